@@ -1,0 +1,86 @@
+#include "app/AppDelegate.h"
+
+#include <cmath>
+
+#include "app/PushManager.h"
+#include "app/Sounds.h"
+#include "platform/base/Log.h"
+#include "platform/core/Director.h"
+#include "platform/core/TransitionFade.h"
+#include "platform/core/View.h"
+#include "platform/scene/Scene.h"
+#include "shop/SkinManager.h"
+
+const char* const AppDelegate::kViewTitle = "doderor";
+
+void AppDelegate::initGLContextAttrs() {
+    pf::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    setGLContextAttrs(attrs);
+}
+
+pf::Size AppDelegate::designResolutionFor(float w, float h) {
+    const double fw = w, fh = h;
+    if (fw <= 0 || fh <= 0) return pf::Size(750, 1330);
+    if (std::fabs(fw / fh - 0.75) < 1e-8) return pf::Size(1000, static_cast<float>(fh * 1000 / fw));
+    double dw = 750;
+    double dh = fh * 750 / fw;
+    if (dh < 1330) {
+        dw = fw * 1330 / fh;
+        dh = 1330;
+    }
+    return pf::Size(static_cast<float>(dw), static_cast<float>(dh));
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    pf::Director* director = pf::Director::getInstance();
+    pf::View* view = director->getView();
+    if (!view && viewFactory_) {
+        view = viewFactory_(kViewTitle);
+        if (view) director->setView(view);
+    }
+    if (!view) {
+        pf::log("launch: no view");
+        return false;
+    }
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+
+    const pf::Size frame = view->getFrameSize();
+    const pf::Size design = designResolutionFor(frame.width, frame.height);
+    director->setDesignResolutionSize(design.width, design.height, pf::ResolutionPolicy::Cover);
+
+    pf::Scene* first = firstScene_ ? firstScene_() : nullptr;
+    if (first)
+        director->runWithScene(first);
+    else
+        pf::log("launch: no first scene registered");
+
+    PushManager::getInstance()->scheduleLocalNotification();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    pf::Director::getInstance()->stopAnimation();
+    Sounds::applicationDidEnterBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    pf::Director::getInstance()->startAnimation();
+    Sounds::applicationWillEnterForeground();
+}
+
+void switch2Scene(pf::Scene* scene, float duration) {
+    if (!scene) {
+        pf::log("switch2Scene: no scene");
+        return;
+    }
+    const pf::Color3B color = SkinManager::getInstance()->getSkin().fadeColor;
+    pf::Director::getInstance()->replaceScene(pf::TransitionFade::create(duration, scene, color));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The game's application object: answers the platform's launch, background and foreground
+// callbacks, owns the design-resolution rule every layout is measured against, and provides
+// switch2Scene, the one way the game changes screens.
+//
+// The host creates exactly one, installs the game's Host with Rovav::setHost, and registers
+// how to make a view when the platform has none (the desktop window) and the first scene to
+// run. Launch: view, 60 frames per second, the design resolution (Cover policy), the first
+// scene, then the daily reminder. Game thread only.
+
+#include <functional>
+#include <string>
+
+#include "platform/base/Size.h"
+#include "platform/core/Application.h"
+
+namespace pf {
+class Scene;
+class View;
+}
+
+class AppDelegate : public pf::Application {
+public:
+    using ViewFactory = std::function<pf::View*(const std::string& title)>;
+    using SceneFactory = std::function<pf::Scene*()>;
+
+    AppDelegate() = default;
+    ~AppDelegate() override = default;
+
+    // Makes the view when the platform has none at launch (the view stays the maker's).
+    void setViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }
+    // Makes the first scene, run without a transition at launch.
+    void setFirstSceneFactory(SceneFactory factory) { firstScene_ = std::move(factory); }
+
+    // Colour 8/8/8/8, depth 24, stencil 8, no multisampling.
+    void initGLContextAttrs() override;
+    // False when there is no view and none can be made.
+    bool applicationDidFinishLaunching() override;
+    // Stops the frame loop, then pauses every sound.
+    void applicationDidEnterBackground() override;
+    // Restarts the frame loop, then resumes every sound.
+    void applicationWillEnterForeground() override;
+
+    // The design size for a frame of w x h pixels: the frame's aspect ratio, at least 750
+    // wide and 1330 tall; an exact 3:4 frame is 1000 wide.
+    static pf::Size designResolutionFor(float w, float h);
+
+    static const char* const kViewTitle;  // "doderor"
+
+private:
+    ViewFactory viewFactory_;
+    SceneFactory firstScene_;
+};
+
+// Replaces the running scene by `scene` through a fade of `duration` seconds in the current
+// skin's fade colour. A null scene is ignored (logged).
+void switch2Scene(pf::Scene* scene, float duration);

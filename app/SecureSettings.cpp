@@ -1,0 +1,89 @@
+#include "app/SecureSettings.h"
+
+#include <json/json.h>
+
+#include "app/Utils.h"
+#include "app/Xxtea.h"
+#include "platform/base/Log.h"
+#include "platform/io/FileUtils.h"
+
+const char* const SecureSettings::kFileName = "settings";
+
+namespace {
+
+Json::Value gValues;
+bool gLoaded = false;
+
+std::string filePath() { return pf::FileUtils::getInstance()->getWritablePath() + SecureSettings::kFileName; }
+
+Json::Value& values() {
+    if (gLoaded) return gValues;
+    gLoaded = true;
+    gValues = Json::Value();
+    const std::string data = pf::FileUtils::getInstance()->getStringFromFile(filePath());
+    if (data.empty()) return gValues;
+    std::string text;
+    if (!Xxtea::decrypt(data, Xxtea::storeKey(), text)) {
+        pf::log("settings: cannot decrypt, starting empty");
+        return gValues;
+    }
+    Json::Value parsed;
+    if (!parseJson(text, parsed) || !parsed.isObject()) {
+        pf::log("settings: not a JSON object, starting empty");
+        return gValues;
+    }
+    gValues = std::move(parsed);
+    return gValues;
+}
+
+const Json::Value* member(const char* key) {
+    const Json::Value& v = values();
+    if (!v.isObject() || !key) return nullptr;
+    return v.find(key, key + std::char_traits<char>::length(key));
+}
+
+void save() {
+    Json::StyledWriter writer;
+    const std::string text = writer.write(gValues);
+    const std::string data = Xxtea::encrypt(text, Xxtea::storeKey());
+    if (!pf::FileUtils::getInstance()->writeStringToFile(data, filePath()))
+        pf::log("settings: cannot write %s", filePath().c_str());
+}
+
+void setMember(const char* key, Json::Value value) {
+    if (!key) return;
+    Json::Value& v = values();
+    if (!v.isObject()) v = Json::Value(Json::objectValue);
+    v[key] = std::move(value);
+    save();
+}
+
+}  // namespace
+
+int SecureSettings::getInt(const char* key, int def) {
+    const Json::Value* m = member(key);
+    return m ? jsonToInt(*m, def) : def;
+}
+
+bool SecureSettings::getBool(const char* key, bool def) {
+    const Json::Value* m = member(key);
+    return m ? jsonToBool(*m, def) : def;
+}
+
+std::string SecureSettings::getString(const char* key) {
+    const Json::Value* m = member(key);
+    if (!m || !(m->isString() || m->isNumeric() || m->isBool())) return std::string();
+    return m->asString();
+}
+
+void SecureSettings::setInt(const char* key, int value) { setMember(key, Json::Value(value)); }
+void SecureSettings::setBool(const char* key, bool value) { setMember(key, Json::Value(value)); }
+void SecureSettings::setString(const char* key, const std::string& value) { setMember(key, Json::Value(value)); }
+
+bool SecureSettings::isRated() { return getBool("rated", false); }
+void SecureSettings::setRated(bool value) { setBool("rated", value); }
+
+void SecureSettings::unload() {
+    gLoaded = false;
+    gValues = Json::Value();
+}

@@ -1,0 +1,215 @@
+#include "shop/IapManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include <json/json.h>
+
+#include "app/SecureSettings.h"
+#include "app/Stats.h"
+#include "app/Utils.h"
+#include "app/Xxtea.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/io/FileUtils.h"
+#include "shop/CoinsListener.h"
+
+const char* const IapManager::kFileName = "sp";
+
+namespace {
+
+std::string filePath() { return pf::FileUtils::getInstance()->getWritablePath() + IapManager::kFileName; }
+
+bool truthOf(const Json::Value& doc, const std::string& key) {
+    if (!doc.isObject()) return false;
+    const Json::Value* v = doc.find(key.data(), key.data() + key.size());
+    return v && jsonToBool(*v, false);
+}
+
+int balanceOf(const Json::Value& doc) {
+    if (!doc.isObject()) return 0;
+    const Json::Value* v = doc.find("c", "c" + 1);
+    return v ? jsonToInt(*v, 0) : 0;
+}
+
+int clampToInt(long long v) {
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v)));
+}
+
+// A copy that can take members: an object, whatever was stored.
+Json::Value editable(const Json::Value& doc) {
+    return doc.isObject() ? doc : Json::Value(Json::objectValue);
+}
+
+std::string skinKey(int i) { return "s_" + std::to_string(i); }
+std::string fishKey(int i) { return "f_" + std::to_string(i); }
+
+}  // namespace
+
+IapManager* IapManager::getInstance() {
+    static IapManager* instance = new IapManager();
+    return instance;
+}
+
+void IapManager::addListener(CoinsListener* listener) { listeners_.push_back(listener); }
+
+void IapManager::removeListener(CoinsListener* listener) {
+    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (it != listeners_.end()) listeners_.erase(it);
+}
+
+void IapManager::notifyListeners() {
+    const int coins = getCoins();
+    // By index, so that a listener leaving during the call cannot invalidate an iterator.
+    for (size_t i = 0; i < listeners_.size(); ++i)
+        if (listeners_[i]) listeners_[i]->onCoinsChanged(coins);
+}
+
+Json::Value IapManager::loadValues() {
+    const std::time_t now = static_cast<std::time_t>(pf::now());
+    if (static_cast<double>(now - lastLoadTime_) < 60.0 && lastLoadTime_ != 0) return values_;
+    values_ = Json::Value();
+    const std::string data = pf::FileUtils::getInstance()->getStringFromFile(filePath());
+    if (data.empty()) {
+        const long long hints = SecureSettings::getInt("hints", 0);
+        const int balance = hints < 3 ? 20 : clampToInt(hints * 8);
+        Json::Value doc(Json::objectValue);
+        doc["c"] = balance;
+        SecureSettings::setInt("hints", 0);
+        saveValues(doc);
+    } else {
+        std::string text;
+        Json::Value parsed;
+        if (!Xxtea::decrypt(data, Xxtea::storeKey(), text))
+            pf::log("sp: cannot decrypt, reading as empty");
+        else if (!parseJson(text, parsed) || !parsed.isObject())
+            pf::log("sp: not a JSON object, reading as empty");
+        else
+            values_ = std::move(parsed);
+    }
+    lastLoadTime_ = now;
+    return values_;
+}
+
+void IapManager::saveValues(const Json::Value& values) {
+    Json::FastWriter writer;
+    const std::string data = Xxtea::encrypt(writer.write(values), Xxtea::storeKey());
+    if (!pf::FileUtils::getInstance()->writeStringToFile(data, filePath()))
+        pf::log("sp: cannot write %s", filePath().c_str());
+    values_ = values;
+}
+
+int IapManager::getCoins() { return balanceOf(loadValues()); }
+
+bool IapManager::useCoins(int n) {
+    Json::Value doc = editable(loadValues());
+    const int balance = balanceOf(doc);
+    if (balance < n) return false;
+    doc["c"] = clampToInt(static_cast<long long>(balance) - n);
+    saveValues(doc);
+    notifyListeners();
+    return true;
+}
+
+void IapManager::addCoins(int n, bool animate) {
+    Json::Value doc = editable(loadValues());
+    doc["c"] = clampToInt(static_cast<long long>(balanceOf(doc)) + n);
+    saveValues(doc);
+    notifyListeners();
+}
+
+bool IapManager::isSkinLocked(int index) { return index != 0 && !truthOf(loadValues(), skinKey(index)); }
+
+bool IapManager::isFishLocked(int index) { return index != 0 && !truthOf(loadValues(), fishKey(index)); }
+
+bool IapManager::buySkin(int index) {
+    Json::Value doc = editable(loadValues());
+    const std::string key = skinKey(index);
+    if (truthOf(doc, key)) return true;
+    const int balance = balanceOf(doc);
+    if (balance < kSkinPrice) return false;
+    doc["c"] = balance - kSkinPrice;
+    doc[key] = true;
+    saveValues(doc);
+    Stats::buy("skin", kSkinPrice);
+    notifyListeners();
+    return true;
+}
+
+bool IapManager::buyFish(int index) {
+    Json::Value doc = editable(loadValues());
+    const int balance = balanceOf(doc);
+    if (balance < kFishPrice) return false;
+    const std::string key = fishKey(index);
+    if (!truthOf(doc, key)) {
+        doc["c"] = balance - kFishPrice;
+        doc[key] = true;
+        Stats::buy("fish", kFishPrice);
+        saveValues(doc);
+        notifyListeners();
+    }
+    return true;
+}
+
+int IapManager::getRandomLockedFish() {
+    std::vector<int> locked;
+    for (int i = 1; i <= 9; ++i)
+        if (isFishLocked(i)) locked.push_back(i);
+    if (locked.empty()) return 0;
+    if (locked.size() == 1) return locked[0];
+    return locked[static_cast<size_t>(pf::randomInt(0, static_cast<int>(locked.size()) - 1))];
+}
+
+void IapManager::clearStates() {
+    const int balance = balanceOf(loadValues());
+    Json::Value doc(Json::objectValue);
+    doc["c"] = balance;
+    saveValues(doc);
+}
+
+void IapManager::invalidateCache() {
+    lastLoadTime_ = 0;
+    values_ = Json::Value();
+}
+
+Json::Value IapManager::convertServerValue(const Json::Value& value) {
+    if (value.isBool() || value.isInt() || value.isUInt() || value.isInt64() || value.isUInt64())
+        return value;
+    if (value.isString()) {
+        // Leading decimal digits as atoi reads them, clamped instead of overflowing.
+        const long long n = std::strtoll(value.asCString(), nullptr, 10);
+        return Json::Value(clampToInt(n));
+    }
+    return Json::Value();
+}
+
+bool IapManager::mergeValues(const Json::Value& server, Json::Value& local) {
+    if (!server.isObject()) return false;
+    if (!local.isObject()) local = Json::Value(Json::objectValue);
+    bool changed = false;
+    for (auto it = server.begin(); it != server.end(); ++it) {
+        const std::string key = it.name();
+        const Json::Value converted = convertServerValue(*it);
+        const Json::Value* mine = local.find(key.data(), key.data() + key.size());
+        if (!mine || *mine != converted) {
+            local[key] = converted;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+Json::Value IapManager::valuesToUpload(const Json::Value& server, const Json::Value& local) {
+    Json::Value up(Json::objectValue);
+    if (!local.isObject()) return up;
+    const bool serverIsObject = server.isObject();
+    for (auto it = local.begin(); it != local.end(); ++it) {
+        const std::string key = it.name();
+        if (key == "c") continue;
+        if (serverIsObject && server.isMember(key)) continue;
+        up[key] = *it;
+    }
+    return up;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The player's coins and owned skins and fish. The document {"c": balance, "s_<i>": true,
+// "f_<i>": true} lives in the file "sp" of the writable directory as compact JSON encrypted
+// with XXTEA, and is read through a 60-second cache (saves write through and refresh it).
+// Skin 0 and fish 0 are always owned. Every change of the balance is announced to the
+// registered CoinsListeners in registration order.
+//
+// A file that cannot be decrypted or parsed reads as an empty document (balance 0, nothing
+// owned) and is left in place until the next save; a missing or empty file is a first start:
+// the balance becomes 20, or 8 per legacy hint when the old "hints" counter is 3 or more.
+//
+// A process-wide singleton, created on first use and never destroyed. Game thread only.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+class CoinsListener;
+
+class IapManager {
+public:
+    static const int kSkinPrice = 160;
+    static const int kFishPrice = 80;
+    static const char* const kFileName;  // "sp"
+
+    static IapManager* getInstance();
+
+    // Appends (no duplicate check) / removes the first occurrence. Listeners are not owned.
+    void addListener(CoinsListener* listener);
+    void removeListener(CoinsListener* listener);
+    // onCoinsChanged(getCoins()) on every listener, in list order.
+    void notifyListeners();
+
+    // The document, from the cache when it was read less than 60 s ago.
+    Json::Value loadValues();
+    // Writes the document to "sp" (a failed write is skipped) and makes it the cache.
+    void saveValues(const Json::Value& values);
+
+    int getCoins();
+    // Spends n coins: false and no change when the balance is below n.
+    bool useCoins(int n);
+    // Adds n coins. animate is the caller's wish for the coin animation.
+    void addCoins(int n, bool animate);
+
+    bool isSkinLocked(int index);
+    bool isFishLocked(int index);
+    // Buys skin index for 160 coins; true also when already owned (then nothing is charged).
+    bool buySkin(int index);
+    // Buys fish index for 80 coins; false whenever the balance is below 80, even when owned.
+    bool buyFish(int index);
+    // A still-locked fish among 1..9, drawn uniformly; 0 when all of them are owned.
+    int getRandomLockedFish();
+
+    // Forgets every unlock and keeps the balance (at logout).
+    void clearStates();
+
+    // Forgets the cache so the next read goes to the file (tests; a file replaced from outside).
+    void invalidateCache();
+
+    // --- merge with the server's copy (pure functions) ---
+    // A server value as stored locally: booleans and integers unchanged, a string becomes the
+    // integer of its leading decimal digits (as atoi reads them), anything else null.
+    static Json::Value convertServerValue(const Json::Value& value);
+    // For every member of server, local takes its converted value when it lacks the key or
+    // holds another value. True when local changed. A server value that is not an object
+    // changes nothing.
+    static bool mergeValues(const Json::Value& server, Json::Value& local);
+    // The members of local that server lacks, except the balance "c": what to send up.
+    static Json::Value valuesToUpload(const Json::Value& server, const Json::Value& local);
+
+private:
+    IapManager() = default;
+
+    std::time_t lastLoadTime_ = 0;
+    Json::Value values_;
+    std::vector<CoinsListener*> listeners_;
+};
