@@ -1,0 +1,69 @@
+#pragma once
+// View: the backend's window (or its stand-in), as the Director sees it. A backend derives
+// from it and supplies the frame size in pixels, input polling and presenting a frame.
+//
+// The view also maps frame pixels to design units. The design resolution is applied with a
+// policy: Cover scales the design space uniformly so that it covers the whole frame and crops
+// what overflows (the visible rectangle is the part of design space on screen, centred);
+// ExactFit stretches the design space to the frame. Either way the visible design rectangle
+// fills the whole frame, which is what the renderer is told each frame.
+//
+// Input: backends report touches and keys in frame pixels (origin top-left, y down, as
+// windows give them) through the `handle…` functions, which convert to design units and
+// dispatch at once; backends call them from `pollEvents`. Game thread only.
+
+#include "platform/base/Rect.h"
+#include "platform/base/Size.h"
+#include "platform/base/Vec2.h"
+#include "platform/core/KeyCode.h"
+
+namespace pf {
+
+enum class ResolutionPolicy { Cover, ExactFit };
+
+class View {
+public:
+    virtual ~View() = default;
+
+    // Frame size in pixels.
+    virtual Size getFrameSize() const = 0;
+    // Delivers pending input through the handle… functions.
+    virtual void pollEvents() = 0;
+    // Shows the frame that was just drawn.
+    virtual void present() = 0;
+    // The user asked to close the window (desktop backends).
+    virtual bool windowShouldClose() const { return false; }
+
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // Recomputes the mapping after the frame size changed.
+    void updateDesignResolution();
+    Size getDesignResolutionSize() const { return designSize_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // The part of the design space on screen.
+    Size getVisibleSize() const { return visibleRect_.size; }
+    Vec2 getVisibleOrigin() const { return visibleRect_.origin; }
+    Rect getVisibleRect() const { return visibleRect_; }
+    // Frame pixels per design unit.
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    // Frame pixel (top-left origin, y down) → design point (y up), and back.
+    Vec2 frameToDesign(const Vec2& pixel) const;
+    Vec2 designToFrame(const Vec2& design) const;
+
+    // Input from the backend, in frame pixels.
+    void handleTouchBegan(int id, float px, float py);
+    void handleTouchMoved(int id, float px, float py);
+    void handleTouchEnded(int id, float px, float py);
+    void handleTouchCancelled(int id, float px, float py);
+    void handleKey(KeyCode key, bool pressed);
+
+private:
+    Size designSize_;
+    ResolutionPolicy policy_ = ResolutionPolicy::Cover;
+    float scaleX_ = 1, scaleY_ = 1;
+    Rect visibleRect_;
+    bool hasDesign_ = false;
+};
+
+}  // namespace pf
