@@ -1,0 +1,36 @@
+#include "platform/backend/sdl/GlApi.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/base/Log.h"
+
+namespace pf {
+
+namespace {
+
+// Looks a function up by its core name, then by its EXT name (framebuffer objects on desktop
+// drivers that only expose the extension).
+void* lookUp(const char* name) {
+    void* p = SDL_GL_GetProcAddress(name);
+    if (!p) p = SDL_GL_GetProcAddress((std::string(name) + "EXT").c_str());
+    return p;
+}
+
+}  // namespace
+
+bool GlApi::load(bool esContext) {
+    es = esContext;
+#define PF_GL_LOAD(type, name)                                       \
+    name = reinterpret_cast<type>(lookUp("gl" #name));                \
+    if (!name) {                                                     \
+        log("GL: the context has no gl%s", #name);                   \
+        return false;                                                \
+    }
+    PF_GL_FUNCTIONS(PF_GL_LOAD)
+#undef PF_GL_LOAD
+    return true;
+}
+
+}  // namespace pf

@@ -1,0 +1,180 @@
+#include "platform/backend/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "platform/base/Log.h"
+
+namespace pf {
+
+namespace {
+
+int mixVolume(float volume) {
+    if (!(volume > 0)) return 0;
+    if (volume >= 1) return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+SdlAudioDevice::~SdlAudioDevice() { close(); }
+
+bool SdlAudioDevice::open() {
+    if (open_) return true;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            log("Audio: no sound device (%s); playing silently", SDL_GetError());
+            return false;
+        }
+        initialisedSubsystem_ = true;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        log("Audio: no sound device (%s); playing silently", Mix_GetError());
+        Mix_Quit();
+        if (initialisedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        initialisedSubsystem_ = false;
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    channelOwner_.assign(kChannels, -1);
+    open_ = true;
+    return true;
+}
+
+void SdlAudioDevice::close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicId_ = -1;
+    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    chunks_.clear();
+    playing_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    if (initialisedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    initialisedSubsystem_ = false;
+    open_ = false;
+}
+
+Mix_Chunk* SdlAudioDevice::chunk(const std::string& fullPath) {
+    auto it = chunks_.find(fullPath);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(fullPath.c_str());
+    if (!c) {
+        log("Audio: cannot decode %s: %s", fullPath.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    chunks_[fullPath] = c;
+    return c;
+}
+
+const SdlAudioDevice::Playing* SdlAudioDevice::find(int id) const {
+    auto it = playing_.find(id);
+    if (it == playing_.end()) return nullptr;
+    const Playing& p = it->second;
+    if (p.channel == kMusic) return musicId_ == id ? &p : nullptr;
+    // A channel that has moved on to another sound no longer belongs to this id.
+    if (channelOwner_[static_cast<size_t>(p.channel)] != id) return nullptr;
+    return &p;
+}
+
+bool SdlAudioDevice::preload(const std::string& fullPath) {
+    if (!open_) return true;
+    return chunk(fullPath) != nullptr;
+}
+
+void SdlAudioDevice::uncache(const std::string& fullPath) {
+    if (!open_) return;
+    auto it = chunks_.find(fullPath);
+    if (it == chunks_.end()) return;
+    // A chunk must not be freed while a channel mixes it.
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
+    Mix_FreeChunk(it->second);
+    chunks_.erase(it);
+}
+
+bool SdlAudioDevice::play(int id, const std::string& fullPath, bool loop, float volume) {
+    if (!open_) return true;  // silent: the sound "ends" at once
+    for (auto it = playing_.begin(); it != playing_.end();) {
+        if (!find(it->first)) it = playing_.erase(it);
+        else ++it;
+    }
+    if (loop && (musicId_ < 0 || !Mix_PlayingMusic())) {
+        Mix_Music* m = Mix_LoadMUS(fullPath.c_str());
+        if (m) {
+            Mix_HaltMusic();
+            if (music_) Mix_FreeMusic(music_);
+            music_ = m;
+            Mix_VolumeMusic(mixVolume(volume));
+            if (Mix_PlayMusic(m, -1) == 0) {
+                musicId_ = id;
+                playing_[id] = Playing{kMusic, fullPath};
+                return true;
+            }
+            log("Audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
+            return false;
+        }
+        // Fall through: some formats only decode as chunks.
+    }
+    Mix_Chunk* c = chunk(fullPath);
+    if (!c) return false;
+    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) {
+        log("Audio: no free channel for %s", fullPath.c_str());
+        return false;
+    }
+    Mix_Volume(ch, mixVolume(volume));
+    channelOwner_[static_cast<size_t>(ch)] = id;
+    playing_[id] = Playing{ch, fullPath};
+    return true;
+}
+
+void SdlAudioDevice::stop(int id) {
+    const Playing* p = find(id);
+    if (p) {
+        if (p->channel == kMusic) {
+            Mix_HaltMusic();
+            musicId_ = -1;
+        } else {
+            Mix_HaltChannel(p->channel);
+            channelOwner_[static_cast<size_t>(p->channel)] = -1;
+        }
+    }
+    playing_.erase(id);
+}
+
+void SdlAudioDevice::pause(int id) {
+    const Playing* p = find(id);
+    if (!p) return;
+    if (p->channel == kMusic) Mix_PauseMusic();
+    else Mix_Pause(p->channel);
+}
+
+void SdlAudioDevice::resume(int id) {
+    const Playing* p = find(id);
+    if (!p) return;
+    if (p->channel == kMusic) Mix_ResumeMusic();
+    else Mix_Resume(p->channel);
+}
+
+void SdlAudioDevice::setVolume(int id, float volume) {
+    const Playing* p = find(id);
+    if (!p) return;
+    if (p->channel == kMusic) Mix_VolumeMusic(mixVolume(volume));
+    else Mix_Volume(p->channel, mixVolume(volume));
+}
+
+bool SdlAudioDevice::isPlaying(int id) const {
+    const Playing* p = find(id);
+    if (!p) return false;
+    if (p->channel == kMusic) return Mix_PlayingMusic() != 0;
+    return Mix_Playing(p->channel) != 0;
+}
+
+}  // namespace pf

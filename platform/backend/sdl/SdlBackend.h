@@ -1,0 +1,62 @@
+#pragma once
+// SdlBackend: the desktop backend — an SDL window with an OpenGL ES 2 (or GL 2.1) context,
+// its SdlRenderer, SdlView and an SDL_mixer SdlAudioDevice.
+//
+// open() initialises SDL's video and events, creates the window (size, title, surface
+// attributes from the Application's GLContextAttrs), the renderer and the view, and opens
+// audio (silent when there is no sound device). Install it with installBackend afterwards;
+// uninstall before destroying it. The host paces frames and calls Director::mainLoop.
+// Owns every piece; close() (or the destructor) releases them and quits SDL's subsystems
+// it started. Game thread only.
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/SdlView.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/core/GLContextAttrs.h"
+
+namespace pf {
+
+class SdlBackend : public Backend {
+public:
+    struct Config {
+        std::string title = "Lumo";
+        int width = 450;    // window size in screen coordinates
+        int height = 800;
+        bool hidden = false;
+        bool vsync = true;
+        bool audio = true;  // false: no sound device is opened at all
+        GLContextAttrs attrs;
+    };
+
+    SdlBackend() = default;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+    ~SdlBackend() override;
+
+    // False (with a log line) when SDL or the GL context cannot start.
+    bool open(const Config& config);
+    void close();
+
+    View* getView() override { return view_.get(); }
+    Renderer* getRenderer() override { return &renderer_; }
+    AudioDevice* getAudioDevice() override { return &audio_; }
+
+    SdlWindow& window() { return window_; }
+    SdlRenderer& renderer() { return renderer_; }
+    SdlView& view() { return *view_; }
+    SdlAudioDevice& audio() { return audio_; }
+
+private:
+    SdlWindow window_;
+    SdlRenderer renderer_;
+    std::unique_ptr<SdlView> view_;
+    SdlAudioDevice audio_;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace pf

@@ -1,0 +1,129 @@
+#pragma once
+// SdlRenderer: the Renderer of the desktop window, on OpenGL ES 2 (or desktop GL 2.1).
+//
+// Drawing follows submission order exactly (the scene graph's order). Consecutive triangle
+// submissions with the same texture, blend mode and clip phase join one batch and become
+// one draw call; anything that changes GL state (another texture, blend mode, a custom
+// strip, a clip or render-target boundary) first draws the pending batch.
+//
+// Programs: textured-and-coloured triangles (a solid submission samples a 1×1 white
+// texture, so it batches with nothing else only when the texture changes); the same with an
+// alpha-threshold discard, used while a clip mask with a threshold below 1 is drawn; and the
+// colourless position + texture-coordinate program of custom strips, scaled by an opacity.
+//
+// Clipping uses one stencil bit per nesting level (StencilClipStack). Render targets are
+// framebuffer objects with their own stencil; each keeps its own clip stack, so a render
+// target opened inside a clip is not clipped by it, and the outer clip resumes after it.
+//
+// Textures are uploaded on first use (and again when marked dirty); the CPU copy is dropped
+// after upload. The renderer owns every GL object it made; call shutdown() while the context
+// is current. Game thread only.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/sdl/GlBatch.h"
+#include "platform/backend/sdl/GlProgram.h"
+#include "platform/backend/sdl/StencilClipStack.h"
+#include "platform/render/Renderer.h"
+
+namespace pf {
+
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer() = default;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+    ~SdlRenderer() override;
+
+    // Loads GL, builds the programs and buffers. The context must be current.
+    bool init(bool esContext);
+    void shutdown();
+
+    // Size in pixels of the window's framebuffer (the default target).
+    void setDrawableSize(int width, int height);
+
+    // The Renderer contract.
+    void beginFrame(const Color4F& clear, const Rect& visibleDesignRect) override;
+    void endFrame() override;
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, BlendMode mode) override;
+    void drawTexturedStrip(const Texture2D* texture, const float* xyuv, size_t vertexCount,
+                           float opacity) override;
+    void beginClip(float alphaThreshold) override;
+    void beginClipContent(bool inverted) override;
+    void endClip() override;
+    void beginRenderTarget(Texture2D* target, const Color4F& clear) override;
+    void endRenderTarget() override;
+    bool readRenderTarget(Texture2D* target, Image& out) override;
+    void releaseTexture(Texture2D* texture) override;
+
+    // Reads the window's framebuffer as it is now (after endFrame, before the swap): RGBA,
+    // top row first. False when nothing was drawn yet.
+    bool readFramebuffer(Image& out);
+
+    // Counters of the last finished frame (benchmarks and logs).
+    struct Stats {
+        int drawCalls = 0;
+        int submissions = 0;
+        int vertices = 0;
+        int textureUploads = 0;
+    };
+    const Stats& lastFrameStats() const { return lastStats_; }
+
+private:
+    struct Target {
+        GLuint framebuffer = 0;  // 0: the window
+        int width = 0, height = 0;
+        float proj[16] = {};
+        StencilClipStack clips;
+        std::vector<float> thresholds;  // alpha threshold of each open clip level
+    };
+    struct Offscreen {
+        GLuint framebuffer = 0;
+        GLuint stencil = 0;
+        int width = 0, height = 0;
+    };
+    enum class ProgramKind { Colored, ColoredThreshold, Strip };
+
+    GLuint textureFor(const Texture2D* texture);
+    Offscreen* offscreenFor(Texture2D* texture);
+    void flush();
+    void useProgram(ProgramKind kind);
+    void bindTexture(GLuint id);
+    void setBlend(BlendMode mode);
+    void applyStencil(const StencilState& s);
+    void bindTarget(const Target& t);
+    float currentThreshold() const;
+    static void ortho(float* m, float left, float right, float bottom, float top);
+
+    GlApi gl_;
+    bool ready_ = false;
+    GlProgram colored_, coloredThreshold_, strip_;
+    GlBatch batch_;
+    GLuint white_ = 0;
+    int drawableW_ = 0, drawableH_ = 0;
+
+    std::vector<Target> targets_;  // [0] is the window while a frame is open
+    std::unordered_map<const Texture2D*, Offscreen> offscreens_;
+    std::vector<GLuint> textures_;  // every texture name made here (for shutdown)
+
+    // Current GL state, to skip redundant calls.
+    const GlProgram* program_ = nullptr;
+    ProgramKind programKind_ = ProgramKind::Colored;
+    GLuint boundTexture_ = 0;
+    BlendMode blend_ = BlendMode::Alpha;
+    bool blendKnown_ = false;
+    StencilState stencil_;
+    // Batch key: what the pending batch was submitted with.
+    GLuint batchTexture_ = 0;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+
+    Stats stats_, lastStats_;
+    bool frameOpen_ = false;
+    bool warnedOverflow_ = false;
+};
+
+}  // namespace pf
