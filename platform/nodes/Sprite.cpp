@@ -1,0 +1,204 @@
+#include "platform/nodes/Sprite.h"
+
+#include <json/json.h>
+
+#include "platform/base/Log.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/resources/TextureCache.h"
+
+namespace pf {
+
+namespace {
+
+template <typename Init>
+Sprite* make(Sprite* sprite, Init init) {
+    if (!init(sprite)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+}  // namespace
+
+Sprite* Sprite::create() {
+    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (texture == nullptr) return nullptr;
+    return createWithTexture(texture, rect, false);
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    if (texture == nullptr) {
+        log("Sprite: no texture");
+        return nullptr;
+    }
+    return createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false);
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (frame == nullptr) return nullptr;  // the cache logged the name
+    return createWithSpriteFrame(frame);
+}
+
+bool Sprite::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (texture == nullptr) {
+        log("Sprite: cannot load \"%s\"", file.c_str());
+        return false;
+    }
+    return initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (texture == nullptr || !init()) return false;
+    texture_ = texture;
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (frame == nullptr) {
+        log("Sprite: no sprite frame");
+        return false;
+    }
+    if (!init()) return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (frame == nullptr) {
+        log("Sprite: setSpriteFrame with no frame; keeping the current picture");
+        return;
+    }
+    frame_ = frame;
+    texture_ = frame->getTexture();
+    rect_ = frame->getRect();
+    rotated_ = frame->isRotated();
+    offset_ = frame->getOffset();
+    originalSize_ = frame->getOriginalSize();
+    Node::setContentSize(originalSize_);
+    updateQuad();
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (frame != nullptr) setSpriteFrame(frame);
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+    if (frame == nullptr) return false;
+    return frame->getTexture() == texture_.get() && frame->getRect() == rect_ &&
+           frame->isRotated() == rotated_;
+}
+
+void Sprite::setTexture(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (texture == nullptr) {
+        log("Sprite: cannot load \"%s\"; keeping the current picture", file.c_str());
+        return;
+    }
+    setTexture(texture);
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture == nullptr) return;
+    texture_ = texture;
+    setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()), false, texture->getContentSize());
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rotated_ = rotated;
+    offset_ = Vec2::ZERO;
+    originalSize_ = untrimmedSize;
+    // The frame now describes the rectangle shown (it keeps no cache name).
+    frame_ = texture_ ? SpriteFrame::createWithTexture(texture_.get(), rect, rotated, Vec2::ZERO,
+                                                       untrimmedSize)
+                      : nullptr;
+    Node::setContentSize(untrimmedSize);
+    updateQuad();
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    if (flippedX_ == flipped) return;
+    flippedX_ = flipped;
+    updateQuad();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    if (flippedY_ == flipped) return;
+    flippedY_ = flipped;
+    updateQuad();
+}
+
+void Sprite::setContentSize(const Size& size) {
+    Node::setContentSize(size);
+    updateQuad();
+}
+
+void Sprite::updateQuad() {
+    quads_.clear();
+    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    const Size& content = getContentSize();
+    if (originalSize_.width <= 0 || originalSize_.height <= 0) return;
+    float sx = content.width / originalSize_.width;
+    float sy = content.height / originalSize_.height;
+
+    // The trimmed rectangle sits at its offset from the centre of the original.
+    float w = rect_.size.width, h = rect_.size.height;
+    float x = originalSize_.width / 2 + offset_.x - w / 2;
+    float y = originalSize_.height / 2 + offset_.y - h / 2;
+    if (flippedX_) x = originalSize_.width - (x + w);
+    if (flippedY_) y = originalSize_.height - (y + h);
+
+    float tw = float(texture_->getPixelsWide()), th = float(texture_->getPixelsHigh());
+    TexturedQuads::UV uv = rotated_ ? TexturedQuads::rotatedUV(rect_, tw, th)
+                                    : TexturedQuads::uprightUV(rect_, tw, th);
+    if (flippedX_) uv = TexturedQuads::UV{uv.br, uv.bl, uv.tr, uv.tl};
+    if (flippedY_) uv = TexturedQuads::UV{uv.tl, uv.tr, uv.bl, uv.br};
+    quads_.addQuad(Rect(x * sx, y * sy, w * sx, h * sy), uv, Color4B::WHITE);
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (!texture_) return;
+    quads_.submit(renderer, transform, texture_.get(), blend_,
+                  Color4B(getDisplayedColor(), getDisplayedOpacity()));
+}
+
+void Sprite::addDescriptionFields(Json::Value& fields) const {
+    Node::addDescriptionFields(fields);
+    if (frame_ && !frame_->getName().empty()) {
+        fields["frame"] = frame_->getName();
+    } else if (texture_) {
+        fields["file"] = texture_->getPath();
+    }
+}
+
+}  // namespace pf

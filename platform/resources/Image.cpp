@@ -1,0 +1,126 @@
+#include "platform/resources/Image.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/Log.h"
+#include "platform/io/FileUtils.h"
+
+namespace pf {
+
+namespace {
+
+// Largest side we accept; guards against absurd headers asking for gigabytes.
+constexpr int kMaxSide = 16384;
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+bool Image::initWithFile(const std::string& path) {
+    clear();
+    std::string bytes = path.empty() ? std::string() : FileUtils::getInstance()->getDataFromFile(path);
+    if (bytes.empty()) {
+        log("Image: cannot read \"%s\"", path.c_str());
+        return false;
+    }
+    if (!initWithData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+        log("Image: cannot decode \"%s\"", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithData(const uint8_t* data, size_t size) {
+    clear();
+    if (data == nullptr || size == 0 || size > 0x7fffffff) {
+        log("Image: no data to decode");
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || w <= 0 ||
+        h <= 0 || w > kMaxSide || h > kMaxSide) {
+        log("Image: unrecognised or oversized picture data (%zu bytes)", size);
+        return false;
+    }
+    stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (decoded == nullptr) {
+        log("Image: decoding failed: %s", stbi_failure_reason());
+        return false;
+    }
+    pixels_.assign(decoded, decoded + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(decoded);
+    width_ = w;
+    height_ = h;
+    hasAlpha_ = channels == 2 || channels == 4;
+    return true;
+}
+
+bool Image::initWithRGBA(int width, int height, std::vector<uint8_t> rgba, bool hasAlpha) {
+    clear();
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        rgba.size() != static_cast<size_t>(width) * height * 4) {
+        log("Image: bad raw pixel buffer %dx%d (%zu bytes)", width, height, rgba.size());
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    hasAlpha_ = hasAlpha;
+    pixels_ = std::move(rgba);
+    return true;
+}
+
+std::vector<uint8_t> Image::encode(Format format, int quality) const {
+    std::vector<uint8_t> out;
+    if (empty()) return out;
+    if (format == Format::Png) {
+        if (!stbi_write_png_to_func(appendBytes, &out, width_, height_, 4, pixels_.data(),
+                                    width_ * 4)) {
+            out.clear();
+        }
+    } else {
+        // JPEG has no alpha: pass the colour channels only.
+        std::vector<uint8_t> rgb(static_cast<size_t>(width_) * height_ * 3);
+        for (size_t i = 0, j = 0; i < pixels_.size(); i += 4, j += 3) {
+            rgb[j] = pixels_[i];
+            rgb[j + 1] = pixels_[i + 1];
+            rgb[j + 2] = pixels_[i + 2];
+        }
+        if (!stbi_write_jpg_to_func(appendBytes, &out, width_, height_, 3, rgb.data(),
+                                    std::clamp(quality, 1, 100))) {
+            out.clear();
+        }
+    }
+    if (out.empty()) log("Image: encoding a %dx%d picture failed", width_, height_);
+    return out;
+}
+
+bool Image::saveToFile(const std::string& fullPath, Format format, int quality) const {
+    std::vector<uint8_t> bytes = encode(format, quality);
+    if (bytes.empty()) return false;
+    if (!FileUtils::getInstance()->writeDataToFile(bytes.data(), bytes.size(), fullPath)) {
+        log("Image: cannot write \"%s\"", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Image::dropAlpha() {
+    for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+    hasAlpha_ = false;
+}
+
+void Image::clear() {
+    width_ = height_ = 0;
+    hasAlpha_ = false;
+    pixels_.clear();
+}
+
+}  // namespace pf

@@ -1,0 +1,60 @@
+#pragma once
+// Image: a decoded picture held as 8-bit RGBA pixels, top row first.
+//
+// Decodes PNG and JPEG from memory or from a file (through FileUtils, so packaged-asset
+// search paths apply) and encodes to PNG or JPEG in memory. An Image is a plain value:
+// copy or move it freely. Decoding and encoding touch no global state, so a worker
+// thread may encode an Image it owns (RenderTexture does).
+//
+// Failures (missing file, corrupt data, zero size) leave the image empty, log one line
+// and return false; nothing throws.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+class Image {
+public:
+    enum class Format { Png, Jpeg };
+
+    Image() = default;
+
+    // Reads and decodes a PNG or JPEG file found through FileUtils.
+    bool initWithFile(const std::string& path);
+    // Decodes PNG or JPEG bytes (the format is recognised from the data).
+    bool initWithData(const uint8_t* data, size_t size);
+    // Takes width * height * 4 RGBA bytes, top row first. hasAlpha tells whether the
+    // alpha channel carries information (false for pictures that came without one).
+    bool initWithRGBA(int width, int height, std::vector<uint8_t> rgba, bool hasAlpha = true);
+
+    // Encodes to PNG (RGBA) or JPEG (RGB; alpha dropped, quality 1..100) into bytes.
+    // An empty image gives an empty result.
+    std::vector<uint8_t> encode(Format format, int quality = 90) const;
+    // Encodes and writes the file atomically through FileUtils (absolute path or relative
+    // to the writable directory, as FileUtils resolves it).
+    bool saveToFile(const std::string& fullPath, Format format, int quality = 90) const;
+
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool hasAlpha() const { return hasAlpha_; }
+    const uint8_t* data() const { return pixels_.data(); }
+    uint8_t* data() { return pixels_.data(); }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    size_t dataSize() const { return pixels_.size(); }
+
+    // Sets every pixel's alpha to 255 (the picture loses its transparency).
+    void dropAlpha();
+    void clear();
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    bool hasAlpha_ = false;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace pf

@@ -1,0 +1,123 @@
+#include "platform/resources/SpriteFrameCache.h"
+
+#include "platform/base/Log.h"
+#include "platform/io/FileUtils.h"
+#include "platform/resources/Plist.h"
+#include "platform/resources/TextureCache.h"
+
+namespace pf {
+
+namespace {
+
+std::string sheetKey(const std::string& plist) {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    return full.empty() ? plist : full;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static SpriteFrameCache* cache = new SpriteFrameCache();  // process lifetime
+    return cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    std::string key = sheetKey(plist);
+    if (framesOfSheet_.count(key) != 0) return true;
+
+    PlistValue root;
+    if (!Plist::readFile(plist, root)) return false;
+    if (!root.isDict() || !root["frames"].isDict()) {
+        log("SpriteFrameCache: \"%s\" is not a sprite sheet (no frames)", plist.c_str());
+        return false;
+    }
+    std::string textureName = root["texture"].asString();
+    if (textureName.empty()) {
+        log("SpriteFrameCache: \"%s\" names no texture", plist.c_str());
+        return false;
+    }
+    std::string texturePath = textureName[0] == '/' ? textureName : folderOf(plist) + textureName;
+    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
+    if (texture == nullptr) {
+        log("SpriteFrameCache: texture \"%s\" of \"%s\" cannot be loaded", texturePath.c_str(),
+            plist.c_str());
+        return false;
+    }
+    const float tw = float(texture->getPixelsWide());
+    const float th = float(texture->getPixelsHigh());
+    int declaredW = root["width"].asInt(0), declaredH = root["height"].asInt(0);
+    if ((declaredW != 0 && declaredW != int(tw)) || (declaredH != 0 && declaredH != int(th))) {
+        log("SpriteFrameCache: \"%s\" declares %dx%d but its texture is %dx%d", plist.c_str(),
+            declaredW, declaredH, int(tw), int(th));
+    }
+
+    auto& added = framesOfSheet_[key];
+    for (const auto& entry : root["frames"].dict()) {
+        const std::string& name = entry.first;
+        const PlistValue& f = entry.second;
+        float x = f["x"].asFloat(-1), y = f["y"].asFloat(-1);
+        float w = f["w"].asFloat(0), h = f["h"].asFloat(0);
+        bool rotated = f["rotated"].asBool(false);
+        float storedW = rotated ? h : w, storedH = rotated ? w : h;
+        if (!(w > 0 && h > 0) || x < 0 || y < 0 || x + storedW > tw || y + storedH > th) {
+            log("SpriteFrameCache: frame \"%s\" of \"%s\" lies outside its %dx%d texture; skipped",
+                name.c_str(), plist.c_str(), int(tw), int(th));
+            continue;
+        }
+        Size original(f["sourceW"].asFloat(w), f["sourceH"].asFloat(h));
+        if (!(original.width > 0 && original.height > 0)) original = Size(w, h);
+        Vec2 offset(f["offsetX"].asFloat(0), f["offsetY"].asFloat(0));
+        SpriteFrame* frame =
+            SpriteFrame::createWithTexture(texture, Rect(x, y, w, h), rotated, offset, original);
+        if (frame == nullptr) continue;
+        frame->setName(name);
+        frames_[name] = frame;
+        added[name] = frame;
+    }
+    return true;
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    return framesOfSheet_.count(sheetKey(plist)) != 0;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    auto it = framesOfSheet_.find(sheetKey(plist));
+    if (it == framesOfSheet_.end()) return;
+    for (const auto& added : it->second) {
+        auto f = frames_.find(added.first);
+        if (f != frames_.end() && f->second.get() == added.second) frames_.erase(f);
+    }
+    framesOfSheet_.erase(it);
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame == nullptr || name.empty()) return;
+    frame->setName(name);
+    frames_[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    SpriteFrame* frame = findSpriteFrame(name);
+    if (frame == nullptr) log("SpriteFrameCache: no frame named \"%s\"", name.c_str());
+    return frame;
+}
+
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+    framesOfSheet_.clear();
+}
+
+}  // namespace pf

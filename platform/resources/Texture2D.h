@@ -1,0 +1,73 @@
+#pragma once
+// Texture2D: a picture ready to be drawn. It keeps its decoded Image until a backend has
+// uploaded it (the headless backend never does, so the pixels stay readable in tests).
+//
+// Sizes: in pixels (the picture) and in points (design units; one pixel is one point).
+// maxS/maxT are the largest texture coordinates the picture covers (1 here: textures are
+// never padded). The pixel format records whether alpha was kept (RGBA8888) or dropped
+// (RGB888: every pixel opaque); the Image itself is always 4 bytes per pixel.
+//
+// Backends keep their own handle in `backendHandle` and re-upload when `dirty` is set.
+// When a texture is destroyed it tells the current Renderer (releaseTexture), if any.
+// Reference counted; TextureCache owns the textures it loaded. Game thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/base/Ref.h"
+#include "platform/base/Types.h"
+#include "platform/resources/Image.h"
+
+namespace pf {
+
+class Texture2D : public Ref {
+public:
+    enum class PixelFormat { RGBA8888, RGB888 };
+
+    // Autoreleased, like every create(); null (and a log line) when the image is empty.
+    static Texture2D* createWithImage(const Image& image, PixelFormat format = PixelFormat::RGBA8888);
+    // A texture of the given size in pixels filled with one colour (render targets).
+    static Texture2D* createBlank(int width, int height, const Color4B& fill);
+
+    ~Texture2D() override;
+
+    bool initWithImage(const Image& image, PixelFormat format);
+    // Replaces the pixels (same or different size) and marks the texture dirty.
+    bool updateWithImage(const Image& image);
+
+    int getPixelsWide() const { return pixelsWide_; }
+    int getPixelsHigh() const { return pixelsHigh_; }
+    Size getContentSizeInPixels() const { return Size(float(pixelsWide_), float(pixelsHigh_)); }
+    Size getContentSize() const { return getContentSizeInPixels(); }
+    float getMaxS() const { return maxS_; }
+    float getMaxT() const { return maxT_; }
+    PixelFormat getPixelFormat() const { return format_; }
+    bool hasAlpha() const { return format_ == PixelFormat::RGBA8888; }
+
+    // The decoded pixels, empty once a backend dropped them after uploading.
+    const Image& getImage() const { return image_; }
+    Image& getMutableImage() { return image_; }
+    // Lets a backend free the CPU copy after upload.
+    void releaseImage() const { image_.clear(); }
+
+    // Where the texture came from (a file path, or empty), for logs and the scene dump.
+    const std::string& getPath() const { return path_; }
+    void setPath(const std::string& path) { path_ = path; }
+
+    mutable uintptr_t backendHandle = 0;
+    mutable bool dirty = true;
+
+protected:
+    Texture2D() = default;
+
+private:
+    int pixelsWide_ = 0;
+    int pixelsHigh_ = 0;
+    float maxS_ = 1;
+    float maxT_ = 1;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    mutable Image image_;
+    std::string path_;
+};
+
+}  // namespace pf

@@ -1,0 +1,80 @@
+#include "platform/resources/TextureCache.h"
+
+#include "platform/base/Log.h"
+#include "platform/io/FileUtils.h"
+
+namespace pf {
+
+namespace {
+Texture2D::PixelFormat gDefaultFormat = Texture2D::PixelFormat::RGBA8888;
+}
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache* cache = new TextureCache();  // process lifetime
+    return cache;
+}
+
+void TextureCache::setDefaultAlphaPixelFormat(Texture2D::PixelFormat format) { gDefaultFormat = format; }
+
+Texture2D::PixelFormat TextureCache::getDefaultAlphaPixelFormat() { return gDefaultFormat; }
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    if (path.empty()) return path;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty()) {
+        log("TextureCache: empty picture path");
+        return nullptr;
+    }
+    std::string key = keyFor(path);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second.get();
+    Image image;
+    if (!image.initWithFile(path)) return nullptr;  // Image logged why
+    auto* texture = Texture2D::createWithImage(image, gDefaultFormat);
+    if (texture == nullptr) return nullptr;
+    texture->setPath(path);
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    auto* texture = Texture2D::createWithImage(image, gDefaultFormat);
+    if (texture == nullptr) return nullptr;
+    texture->setPath(key);
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) it = textures_.find(keyFor(path));
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.get() == texture) {
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    if (textures_.erase(path) == 0) textures_.erase(keyFor(path));
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) it = textures_.erase(it);
+        else ++it;
+    }
+}
+
+}  // namespace pf
