@@ -1,0 +1,4 @@
+#include "tools/assetgen/AssetRegistry.h"
+namespace assetgen {
+void registerBoardPictures(AssetRegistry&) {}
+}
