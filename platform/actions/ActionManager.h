@@ -53,6 +53,7 @@ private:
         RefPtr<Node> target;
         std::vector<RefPtr<Action>> actions;
         bool paused = false;
+        bool removed = false;  // no longer indexed; freed by compact()
     };
     Element* find(const Node* target) const;
     void detach(Element* element, size_t index);
@@ -61,6 +62,7 @@ private:
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<const Node*, Element*> index_;
     bool updating_ = false;
+    bool dirty_ = false;
     std::vector<RefPtr<Action>> snapshot_;
 };
 

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     void unscheduleUpdate(void* target);
     bool isUpdateScheduled(const void* target) const;
 
+    // A paused target keeps its timers and update function without running them. The
+    // `paused` argument of schedule/scheduleUpdate sets the target's state the same way.
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     bool isTargetPaused(const void* target) const;
@@ -72,11 +75,14 @@ private:
 
     std::shared_ptr<Timer> findTimer(const void* target, const std::string& key) const;
 
+    void compact();
+
     std::map<TimerKey, std::shared_ptr<Timer>> timers_;
     std::vector<std::shared_ptr<Timer>> timerOrder_;
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
-    std::map<const void*, bool> paused_;
+    std::unordered_set<const void*> paused_;
     uint64_t nextSerial_ = 0;
+    bool updating_ = false;
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;

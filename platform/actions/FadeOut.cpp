@@ -1,0 +1,15 @@
+#include "platform/actions/FadeOut.h"
+
+#include "platform/actions/ActionUtil.h"
+#include "platform/actions/FadeIn.h"
+
+namespace pf {
+
+FadeOut* FadeOut::create(float duration) {
+    return action_util::make<FadeOut>([&](FadeOut* a) { return a->initWithDuration(duration, 0); });
+}
+
+FadeOut* FadeOut::clone() const { return create(duration_); }
+FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
+
+}  // namespace pf

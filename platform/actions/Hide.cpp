@@ -1,0 +1,20 @@
+#include "platform/actions/Hide.h"
+
+#include "platform/actions/Show.h"
+#include "platform/actions/ActionUtil.h"
+#include "platform/scene/Node.h"
+
+namespace pf {
+
+Hide* Hide::create() {
+    return action_util::make<Hide>([](const Hide*) { return true; });
+}
+
+Hide* Hide::clone() const { return create(); }
+ActionInstant* Hide::reverse() const { return Show::create(); }
+
+void Hide::update(float) {
+    if (target_) target_->setVisible(false);
+}
+
+}  // namespace pf
