@@ -1,0 +1,4 @@
+#include "tools/assetgen/ui/UiArt.h"
+namespace assetgen::ui {
+void registerScreens(AssetRegistry&) {}
+}
