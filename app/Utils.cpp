@@ -11,10 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/io/FileUtils.h"
-#if __has_include("platform/nodes/Sprite.h")
 #include "platform/nodes/Sprite.h"
-#define LUMO_HAVE_SPRITE 1
-#endif
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Node.h"
 
@@ -47,13 +44,11 @@ void move(pf::Node* node, float dx, float dy) {
 
 pf::Sprite* makeSprite(pf::Node* parent, const std::string& name) {
     pf::Sprite* sprite = nullptr;
-#ifdef LUMO_HAVE_SPRITE
     if (pf::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
         sprite = pf::Sprite::createWithSpriteFrameName(name);
     else
         sprite = pf::Sprite::create(name);
     if (parent && sprite) parent->addChild(sprite);
-#endif
     return sprite;
 }
 

@@ -70,6 +70,9 @@ public:
     std::string getWallpaperName(int index) const;
     std::string getWallpaperUrl(int index) const;
 
+    // Forgets running trials without swapping resources, as a restart does (tests).
+    void resetTrials() { trialSkin_ = skinTrialChecks_ = trialFish_ = fishTrialChecks_ = 0; }
+
 private:
     SkinManager() = default;
 

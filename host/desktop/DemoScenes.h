@@ -1,0 +1,34 @@
+#pragma once
+// DemoScenes: the built-in scenes of the desktop program (--demo NAME), for seeing and
+// testing the SDL backend without the game.
+//
+//   "shapes"        what the program shows while the game has no start-up of its own: the
+//                   default background and a few wooden blocks when the assets are there,
+//                   colour layers, shapes and labels in English and Chinese;
+//   "render-check"  a fixed arrangement of named nodes whose colours the screenshot test
+//                   checks: rotation, scale, flips, tint, cascading opacity, nested and
+//                   inverted clipping, an alpha-threshold clip, a render texture and a
+//                   custom strip surface (each with invisible "probe…" nodes marking where a
+//                   colour is expected and "expect" in their user-visible name);
+//   "bench"         the busy scene of the benchmark: 300 moving sprites sharing a texture,
+//                   20 labels, one 1,056-vertex strip surface and two particle systems.
+//
+// Scenes are laid out in the Director's visible rectangle when they are created. Autoreleased
+// like every create(); null for an unknown name. Game thread only.
+
+#include <string>
+#include <vector>
+
+namespace pf {
+class Scene;
+}
+
+class DemoScenes {
+public:
+    static pf::Scene* create(const std::string& name);
+    static std::vector<std::string> names();
+
+    static pf::Scene* createShapes();
+    static pf::Scene* createRenderCheck();
+    static pf::Scene* createBench();
+};

@@ -1,0 +1,197 @@
+#include "host/desktop/DesktopHost.h"
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include <json/json.h>
+
+#include "platform/base/Log.h"
+#include "platform/core/Director.h"
+#include "platform/core/Scheduler.h"
+#include "platform/io/FileUtils.h"
+
+namespace {
+
+bool parseSwitch(const std::string& value, bool& out) {
+    if (value == "on" || value == "true" || value == "1" || value == "yes") { out = true; return true; }
+    if (value == "off" || value == "false" || value == "0" || value == "no") { out = false; return true; }
+    return false;
+}
+
+bool parsePlatforms(const std::string& value, std::vector<int>& out) {
+    std::vector<int> list;
+    std::stringstream ss(value);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        if (item.empty()) continue;
+        char* end = nullptr;
+        const long n = std::strtol(item.c_str(), &end, 10);
+        if (*end != '\0' || n < 1 || n > 6) return false;
+        list.push_back(static_cast<int>(n));
+    }
+    out = list;
+    return true;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost() = default;
+DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {}
+
+bool DesktopHost::parseConfigText(const std::string& text, Config& config, std::string& error) {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
+        error = "host settings are not a JSON object";
+        return false;
+    }
+    auto str = [&](const char* key, std::string& out) {
+        if (root[key].isString()) out = root[key].asString();
+    };
+    auto flag = [&](const char* key, bool& out) {
+        if (root[key].isBool()) out = root[key].asBool();
+    };
+    str("channel", config.channel);
+    str("version", config.version);
+    str("build", config.build);
+    str("package", config.packageName);
+    str("model", config.model);
+    str("osVersion", config.osVersion);
+    str("idfa", config.idfa);
+    str("language", config.language);
+    flag("traditionalChinese", config.traditionalChinese);
+    flag("adsEnabled", config.adsEnabled);
+    flag("adsReady", config.adsReady);
+    flag("supportLogin", config.supportLogin);
+    flag("rewardCompletes", config.rewardCompletes);
+    const Json::Value& share = root["sharePlatforms"];
+    if (share.isArray()) {
+        std::vector<int> list;
+        for (const Json::Value& v : share) {
+            if (!v.isInt() || v.asInt() < 1 || v.asInt() > 6) {
+                error = "sharePlatforms must hold the numbers 1 to 6";
+                return false;
+            }
+            list.push_back(v.asInt());
+        }
+        config.sharePlatforms = list;
+    }
+    return true;
+}
+
+bool DesktopHost::parseArgs(const std::vector<std::string>& args, Config& config,
+                            std::vector<std::string>& rest, std::string& error) {
+    for (const std::string& arg : args) {
+        const size_t eq = arg.find('=');
+        const std::string key = arg.substr(0, eq);
+        const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
+        bool ok = true;
+        if (key == "--channel") config.channel = value;
+        else if (key == "--version") config.version = value;
+        else if (key == "--build") config.build = value;
+        else if (key == "--language") config.language = value;
+        else if (key == "--traditional" && eq == std::string::npos) config.traditionalChinese = true;
+        else if (key == "--share") ok = parsePlatforms(value, config.sharePlatforms);
+        else if (key == "--ads") ok = parseSwitch(value, config.adsEnabled);
+        else if (key == "--ads-ready") ok = parseSwitch(value, config.adsReady);
+        else if (key == "--login") ok = parseSwitch(value, config.supportLogin);
+        else if (key == "--reward") {
+            ok = value == "finish" || value == "close";
+            config.rewardCompletes = value == "finish";
+        } else if (key == "--host-config") {
+            const std::string text = pf::FileUtils::getInstance()->getStringFromFile(value);
+            if (text.empty()) {
+                error = "cannot read host settings " + value;
+                return false;
+            }
+            if (!parseConfigText(text, config, error)) return false;
+        } else {
+            rest.push_back(arg);
+        }
+        if (!ok) {
+            error = "bad value in " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+void DesktopHost::later(std::function<void()> fn) {
+    pf::Director::getInstance()->getScheduler()->performFunctionInGameThread(std::move(fn));
+}
+
+bool DesktopHost::isAdEnabled(int unit) { return config_.adsEnabled && unit >= 0 && unit <= 2; }
+
+bool DesktopHost::isAdReady(int unit) { return isAdEnabled(unit) && config_.adsReady; }
+
+void DesktopHost::showAd(int unit) {
+    lastAd_ = unit;
+    ++adsShown_;
+    pf::log("host: ad %d shown", unit);
+    if (unit != 2) return;
+    const bool completes = config_.rewardCompletes;
+    later([this, completes] {
+        if (completes && callbacks_.onRewardAdFinish) callbacks_.onRewardAdFinish();
+        if (callbacks_.onRewardAdClose) callbacks_.onRewardAdClose();
+    });
+}
+
+void DesktopHost::rateApp() { pf::log("host: rate the app"); }
+
+void DesktopHost::exit() {
+    pf::log("host: exit");
+    if (callbacks_.onExit) callbacks_.onExit();
+}
+
+void DesktopHost::loginQQ() {
+    pf::log("host: QQ login");
+    const bool supported = config_.supportLogin;
+    later([this, supported] {
+        if (supported) {
+            if (callbacks_.onLoggedIn)
+                callbacks_.onLoggedIn(5, "desktop-openid", "desktop-token", "Desktop Player", "");
+        } else if (callbacks_.onLoginFailed) {
+            callbacks_.onLoginFailed();
+        }
+    });
+}
+
+void DesktopHost::sendMail(const std::string& address, const std::string& subject) {
+    pf::log("host: mail to %s: %s", address.c_str(), subject.c_str());
+}
+
+void DesktopHost::openLink(const std::string& url) { pf::log("host: open %s", url.c_str()); }
+
+void DesktopHost::setWallpaper(const std::string& name, const std::string& imagePath) {
+    pf::log("host: wallpaper %s from %s", name.c_str(), imagePath.c_str());
+}
+
+void DesktopHost::share(int platform, const std::string& imagePath, const std::string& title,
+                        const std::string& text, const std::string& link) {
+    pf::log("host: share to %d: %s | %s | %s | %s", platform, imagePath.c_str(), title.c_str(), text.c_str(),
+            link.c_str());
+    later([this, platform] {
+        if (callbacks_.onShareSuccess) callbacks_.onShareSuccess(platform);
+    });
+}
+
+void DesktopHost::scheduleNotification(const std::string& text, float delaySeconds) {
+    pf::log("host: reminder in %.0f s: %s", static_cast<double>(delaySeconds), text.c_str());
+}
+
+void DesktopHost::onEvent(const std::string& name) { pf::log("stats: event %s", name.c_str()); }
+
+void DesktopHost::use(const std::string& item, int count, double amount) {
+    pf::log("stats: use %s x%d for %g", item.c_str(), count, amount);
+}
+
+void DesktopHost::buy(const std::string& item, int count, double amount) {
+    pf::log("stats: buy %s x%d for %g", item.c_str(), count, amount);
+}
+
+void DesktopHost::bonus(double coins, int source) { pf::log("stats: bonus %g from %d", coins, source); }
+
+void DesktopHost::setUserLevel(int level) { pf::log("stats: level %d", level); }

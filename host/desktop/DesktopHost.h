@@ -1,0 +1,114 @@
+#pragma once
+// The desktop program's stand-in for the Java host: device facts (channel, version,
+// language, script, share platforms), whether ads are enabled and ready and whether login is
+// supported, from command-line flags or a JSON settings file. Ads, reward videos, QQ logins
+// and shares are simulated so that the game's flows can be played on the desktop: their
+// results are handed, on the game thread after the current frame, to the callbacks the
+// program installs (the ones the Java host would call).
+//
+// Owned by the desktop program; installed with Rovav::setHost. Game thread only.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Host.h"
+
+class DesktopHost : public Host {
+public:
+    struct Config {
+        std::string channel = "desktop";
+        std::string version = "1.0.0";
+        std::string build = "1";
+        std::string packageName = "com.zuvozad.lumo";
+        std::string model = "Desktop";
+        std::string osVersion = "Linux";
+        std::string idfa = "00000000-0000-0000-0000-000000000000";
+        std::string language = "en";  // device language code for the platform ("en", "zh-Hans", …)
+        bool traditionalChinese = false;
+        std::vector<int> sharePlatforms{1, 2, 5, 6};
+        bool adsEnabled = true;
+        bool adsReady = true;
+        bool supportLogin = true;
+        // A simulated reward video is watched to the end (else it is closed early).
+        bool rewardCompletes = true;
+    };
+
+    // What the Java host would call back into the game.
+    struct Callbacks {
+        std::function<void()> onRewardAdFinish;
+        std::function<void()> onRewardAdClose;
+        std::function<void(int platform, const std::string& openId, const std::string& token,
+                           const std::string& name, const std::string& avatar)> onLoggedIn;
+        std::function<void()> onLoginFailed;
+        std::function<void(int platform)> onShareSuccess;
+        std::function<void()> onExit;
+    };
+
+    // Reads the flags it knows (--channel=, --version=, --build=, --language=, --traditional,
+    // --share=1,2,5, --ads=on|off, --ads-ready=on|off, --login=on|off, --reward=finish|close,
+    // --host-config=FILE) into config; the other arguments are returned in order. False with
+    // a message in error for a malformed value or an unreadable settings file.
+    static bool parseArgs(const std::vector<std::string>& args, Config& config,
+                          std::vector<std::string>& rest, std::string& error);
+    // Reads a JSON object with the keys channel, version, build, package, model, osVersion,
+    // idfa, language (strings), traditionalChinese, adsEnabled, adsReady, supportLogin,
+    // rewardCompletes (booleans) and sharePlatforms (array of integers). Unknown keys are
+    // ignored; false when the text is not such an object.
+    static bool parseConfigText(const std::string& text, Config& config, std::string& error);
+
+    DesktopHost();
+    explicit DesktopHost(Config config);
+
+    const Config& config() const { return config_; }
+    void setCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
+    // Last unit shown and how many ads were shown (what a tester sees of the ad flow).
+    int lastAdShown() const { return lastAd_; }
+    int adsShown() const { return adsShown_; }
+
+    bool isAdEnabled(int unit) override;
+    bool isAdReady(int unit) override;
+    // Logs the ad; a reward video (unit 2) then reports finish (unless configured to close
+    // early) and close.
+    void showAd(int unit) override;
+
+    void rateApp() override;
+    void exit() override;
+    // A simulated QQ account logs in (or fails when login is not supported).
+    void loginQQ() override;
+    bool supportLogin() override { return config_.supportLogin; }
+    bool isTraditionalChinese() override { return config_.traditionalChinese; }
+
+    void sendMail(const std::string& address, const std::string& subject) override;
+    void openLink(const std::string& url) override;
+    void setWallpaper(const std::string& name, const std::string& imagePath) override;
+
+    std::vector<int> getSharePlatforms() override { return config_.sharePlatforms; }
+    // Logs the share; it then succeeds.
+    void share(int platform, const std::string& imagePath, const std::string& title,
+               const std::string& text, const std::string& link) override;
+
+    void scheduleNotification(const std::string& text, float delaySeconds) override;
+
+    std::string getModel() override { return config_.model; }
+    std::string getOsVersion() override { return config_.osVersion; }
+    std::string getPackage() override { return config_.packageName; }
+    std::string getVersion() override { return config_.version; }
+    std::string getBuild() override { return config_.build; }
+    std::string getChannel() override { return config_.channel; }
+    std::string getIdfa() override { return config_.idfa; }
+
+    void onEvent(const std::string& name) override;
+    void use(const std::string& item, int count, double amount) override;
+    void buy(const std::string& item, int count, double amount) override;
+    void bonus(double coins, int source) override;
+    void setUserLevel(int level) override;
+
+private:
+    void later(std::function<void()> fn);
+
+    Config config_;
+    Callbacks callbacks_;
+    int lastAd_ = -1;
+    int adsShown_ = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// DesktopOptions: the command line of the desktop program `lumo`, parsed into values.
+//
+// Flags take their value as the next argument or after '=' (--size 540x960, --size=540x960).
+// Arguments this parser does not know are kept, in order, in `hostArgs` for the desktop host
+// (its --ads=, --share=, … flags). parse() never exits: it answers false with a message for a
+// malformed value, and sets `help` for --help. Plain value; no I/O except in the default
+// folder helpers.
+
+#include <string>
+#include <vector>
+
+struct DesktopOptions {
+    int width = 450;   // window size in screen coordinates (also the headless frame size)
+    int height = 800;
+    bool headless = false;
+    long frames = -1;      // quit after this many frames (-1: no limit)
+    double seconds = -1;   // quit after this much game time (-1: no limit)
+    std::string writable;  // "" = defaultWritableDir()
+    std::string assets;    // "" = defaultAssetDir(executable)
+    std::string language = "en";  // en, zh-Hans, zh-Hant
+    std::string channel;          // "" = the desktop host's default
+    bool hasSeed = false;
+    unsigned long seed = 0;
+    std::string script;     // input script file
+    std::string demo;       // "" = the game (or the demo scene when the game has no start-up)
+    bool startupTime = false;
+    bool vsync = true;
+    bool help = false;
+    std::vector<std::string> hostArgs;
+
+    // argv[0] is skipped.
+    bool parse(const std::vector<std::string>& args, std::string& error);
+
+    static std::string usage();
+    // $XDG_DATA_HOME/lumo, else $HOME/.local/share/lumo, else ./lumo-data.
+    static std::string defaultWritableDir();
+    // "assets" next to the executable when that folder exists, else the build's asset folder.
+    static std::string defaultAssetDir(const std::string& executablePath, const std::string& buildAssetDir);
+};

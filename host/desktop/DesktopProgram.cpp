@@ -1,0 +1,291 @@
+#include "host/desktop/DesktopProgram.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/Rovav.h"
+#include "host/desktop/DemoScenes.h"
+#include "host/desktop/DesktopHost.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/core/Application.h"
+#include "platform/core/Director.h"
+#include "platform/core/SceneDump.h"
+#include "platform/io/FileUtils.h"
+#include "platform/resources/Image.h"
+#include "platform/scene/Scene.h"
+#if __has_include("levels/SplashLayer.h")
+#include "levels/SplashLayer.h"
+#define LUMO_HAVE_GAME_START 1
+#endif
+
+#ifndef LUMO_ASSET_DIR
+#define LUMO_ASSET_DIR "assets"
+#endif
+
+struct DesktopProgram::Backends {
+    std::unique_ptr<DesktopHost> host;
+    std::unique_ptr<AppDelegate> app;
+    std::unique_ptr<pf::HeadlessBackend> headless;
+    std::unique_ptr<pf::SdlBackend> sdl;
+};
+
+DesktopProgram::DesktopProgram(std::chrono::steady_clock::time_point processStart)
+    : start_(processStart), backends_(std::make_unique<Backends>()) {}
+
+DesktopProgram::~DesktopProgram() {
+    pf::Director::getInstance()->reset();
+    pf::uninstallBackend();
+    Rovav::setHost(nullptr);
+    backends_.reset();
+}
+
+std::string DesktopProgram::absolute(const std::string& path) const {
+    if (path.empty() || path[0] == '/') return path;
+    std::vector<char> cwd(4096);
+    if (!getcwd(cwd.data(), cwd.size())) return path;
+    return std::string(cwd.data()) + "/" + path;
+}
+
+bool DesktopProgram::setUp(const std::string& executable) {
+    pf::FileUtils* files = pf::FileUtils::getInstance();
+    std::string writable = options_.writable.empty() ? DesktopOptions::defaultWritableDir() : absolute(options_.writable);
+    if (!files->createDirectory(writable)) {
+        std::fprintf(stderr, "lumo: cannot create the writable folder %s\n", writable.c_str());
+        return false;
+    }
+    files->setWritablePath(writable);
+    std::string assets = options_.assets.empty() ? DesktopOptions::defaultAssetDir(executable, LUMO_ASSET_DIR)
+                                                 : absolute(options_.assets);
+    files->setSearchPaths({assets});
+    if (options_.hasSeed) pf::randomSeed(static_cast<uint32_t>(options_.seed));
+    pf::Application::setCurrentLanguageCode(options_.language);
+
+    DesktopHost::Config hostConfig;
+    std::vector<std::string> rest;
+    std::string error;
+    std::vector<std::string> hostArgs = options_.hostArgs;
+    if (!DesktopHost::parseArgs(hostArgs, hostConfig, rest, error)) {
+        std::fprintf(stderr, "lumo: %s\n", error.c_str());
+        return false;
+    }
+    if (!rest.empty()) {
+        std::fprintf(stderr, "lumo: unknown argument %s (see --help)\n", rest.front().c_str());
+        return false;
+    }
+    hostConfig.language = options_.language;
+    hostConfig.traditionalChinese = options_.language == "zh-Hant";
+    if (!options_.channel.empty()) hostConfig.channel = options_.channel;
+    backends_->host = std::make_unique<DesktopHost>(hostConfig);
+    DesktopHost::Callbacks callbacks;
+    callbacks.onExit = [] { pf::Director::getInstance()->end(); };
+    backends_->host->setCallbacks(callbacks);
+    Rovav::setHost(backends_->host.get());
+
+    backends_->app = std::make_unique<AppDelegate>();
+    backends_->app->initGLContextAttrs();
+
+    if (options_.headless) {
+        backends_->headless = std::make_unique<pf::HeadlessBackend>(
+            pf::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
+        pf::installBackend(*backends_->headless);
+    } else {
+        pf::SdlBackend::Config config;
+        config.title = "Lumo";
+        config.width = options_.width;
+        config.height = options_.height;
+        config.vsync = options_.vsync;
+        config.attrs = pf::Application::getGLContextAttrs();
+        backends_->sdl = std::make_unique<pf::SdlBackend>();
+        if (!backends_->sdl->open(config)) {
+            std::fprintf(stderr, "lumo: cannot open a window (try --headless)\n");
+            return false;
+        }
+        pf::SdlView& view = backends_->sdl->view();
+        view.setResizeHandler([](const pf::Size& frame) {
+            // The design space follows the frame's aspect ratio, as at launch.
+            pf::Size design = AppDelegate::designResolutionFor(frame.width, frame.height);
+            pf::Director::getInstance()->setDesignResolutionSize(design.width, design.height,
+                                                                 pf::ResolutionPolicy::Cover);
+        });
+        view.setBeforePresent([this] { presentHook(); });
+        pf::installBackend(*backends_->sdl);
+        pf::log("lumo: %s", backends_->sdl->window().describe().c_str());
+    }
+
+    std::string demo = options_.demo;
+#ifndef LUMO_HAVE_GAME_START
+    if (demo.empty()) demo = "shapes";
+#endif
+    if (!demo.empty()) {
+        backends_->app->setFirstSceneFactory([demo] { return DemoScenes::create(demo); });
+    }
+#ifdef LUMO_HAVE_GAME_START
+    else {
+        backends_->app->setFirstSceneFactory([] { return SplashLayer::createScene(); });
+    }
+#endif
+    const std::vector<std::string> known = DemoScenes::names();
+    if (!demo.empty() && std::find(known.begin(), known.end(), demo) == known.end()) {
+        std::fprintf(stderr, "lumo: no demo called \"%s\"\n", demo.c_str());
+        return false;
+    }
+    if (!backends_->app->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "lumo: the game did not launch\n");
+        return false;
+    }
+    return true;
+}
+
+void DesktopProgram::presentHook() {
+    if (options_.startupTime && !startupReported_) {
+        startupReported_ = true;
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        std::printf("startup: %.1f ms from process start to the first presented frame\n", ms);
+        std::fflush(stdout);
+    }
+    if (pendingScreenshot_.empty() || !backends_->sdl) return;
+    pf::Image shot;
+    if (backends_->sdl->renderer().readFramebuffer(shot) &&
+        shot.saveToFile(pendingScreenshot_, pf::Image::Format::Png))
+        pf::log("lumo: screenshot %s (%dx%d)", pendingScreenshot_.c_str(), shot.width(), shot.height());
+    else
+        pf::log("lumo: cannot save the screenshot %s", pendingScreenshot_.c_str());
+    pendingScreenshot_.clear();
+}
+
+void DesktopProgram::touchBegan(const pf::Vec2& design) {
+    pf::View* view = pf::Director::getInstance()->getView();
+    pf::Vec2 px = view->designToFrame(design);
+    if (backends_->headless)
+        backends_->headless->view().queueTouch(pf::HeadlessView::InputKind::TouchBegan, 0, px.x, px.y);
+    else
+        view->handleTouchBegan(0, px.x, px.y);
+}
+
+void DesktopProgram::touchMoved(const pf::Vec2& design) {
+    pf::View* view = pf::Director::getInstance()->getView();
+    pf::Vec2 px = view->designToFrame(design);
+    if (backends_->headless)
+        backends_->headless->view().queueTouch(pf::HeadlessView::InputKind::TouchMoved, 0, px.x, px.y);
+    else
+        view->handleTouchMoved(0, px.x, px.y);
+}
+
+void DesktopProgram::touchEnded(const pf::Vec2& design) {
+    pf::View* view = pf::Director::getInstance()->getView();
+    pf::Vec2 px = view->designToFrame(design);
+    if (backends_->headless)
+        backends_->headless->view().queueTouch(pf::HeadlessView::InputKind::TouchEnded, 0, px.x, px.y);
+    else
+        view->handleTouchEnded(0, px.x, px.y);
+}
+
+void DesktopProgram::backKey() {
+    if (backends_->headless) {
+        backends_->headless->view().queueKey(pf::KeyCode::BACK, true);
+        backends_->headless->view().queueKey(pf::KeyCode::BACK, false);
+    } else {
+        pf::View* view = pf::Director::getInstance()->getView();
+        view->handleKey(pf::KeyCode::BACK, true);
+        view->handleKey(pf::KeyCode::BACK, false);
+    }
+}
+
+void DesktopProgram::dump(const std::string& file) {
+    if (!pf::SceneDump::writeRunningScene(absolute(file))) pf::log("lumo: cannot write the scene dump %s", file.c_str());
+}
+
+void DesktopProgram::screenshot(const std::string& file) {
+    if (!backends_->sdl) {
+        pf::log("lumo: screenshot %s: not available headless", file.c_str());
+        return;
+    }
+    pendingScreenshot_ = absolute(file);
+}
+
+void DesktopProgram::loop() {
+    using clock = std::chrono::steady_clock;
+    pf::Director* director = pf::Director::getInstance();
+    const float fixedDt = 1.0f / 60.0f;
+    long frames = 0;
+    double gameTime = 0;
+    auto last = clock::now();
+    bool scriptDone = false;
+    for (;;) {
+        float dt = fixedDt;
+        if (backends_->sdl) {
+            auto now = clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (frames == 0 || dt <= 0) dt = fixedDt;
+            dt = std::min(dt, 0.1f);
+        }
+        if (backends_->sdl && !director->isAnimating()) {
+            // In the background the frame loop is stopped: only listen for the way back.
+            backends_->sdl->view().pollEvents();
+            if (backends_->sdl->view().windowShouldClose()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = clock::now();
+            continue;
+        }
+        if (haveScript_) script_.step(dt, *this);
+        auto frameStart = clock::now();
+        director->mainLoop(dt);
+        ++frames;
+        gameTime += dt;
+        if (backends_->headless && options_.startupTime && !startupReported_ && frames == 1) presentHook();
+
+        if (director->isEndRequested()) break;
+        if (backends_->sdl && backends_->sdl->view().windowShouldClose()) break;
+        if (options_.frames >= 0 && frames >= options_.frames) break;
+        if (options_.seconds >= 0 && gameTime + 1e-9 >= options_.seconds) break;
+        if (haveScript_ && script_.finished()) {
+            // One more frame so that a screenshot asked for last is taken.
+            if (scriptDone || pendingScreenshot_.empty()) break;
+            scriptDone = true;
+        }
+        if (backends_->sdl) {
+            // Pace to the frame interval when the swap did not wait for the display.
+            auto target = frameStart + std::chrono::duration_cast<clock::duration>(
+                                           std::chrono::duration<double>(director->getAnimationInterval()));
+            if (clock::now() < target) std::this_thread::sleep_until(target);
+        }
+    }
+}
+
+int DesktopProgram::run(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    std::string error;
+    if (!options_.parse(args, error)) {
+        std::fprintf(stderr, "lumo: %s\n%s", error.c_str(), DesktopOptions::usage().c_str());
+        return 2;
+    }
+    if (options_.help) {
+        std::printf("%s", DesktopOptions::usage().c_str());
+        return 0;
+    }
+    if (!options_.script.empty()) {
+        if (!script_.loadFile(options_.script, error)) {
+            std::fprintf(stderr, "lumo: script %s: %s\n", options_.script.c_str(), error.c_str());
+            return 2;
+        }
+        haveScript_ = true;
+    }
+    // The executable's real location (assets may sit next to it).
+    std::vector<char> self(4096, 0);
+    ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    std::string executable = n > 0 ? std::string(self.data(), static_cast<size_t>(n))
+                                   : (args.empty() ? std::string("lumo") : args[0]);
+    if (!setUp(executable)) return 1;
+    loop();
+    return exitCode_;
+}

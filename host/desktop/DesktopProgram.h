@@ -1,0 +1,53 @@
+#pragma once
+// DesktopProgram: the desktop program `lumo` — sets up files, language, host and backend
+// from the command line, launches the game's application object (or a built-in demo
+// scene), and runs the frame loop until the window closes, the game ends, a frame or time
+// limit is reached, or the input script is done.
+//
+// Windowed, frames are paced at the Director's frame interval with the measured frame time
+// as dt (at most 0.1 s); headless (--headless), frames are stepped as fast as possible with
+// dt = 1/60 on the headless backend. Script input is injected as touches of id 0 and the back
+// key, through the view (in frame pixels), exactly as a player's would arrive. Screenshots are
+// read from the window's framebuffer just before the frame is presented.
+//
+// One instance, made by main(); game thread only.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "host/desktop/DesktopOptions.h"
+#include "host/desktop/InputScript.h"
+
+class DesktopProgram : private InputScript::Driver {
+public:
+    explicit DesktopProgram(std::chrono::steady_clock::time_point processStart);
+    ~DesktopProgram() override;
+
+    // Runs the whole program; the process exit code.
+    int run(int argc, char** argv);
+
+private:
+    struct Backends;
+
+    bool setUp(const std::string& executable);
+    void loop();
+    void presentHook();
+    std::string absolute(const std::string& path) const;
+
+    void touchBegan(const pf::Vec2& design) override;
+    void touchMoved(const pf::Vec2& design) override;
+    void touchEnded(const pf::Vec2& design) override;
+    void backKey() override;
+    void dump(const std::string& file) override;
+    void screenshot(const std::string& file) override;
+
+    std::chrono::steady_clock::time_point start_;
+    DesktopOptions options_;
+    InputScript script_;
+    bool haveScript_ = false;
+    std::unique_ptr<Backends> backends_;
+    std::string pendingScreenshot_;
+    bool startupReported_ = false;
+    int exitCode_ = 0;
+};

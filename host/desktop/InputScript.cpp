@@ -1,0 +1,117 @@
+#include "host/desktop/InputScript.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+bool InputScript::parse(const std::string& text, std::string& error) {
+    std::vector<Command> parsed;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string verb;
+        if (!(words >> verb) || verb[0] == '#') continue;
+        Command c;
+        c.line = number;
+        bool ok = true;
+        if (verb == "wait") {
+            c.kind = Command::Kind::Wait;
+            ok = static_cast<bool>(words >> c.seconds) && c.seconds >= 0 && std::isfinite(c.seconds);
+        } else if (verb == "tap") {
+            c.kind = Command::Kind::Tap;
+            ok = static_cast<bool>(words >> c.from.x >> c.from.y);
+        } else if (verb == "drag") {
+            c.kind = Command::Kind::Drag;
+            ok = static_cast<bool>(words >> c.from.x >> c.from.y >> c.to.x >> c.to.y >> c.seconds) &&
+                 c.seconds >= 0 && std::isfinite(c.seconds);
+        } else if (verb == "key") {
+            std::string key;
+            c.kind = Command::Kind::KeyBack;
+            ok = static_cast<bool>(words >> key) && key == "back";
+        } else if (verb == "dump" || verb == "screenshot") {
+            c.kind = verb == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot;
+            std::getline(words >> std::ws, c.file);
+            while (!c.file.empty() && std::isspace(static_cast<unsigned char>(c.file.back()))) c.file.pop_back();
+            ok = !c.file.empty();
+        } else {
+            error = "line " + std::to_string(number) + ": unknown command \"" + verb + "\"";
+            return false;
+        }
+        std::string extra;
+        if (ok && c.kind != Command::Kind::Dump && c.kind != Command::Kind::Screenshot && (words >> extra))
+            ok = false;
+        if (!ok) {
+            error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return false;
+        }
+        parsed.push_back(c);
+    }
+    commands_ = std::move(parsed);
+    next_ = 0;
+    phase_ = Phase::Idle;
+    current_ = nullptr;
+    return true;
+}
+
+bool InputScript::loadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), error);
+}
+
+void InputScript::step(float dt, Driver& driver) {
+    // Finish what the previous frames started.
+    switch (phase_) {
+        case Phase::Idle: break;
+        case Phase::TapDown:
+            driver.touchEnded(current_->from);
+            phase_ = Phase::Idle;
+            break;
+        case Phase::Waiting:
+            elapsed_ += dt;
+            if (elapsed_ + 1e-6f < current_->seconds) return;
+            phase_ = Phase::Idle;
+            break;
+        case Phase::Dragging: {
+            elapsed_ += dt;
+            float t = current_->seconds > 0 ? elapsed_ / current_->seconds : 1.0f;
+            if (t >= 1.0f - 1e-6f) {
+                driver.touchMoved(current_->to);
+                driver.touchEnded(current_->to);
+                phase_ = Phase::Idle;
+                break;
+            }
+            driver.touchMoved(current_->from + (current_->to - current_->from) * t);
+            return;
+        }
+    }
+    // Run the commands that are due now, up to the first that takes time.
+    while (phase_ == Phase::Idle && next_ < commands_.size()) {
+        current_ = &commands_[next_++];
+        elapsed_ = 0;
+        switch (current_->kind) {
+            case Command::Kind::Wait:
+                if (current_->seconds > 0) phase_ = Phase::Waiting;
+                break;
+            case Command::Kind::Tap:
+                driver.touchBegan(current_->from);
+                phase_ = Phase::TapDown;
+                break;
+            case Command::Kind::Drag:
+                driver.touchBegan(current_->from);
+                phase_ = Phase::Dragging;
+                break;
+            case Command::Kind::KeyBack: driver.backKey(); break;
+            case Command::Kind::Dump: driver.dump(current_->file); break;
+            case Command::Kind::Screenshot: driver.screenshot(current_->file); break;
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#include "app/Rovav.h"
+#include "app/Stats.h"
+#include "host/desktop/DesktopHost.h"
+#include "tests/app/AppTestEnv.h"
+
+using DesktopHostTest = AppTest;
+
+TEST(DesktopHostArgs, FlagsSetTheConfigAndTheRestIsReturned) {
+    DesktopHost::Config c;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(DesktopHost::parseArgs({"--channel=VIVO", "--autoplay", "--language=zh-Hant", "--traditional",
+                                        "--share=3,4", "--ads=off", "--login=off", "--reward=close",
+                                        "--version=3.2"},
+                                       c, rest, error))
+        << error;
+    EXPECT_EQ(c.channel, "VIVO");
+    EXPECT_EQ(c.language, "zh-Hant");
+    EXPECT_TRUE(c.traditionalChinese);
+    EXPECT_EQ(c.sharePlatforms, (std::vector<int>{3, 4}));
+    EXPECT_FALSE(c.adsEnabled);
+    EXPECT_FALSE(c.supportLogin);
+    EXPECT_FALSE(c.rewardCompletes);
+    EXPECT_EQ(c.version, "3.2");
+    EXPECT_EQ(rest, std::vector<std::string>{"--autoplay"});
+
+    for (const char* bad : {"--share=1,9", "--ads=maybe", "--reward=skip", "--host-config=/nonexistent"}) {
+        DesktopHost::Config d;
+        std::vector<std::string> r;
+        EXPECT_FALSE(DesktopHost::parseArgs({bad}, d, r, error)) << bad;
+    }
+}
+
+TEST(DesktopHostArgs, SettingsFile) {
+    DesktopHost::Config c;
+    std::string error;
+    ASSERT_TRUE(DesktopHost::parseConfigText(
+        R"({"channel": "Google", "sharePlatforms": [3], "adsReady": false, "unknown": 1})", c, error));
+    EXPECT_EQ(c.channel, "Google");
+    EXPECT_EQ(c.sharePlatforms, std::vector<int>{3});
+    EXPECT_FALSE(c.adsReady);
+    EXPECT_TRUE(c.adsEnabled);
+    EXPECT_FALSE(DesktopHost::parseConfigText("[1]", c, error));
+    EXPECT_FALSE(DesktopHost::parseConfigText(R"({"sharePlatforms": ["x"]})", c, error));
+}
+
+TEST_F(DesktopHostTest, SimulatedRewardVideoLoginAndShareCallBackAfterTheFrame) {
+    DesktopHost::Config c;
+    c.channel = "OPPO";
+    DesktopHost host(c);
+    Rovav::setHost(&host);
+    std::vector<std::string> events;
+    DesktopHost::Callbacks cb;
+    cb.onRewardAdFinish = [&] { events.push_back("finish"); };
+    cb.onRewardAdClose = [&] { events.push_back("close"); };
+    cb.onLoggedIn = [&](int p, const std::string& id, const std::string&, const std::string&, const std::string&) {
+        events.push_back("login " + std::to_string(p) + " " + id);
+    };
+    cb.onShareSuccess = [&](int p) { events.push_back("share " + std::to_string(p)); };
+    host.setCallbacks(cb);
+
+    EXPECT_EQ(Rovav::getChannel(), "OPPO");
+    EXPECT_TRUE(Rovav::isAdReady(2));
+    Rovav::showAd(2);
+    Rovav::loginQQ();
+    Rovav::share(5, "/tmp/lumo.jpg", "LUMO", "text", "http://x");
+    EXPECT_TRUE(events.empty()) << "results arrive on a later frame, as from the Java host";
+    backend_.step(0.016f);
+    EXPECT_EQ(events, (std::vector<std::string>{"finish", "close", "login 5 desktop-openid", "share 5"}));
+    EXPECT_EQ(host.lastAdShown(), 2);
+    Stats::onEvent("x");  // logged only
+    Rovav::setHost(&host_);
+}
+
+TEST_F(DesktopHostTest, RovavWithoutAHostAnswersNothing) {
+    Rovav::setHost(nullptr);
+    EXPECT_FALSE(Rovav::isAdEnabled(2));
+    EXPECT_FALSE(Rovav::supportLogin());
+    EXPECT_EQ(Rovav::getChannel(), "");
+    EXPECT_TRUE(Rovav::getSharePlatforms().empty());
+    Rovav::showAd(1);
+    Stats::buy("skin", 160);
+}
+
+TEST_F(DesktopHostTest, StatsForwardWithTheirFixedArguments) {
+    Stats::use("hint", 8);
+    Stats::buy("fish", 80);
+    Stats::bonus(8, Stats::kBonusShare);
+    Stats::setUserLevel(12);
+    Stats::onEvent("endTry_buy");
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"use(hint, 1, 8)", "buy(fish, 1, 80)", "bonus(8, 3)",
+                                                     "setUserLevel(12)", "onEvent(endTry_buy)"}));
+}
