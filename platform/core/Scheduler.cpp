@@ -134,6 +134,14 @@ void Scheduler::runFunctionsFromOtherThreads() {
     for (auto& fn : batch) fn();
 }
 
+void Scheduler::discardFunctionsFromOtherThreads() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        batch.swap(queue_);
+    }
+}
+
 void Scheduler::compact() {
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](auto& u) { return u->cancelled; }),
                    updates_.end());

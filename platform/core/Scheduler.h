@@ -64,6 +64,8 @@ public:
     // Runs the functions queued so far (the Director calls it at the start of each frame).
     // Functions queued while running wait for the next call.
     void runFunctionsFromOtherThreads();
+    // Drops the queued functions without running them (Director::reset).
+    void discardFunctionsFromOtherThreads();
 
     // Runs the update functions and timers for a frame of dt seconds.
     void update(float dt);

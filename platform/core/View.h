@@ -37,12 +37,14 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     // Recomputes the mapping after the frame size changed.
     void updateDesignResolution();
+    bool hasDesignResolution() const { return hasDesign_; }
     Size getDesignResolutionSize() const { return designSize_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
-    // The part of the design space on screen.
-    Size getVisibleSize() const { return visibleRect_.size; }
-    Vec2 getVisibleOrigin() const { return visibleRect_.origin; }
-    Rect getVisibleRect() const { return visibleRect_; }
+    // The part of the design space on screen (the frame itself before a design resolution
+    // is set).
+    Size getVisibleSize() const { return getVisibleRect().size; }
+    Vec2 getVisibleOrigin() const { return getVisibleRect().origin; }
+    Rect getVisibleRect() const;
     // Frame pixels per design unit.
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
