@@ -129,6 +129,7 @@ void SkinManager::changeSkin(int from, int to) {
     const SkinRes a = getSkin(from);
     const SkinRes b = getSkin(to);
     pf::Director* director = pf::Director::getInstance();
+    const bool wasPaused = director->isPaused();
     director->pause();
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
     frames->removeSpriteFramesFromFile(a.plist);
@@ -138,7 +139,7 @@ void SkinManager::changeSkin(int from, int to) {
     pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGB888);
     textures->addImage(b.background);
     pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGBA8888);
-    director->resume();
+    if (!wasPaused) director->resume();
     Sounds::stopBackgroundMusic();
     Sounds::playBackgroundMusic();
 }

@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include "platform/base/Log.h"
+#include "platform/core/Application.h"
 #include "platform/core/Director.h"
 #include "platform/core/Scheduler.h"
 #include "platform/io/FileUtils.h"
@@ -118,6 +119,8 @@ bool DesktopHost::parseArgs(const std::vector<std::string>& args, Config& config
     }
     return true;
 }
+
+void DesktopHost::applyLanguage() const { pf::Application::setCurrentLanguageCode(config_.language); }
 
 void DesktopHost::later(std::function<void()> fn) {
     pf::Director::getInstance()->getScheduler()->performFunctionInGameThread(std::move(fn));

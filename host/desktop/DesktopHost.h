@@ -61,6 +61,8 @@ public:
     explicit DesktopHost(Config config);
 
     const Config& config() const { return config_; }
+    // Reports the configured device language to the platform (the program calls it at start).
+    void applyLanguage() const;
     void setCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
     // Last unit shown and how many ads were shown (what a tester sees of the ad flow).
     int lastAdShown() const { return lastAd_; }

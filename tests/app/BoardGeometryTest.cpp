@@ -1,5 +1,7 @@
 #include "app/Utils.h"
+#include "game/BlockPictures.h"
 #include "game/BoardGeometry.h"
+#include "shop/SkinManager.h"
 #include "tests/app/AppTestEnv.h"
 
 using BoardGeometryTest = AppTest;
@@ -20,4 +22,11 @@ TEST_F(BoardGeometryTest, PointsMapToTheNearestCellCorner) {
         EXPECT_EQ(l.y, c.y) << c.offset.y;
     }
     EXPECT_EQ(cellPosition(ILocation(2, 4)), o + pf::Vec2(224, 448));
+}
+
+TEST_F(BoardGeometryTest, TheFishShowsTheSelectedFishPicture) {
+    EXPECT_EQ(getBlockNormalRes(kBlock1x3), "1x3_nor.png");
+    EXPECT_EQ(getBlockNormalRes(kBlockGoal), "res/T1.png");
+    SkinManager::getInstance()->tryFish(5);
+    EXPECT_EQ(getBlockNormalRes(kBlockGoal), "res/T6.png");
 }
