@@ -58,7 +58,7 @@ void bambooCorner(cairo_t* cr, double w, double h, uint32_t seed) {
     // Twigs and leaves behind the stalks first, then the stalks, then leaves over them.
     const double twigY[3] = {h * 0.18, h * 0.5, h * 0.8};
     for (int i = 0; i < 3; ++i) {
-        double tx = 70 + rng.range(-10, 10), ty = twigY[i] + rng.range(-30, 30);
+        double tx = 140 + rng.range(-10, 10), ty = twigY[i] + rng.range(-30, 30);
         double a = rng.range(0.05, 0.65);
         double ex = tx + std::cos(a) * 110, ey = ty + std::sin(a) * 110;
         cairo_move_to(cr, tx, ty);
@@ -69,10 +69,10 @@ void bambooCorner(cairo_t* cr, double w, double h, uint32_t seed) {
         cairo_stroke(cr);
         bambooLeaves(cr, ex, ey, a + rng.range(-0.2, 0.3), 4 + int(rng.uniform() * 2), rng);
     }
-    bambooStalk(cr, 40, -20, 48, h + 20, 46, 150, light, dark);
-    bambooStalk(cr, 112, -20, 100, h * 0.72, 34, 120, light, dark);
+    bambooStalk(cr, 70, -20, 78, h + 20, 44, 150, light, dark);
+    bambooStalk(cr, 150, -20, 138, h * 0.62, 34, 120, light, dark);
     for (int i = 0; i < 2; ++i) {
-        double x = 60 + rng.range(-15, 15), y = h * (0.3 + 0.35 * i);
+        double x = 150 + rng.range(-15, 15), y = h * (0.3 + 0.35 * i);
         bambooLeaves(cr, x, y, rng.range(-0.2, 0.5), 3, rng);
     }
 }
@@ -115,12 +115,12 @@ void gingkoCorner(cairo_t* cr, double w, double h, uint32_t seed) {
 
 void reedCorner(cairo_t* cr, double w, double h, uint32_t seed) {
     Rng rng(seed);
-    const Rgb greens[3] = {hex(0x3E8D5A), hex(0x2D7349), hex(0x5FA86C)};
+    const Rgb greens[3] = {hex(0x52A56C), hex(0x3C8A58), hex(0x7CC283)};
     // Blades rising from beyond the corner and bending toward the middle of the screen.
-    for (int i = 0; i < 16; ++i) {
-        const double bx = rng.range(-60, 60), by = rng.range(-60, h * 0.7);
-        const double a = rng.range(-0.15, 1.2);
-        const double len = rng.range(220, 360), width = rng.range(12, 20);
+    for (int i = 0; i < 20; ++i) {
+        const double bx = rng.range(-40, 150), by = rng.range(-60, h * 0.55);
+        const double a = rng.range(0.1, 1.3);
+        const double len = rng.range(240, 400), width = rng.range(14, 24);
         const Rgb& c = greens[i % 3];
         cairo_save(cr);
         cairo_translate(cr, bx, by);
@@ -146,7 +146,7 @@ void reedCorner(cairo_t* cr, double w, double h, uint32_t seed) {
     // Cattails on thin stems.
     for (int i = 0; i < 3; ++i) {
         const double a = rng.range(0.2, 0.9), len = rng.range(180, 280);
-        const double x0 = rng.range(-20, 30), y0 = rng.range(0, h * 0.4);
+        const double x0 = rng.range(40, 140), y0 = rng.range(0, h * 0.4);
         const double ex = x0 + std::cos(a) * len, ey = y0 + std::sin(a) * len;
         cairo_move_to(cr, x0, y0);
         cairo_line_to(cr, ex, ey);

@@ -50,6 +50,7 @@ void valance(cairo_t* cr, double w, double h) {
     // A band hanging from the top with a scalloped edge, a row of beads and small lotus motifs.
     const int scallops = 9;
     const double sw = w / scallops, base = h * 0.5;
+    // h is the height of the band plus its scallops.
     cairo_move_to(cr, 0, 0);
     cairo_line_to(cr, w, 0);
     cairo_line_to(cr, w, base);
@@ -104,11 +105,11 @@ void lotusBunch(cairo_t* cr, double w, double h) {
     const LeafColors leaf{hex(0xB7CFA8), hex(0x7FA486), hex(0xEAF2DC), hex(0x6A8F72)};
     const LeafColors leaf2{hex(0xA3C39A), hex(0x6F957A), hex(0xDDEBD2), hex(0x5E8468)};
     const FlowerColors fc{hex(0xFFF9F4), hex(0xE9A0AC), hex(0xEBD46E), hex(0xA08A3A)};
-    lotusLeaf(cr, 120, h - 110, 150, kPi * 1.7, leaf, 801);
-    lotusLeaf(cr, 320, h - 60, 95, kPi * 1.2, leaf2, 802);
-    lotusLeaf(cr, 50, h - 300, 80, kPi * 0.2, leaf2, 803);
-    lotusFlower(cr, 255, h - 190, 70, 0.4, fc, 804);
-    lotusBud(cr, 380, h - 170, 60, 0.5, fc);
+    lotusLeaf(cr, 150, h - 200, 150, kPi * 1.7, leaf, 801);
+    lotusLeaf(cr, 350, h - 150, 90, kPi * 1.2, leaf2, 802);
+    lotusLeaf(cr, 110, h - 380, 80, kPi * 0.2, leaf2, 803);
+    lotusFlower(cr, 280, h - 275, 72, 0.4, fc, 804);
+    lotusBud(cr, 400, h - 250, 62, 0.5, fc);
     // A fine tan ring of ornament behind, like a round window's edge.
     cairo_new_sub_path(cr);
     cairo_arc(cr, 0, h, h * 0.92, -kPi / 2, 0);
@@ -129,10 +130,10 @@ const Rgb kTeal = hex(0x2F8C84), kBlue = hex(0x245C8E);
 
 void eave(cairo_t* cr, double w, double h) {
     // Glazed roof from beyond the left edge, ending in an up-turned corner.
-    const double eaveY = 150;
+    const double eaveY = 280;
     auto lower = [&](double x) {  // the eave line, rising at the corner
         const double t = x / (w * 0.9);
-        return eaveY - 70 * std::pow(std::max(0.0, t - 0.55) / 0.45, 2.2);
+        return eaveY - 90 * std::pow(std::max(0.0, t - 0.5) / 0.5, 2.2);
     };
     cairo_move_to(cr, -10, -10);
     cairo_line_to(cr, w * 0.8, -10);
@@ -151,8 +152,8 @@ void eave(cairo_t* cr, double w, double h) {
     for (double x = 0; x < w; x += 28) {
         cairo_move_to(cr, x, -10);
         cairo_line_to(cr, x + 6, lower(x));
-        setColor(cr, hex(0xFFE08A), 0.6);
-        cairo_set_line_width(cr, 9);
+        setColor(cr, hex(0xFFE08A), 0.5);
+        cairo_set_line_width(cr, 8);
         cairo_stroke(cr);
         cairo_move_to(cr, x + 8, -10);
         cairo_line_to(cr, x + 13, lower(x));
@@ -160,6 +161,22 @@ void eave(cairo_t* cr, double w, double h) {
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
     }
+    // Courses of tiles following the eave's curve, and shade toward the ridge.
+    for (double off = 26; off < eaveY + 100; off += 30) {
+        for (double x = -10; x <= w; x += 8) {
+            const double y = lower(std::max(0.0, x)) - off;
+            if (x == -10) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        }
+        setColor(cr, kGoldDark, 0.55);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    }
+    p = cairo_pattern_create_linear(0, 0, 0, eaveY);
+    addStop(p, 0, hex(0x5A2A05), 0.45);
+    addStop(p, 1, hex(0x5A2A05), 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
     cairo_restore(cr);
     // Round tile ends along the eave.
     for (double x = 6; x < w * 0.9; x += 28) {
@@ -250,7 +267,7 @@ void eave(cairo_t* cr, double w, double h) {
 
 void lattice(cairo_t* cr, double w, double h) {
     // A red balustrade across the corner: rail, posts, and gold lattice panels.
-    const double railY = h - 200, panelBottom = h + 10, end = w * 0.88;
+    const double railY = h - 330, panelBottom = h + 10, end = w * 0.88;
     cairo_rectangle(cr, -10, railY, end + 10, panelBottom - railY);
     setColor(cr, kRedDark);
     cairo_fill(cr);
@@ -310,19 +327,19 @@ void lattice(cairo_t* cr, double w, double h) {
 std::vector<Piece> ornamentScenery(int skin) {
     std::vector<Piece> out;
     if (skin == 8) {
-        out.push_back(piece("dec_1.png", 8, 1000, 240, [](cairo_t* cr) {
-            withShadow(cr, 1000, 240, -8, 12, 14, hex(0x6E5A3A), 0.3, [](cairo_t* c) { valance(c, 1000, 220); });
-        }, {0.5, 0, 0.5, 0}));
-        out.push_back(piece("dec_2.png", 8, 460, 420, mirrored(460, 420, false, hex(0x6E5A3A), 0.3, lotusBunch),
+        out.push_back(piece("dec_1.png", 8, 1000, 360, [](cairo_t* cr) {
+            withShadow(cr, 1000, 360, -8, 12, 14, hex(0x6E5A3A), 0.3, [](cairo_t* c) { valance(c, 1000, 470); });
+        }, {0.5, 0.4, 0.5, 0, true, 1.0}));
+        out.push_back(piece("dec_2.png", 8, 480, 480, mirrored(480, 480, false, hex(0x6E5A3A), 0.3, lotusBunch),
                             {0, 1, 0, 1}));
-        out.push_back(piece("dec_3.png", 8, 460, 420, mirrored(460, 420, true, hex(0x6E5A3A), 0.3, lotusBunch),
+        out.push_back(piece("dec_3.png", 8, 480, 480, mirrored(480, 480, true, hex(0x6E5A3A), 0.3, lotusBunch),
                             {1, 1, 1, 1}));
         return out;
     }
-    out.push_back(piece("dec_1.png", 9, 520, 400, mirrored(520, 400, false, hex(0x1A0203), 0.45, eave), {0, 0, 0, 0}));
-    out.push_back(piece("dec_2.png", 9, 520, 400, mirrored(520, 400, true, hex(0x1A0203), 0.45, eave), {1, 0, 1, 0}));
-    out.push_back(piece("dec_3.png", 9, 460, 380, mirrored(460, 380, false, hex(0x1A0203), 0.45, lattice), {0, 1, 0, 1}));
-    out.push_back(piece("dec_4.png", 9, 460, 380, mirrored(460, 380, true, hex(0x1A0203), 0.45, lattice), {1, 1, 1, 1}));
+    out.push_back(piece("dec_1.png", 9, 480, 520, mirrored(480, 520, false, hex(0x1A0203), 0.45, eave), {0, 0, 0, 0}));
+    out.push_back(piece("dec_2.png", 9, 480, 520, mirrored(480, 520, true, hex(0x1A0203), 0.45, eave), {1, 0, 1, 0}));
+    out.push_back(piece("dec_3.png", 9, 460, 480, mirrored(460, 480, false, hex(0x1A0203), 0.45, lattice), {0, 1, 0, 1}));
+    out.push_back(piece("dec_4.png", 9, 460, 480, mirrored(460, 480, true, hex(0x1A0203), 0.45, lattice), {1, 1, 1, 1}));
     return out;
 }
 

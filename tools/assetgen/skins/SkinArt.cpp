@@ -134,22 +134,31 @@ double cellEdge(double x, double y, uint32_t seed) {
 }
 
 void paintWater(cairo_t* cr, double w, double h, const WaterStyle& s, double resolution) {
-    const int sw = int(std::ceil(w * resolution)) + 2;
-    const int sh = int(std::ceil(h * resolution)) + 2;
+    // Only the part inside the current clip is computed (a preview shows a band of the box).
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    const int i0 = std::max(0, int(std::floor(cx0 * resolution)) - 1);
+    const int j0 = std::max(0, int(std::floor(cy0 * resolution)) - 1);
+    const int i1 = std::min(int(std::ceil(w * resolution)) + 2, int(std::ceil(cx1 * resolution)) + 2);
+    const int j1 = std::min(int(std::ceil(h * resolution)) + 2, int(std::ceil(cy1 * resolution)) + 2);
+    if (i1 <= i0 || j1 <= j0) return;
+    const int sw = i1 - i0;
+    const int sh = j1 - j0;
     // The slow fields (colour patches, warp of the light web, its fading) are sampled on a
     // coarse grid and interpolated; only the web itself is evaluated per sample.
     constexpr double kStep = 8;
-    const int gw = int(std::ceil(sw / resolution / kStep)) + 2;
-    const int gh = int(std::ceil(sh / resolution / kStep)) + 2;
+    const int gw = int(std::ceil(i1 / resolution / kStep)) + 2;
+    const int gh = int(std::ceil(j1 / resolution / kStep)) + 2;
     std::vector<float> patches(size_t(gw) * gh), warpX(patches.size()), warpY(patches.size()), fade(patches.size());
-    for (int j = 0; j < gh; ++j) {
-        for (int i = 0; i < gw; ++i) {
+    const int gi0 = int(i0 / resolution / kStep), gj0 = int(j0 / resolution / kStep);
+    for (int j = gj0; j < gh; ++j) {
+        for (int i = gi0; i < gw; ++i) {
             const double x = i * kStep, y = j * kStep;
             const size_t k = size_t(j) * gw + i;
             patches[k] = float(smoothstep(0.32, 0.78, fbm(x / 430.0, y / 430.0, s.seed, 4)));
             warpX[k] = float(90 * (fbm(x / 260.0, y / 260.0, s.seed + 7, 3) - 0.5));
             warpY[k] = float(90 * (fbm(x / 260.0 + 9.7, y / 260.0, s.seed + 9, 3) - 0.5));
-            fade[k] = float(0.15 + 0.85 * smoothstep(0.3, 0.72, fbm(x / 520.0, y / 520.0, s.seed + 11, 3)));
+            fade[k] = float(0.08 + 0.92 * smoothstep(0.38, 0.7, fbm(x / 480.0, y / 480.0, s.seed + 11, 3)));
         }
     }
     auto sample = [&](const std::vector<float>& f, double x, double y) {
@@ -167,11 +176,11 @@ void paintWater(cairo_t* cr, double w, double h, const WaterStyle& s, double res
     const int stride = cairo_image_surface_get_stride(img);
     const double cs = s.causticScale;
     for (int j = 0; j < sh; ++j) {
-        const double y = j / resolution;
+        const double y = (j + j0) / resolution;
         auto* row = reinterpret_cast<uint32_t*>(data + size_t(j) * stride);
         const Rgb body = mix(s.top, s.bottom, clamp01(y / h));
         for (int i = 0; i < sw; ++i) {
-            const double x = i / resolution;
+            const double x = (i + i0) / resolution;
             Rgb c = mix(body, s.deep, s.deepAmount * sample(patches, x, y));
             // Light web: warped cell borders in two sizes, faded in and out by slow noise.
             const double wx = x + sample(warpX, x, y), wy = y + sample(warpY, x, y);
@@ -180,7 +189,7 @@ void paintWater(cairo_t* cr, double w, double h, const WaterStyle& s, double res
             const double l1 = std::max(0.0, 1 - e1 / 0.13), l2 = std::max(0.0, 1 - e2 / 0.12);
             const double line = l1 * l1 * l1 + 0.4 * l2 * l2 * l2;
             c = mix(c, s.caustic, clamp01(s.causticAmount * line * sample(fade, x, y)));
-            const double g = (hashUnit(i, j, s.seed + 13) - 0.5) * 2 * s.grain;
+            const double g = (hashUnit(i + i0, j + j0, s.seed + 13) - 0.5) * 2 * s.grain;
             c = {clamp01(c.r + g), clamp01(c.g + g), clamp01(c.b + g)};
             row[i] = 0xFF000000u | (uint32_t(c.r * 255 + 0.5) << 16) | (uint32_t(c.g * 255 + 0.5) << 8) |
                      uint32_t(c.b * 255 + 0.5);
@@ -191,7 +200,7 @@ void paintWater(cairo_t* cr, double w, double h, const WaterStyle& s, double res
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
     cairo_scale(cr, 1 / resolution, 1 / resolution);
-    cairo_set_source_surface(cr, img, 0, 0);
+    cairo_set_source_surface(cr, img, i0, j0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
@@ -204,6 +213,10 @@ void withShadow(cairo_t* cr, double w, double h, double dx, double dy, double bl
     cairo_surface_t* target = cairo_get_group_target(cr);
     const int tw = cairo_image_surface_get_width(target);
     const int th = cairo_image_surface_get_height(target);
+    if (tw <= 0 || th <= 0) {  // not an image surface: draw the shape without its shadow
+        shape(cr);
+        return;
+    }
     // Device-space box of the user rectangle, with room for the blur and the offset.
     double xs[4] = {0, w, 0, w}, ys[4] = {0, 0, h, h};
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;

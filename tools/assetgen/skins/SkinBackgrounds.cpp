@@ -38,13 +38,13 @@ WaterStyle styleOf(int skin) {
     case 4: s.top = hex(0xE6F4FA); s.bottom = hex(0xA6CFE3); s.deep = hex(0x8CBAD4); s.deepAmount = 0.3;
             s.caustic = hex(0xFFFFFF); s.causticAmount = 0.5; break;
     case 5: s.top = hex(0x92D6B2); s.bottom = hex(0x3B9A7B); s.deep = hex(0x287A60); s.deepAmount = 0.32;
-            s.caustic = hex(0xE8FFF1); s.causticAmount = 0.36; break;
+            s.caustic = hex(0xE8FFF1); s.causticAmount = 0.26; break;
     case 6: s.top = hex(0xF8E38F); s.bottom = hex(0xDDB03C); s.deep = hex(0xC38F26); s.deepAmount = 0.28;
-            s.caustic = hex(0xFFF9DC); s.causticAmount = 0.45; break;
+            s.caustic = hex(0xFFF9DC); s.causticAmount = 0.32; break;
     case 7: s.top = hex(0x2B7F6B); s.bottom = hex(0x0E473D); s.deep = hex(0x08352D); s.deepAmount = 0.4;
             s.caustic = hex(0x79CDB0); s.causticAmount = 0.2; break;
     case 8: s.top = hex(0xF7F1E6); s.bottom = hex(0xE0D4BE); s.deep = hex(0xD3C3A6); s.deepAmount = 0.3;
-            s.caustic = hex(0xFFFEF8); s.causticAmount = 0.55; s.grain = 0.01; break;
+            s.caustic = hex(0xFFFEF8); s.causticAmount = 0.26; s.grain = 0.01; break;
     default: s.top = hex(0xA5271F); s.bottom = hex(0x661011); s.deep = hex(0x4A090A); s.deepAmount = 0.35;
              s.caustic = hex(0xF2BC62); s.causticAmount = 0.2; s.causticScale = 170; break;
     }
@@ -257,20 +257,17 @@ void paintBackground(cairo_t* cr, int skin, double resolution) {
         break;
     case 2:
         skyLight(cr, hex(0xFFFFFF), 0.25);
-        sunkenPebbles(cr, 27, 30, hex(0xD98C9B), 0.2);
         fallenPetals(cr, 28, 46, hex(0xFFC9D2), 0.8);
         vignette(cr, hex(0xD9828F), 0.25);
         break;
     case 3:
         skyLight(cr, hex(0xFFE2A8), 0.2);
-        sunkenPebbles(cr, 37, 34, hex(0x6E2D14), 0.22);
         fallenMaple(cr, 38, 16, 0.55);
         vignette(cr, hex(0x5E200E), 0.4);
         break;
     case 4:
         skyLight(cr, hex(0xFFFFFF), 0.35);
         frost(cr);
-        sunkenPebbles(cr, 47, 24, hex(0x7FA9C4), 0.15);
         vignette(cr, hex(0x6E9FBE), 0.22);
         break;
     case 5:
@@ -281,12 +278,11 @@ void paintBackground(cairo_t* cr, int skin, double resolution) {
         break;
     case 6:
         skyLight(cr, hex(0xFFFFF0), 0.25);
-        sunkenPebbles(cr, 67, 30, hex(0xA7741A), 0.18);
         goldLeaves(cr, 68, 18, 0.6);
         vignette(cr, hex(0xA0701A), 0.3);
         break;
     case 7:
-        sunkenPebbles(cr, 77, 36, hex(0x052A23), 0.3);
+        sunkenPebbles(cr, 77, 36, hex(0x052A23), 0.14);
         floatingRings(cr, 78, 14, hex(0x9AE0C8), 0.16);
         vignette(cr, hex(0x03241D), 0.5);
         break;

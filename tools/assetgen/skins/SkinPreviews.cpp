@@ -144,16 +144,17 @@ Picture previewPicture(int skin) {
         cairo_restore(cr);
         for (const Piece& p : sceneryOf(skin)) {
             if (!p.place.show) continue;
-            const double w = p.picture.width * kPieceScale, h = p.picture.height * kPieceScale;
+            const double k = p.place.previewScale > 0 ? p.place.previewScale : kPieceScale;
+            const double w = p.picture.width * k, h = p.picture.height * k;
             cairo_save(cr);
             cairo_translate(cr, p.place.sx * kViewW - p.place.fx * w, p.place.sy * kViewH - p.place.fy * h);
-            cairo_scale(cr, kPieceScale, kPieceScale);
+            cairo_scale(cr, k, k);
             cairo_rectangle(cr, 0, 0, p.picture.width, p.picture.height);
             cairo_clip(cr);
             p.picture.draw(cr);
             cairo_restore(cr);
         }
-        miniBoard(cr, kViewW / 2, kViewH / 2, 76, frameLine(skin));
+        miniBoard(cr, kViewW / 2, kViewH / 2, 66, frameLine(skin));
         cairo_restore(cr);
         roundedRect(cr, 1.5, 1.5, kPreviewWidth - 3, kPreviewHeight - 3, 17);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.7);

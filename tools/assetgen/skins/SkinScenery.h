@@ -20,6 +20,7 @@ struct Placement {
     double fx = 0.5, fy = 0.5;
     double sx = 0.5, sy = 0.5;
     bool show = true;
+    double previewScale = 0;  // the piece's size in the preview; 0 = the usual reduction
 };
 
 struct Piece {

@@ -85,7 +85,6 @@ std::function<void(cairo_t*)> stoneCluster(int skin, double w, double h, std::ve
                 blobPath(c, st.x, st.y, st.rx, st.ry, 0.13, s, 12);
                 cairo_clip(c);
                 if (skin == 2) moss(c, st, s + 50);
-                if (skin == 3) moss(c, st, s + 50);
                 if (skin == 4) snowCap(c, st, s + 60);
                 cairo_restore(c);
                 ++s;
