@@ -14,7 +14,7 @@
 #include "shop/IapManager.h"
 
 #ifndef LUMO_WALLPAPER_URL
-#define LUMO_WALLPAPER_URL "http://wallpaper.zuvozad.com/"
+#error "LUMO_WALLPAPER_URL (the wallpaper server's base address) must be defined by the build"
 #endif
 
 namespace {

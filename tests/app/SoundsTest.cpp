@@ -46,7 +46,9 @@ TEST_F(SoundsTest, EffectsHonourTheSoundSwitch) {
 }
 
 TEST_F(SoundsTest, MusicStartsOnceAndRestartsFromTheTop) {
-    SkinManager::getInstance()->useSkin(8);
+    SkinManager::getInstance()->useSkin(8);  // a skin change starts the music itself
+    EXPECT_TRUE(Sounds::isMusicPlaying());
+    Sounds::stopBackgroundMusic();
     backend_.audio().clear();
     Sounds::playBackgroundMusic();
     Sounds::playBackgroundMusic();
