@@ -44,7 +44,11 @@ std::vector<float> struck(double hz, const std::vector<Partial>& partials, doubl
     double len = std::min(6.0, longest * 6.9 + attack);
     size_t n = static_cast<size_t>(len * kSampleRate);
     std::vector<float> out(n, 0.0f);
+    double phase0 = 0.0;
     for (const Partial& p : partials) {
+        // Spread the partials' starting phases (golden angle) so they do not all peak at
+        // once at the attack: the same colour with a lower crest.
+        phase0 += 2.39996;
         double f = hz * p.ratio;
         if (f > 16000.0) continue;  // keep above-band partials out (no aliasing)
         double w = kTwoPi * f * kDt;
@@ -52,7 +56,7 @@ std::vector<float> struck(double hz, const std::vector<Partial>& partials, doubl
         double env = p.gain;
         // Rotating phasor: cheap and exact enough for a few seconds.
         double c = std::cos(w), s = std::sin(w);
-        double re = 1.0, im = 0.0;
+        double re = std::cos(phase0), im = std::sin(phase0);
         // A partial stops once it has fallen 60 dB; the upper ones die long before the note.
         size_t m = std::min(n, static_cast<size_t>(p.decay * 6.9 * kSampleRate) + 1);
         for (size_t i = 0; i < m; ++i) {

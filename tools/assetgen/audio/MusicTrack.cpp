@@ -180,7 +180,7 @@ MusicTrack::Style MusicTrack::spring() {
     s.accompaniment = Accompaniment::Plucks;
     s.leadGain = 0.5f;
     s.accompanimentGain = 0.22f;
-    s.bassGain = 0.15f;
+    s.bassGain = 0.3f;
     s.reverbSize = 1.1;
     s.reverbWet = 0.32f;
     s.seed = 202;
@@ -379,7 +379,13 @@ SoundBuffer MusicTrack::render(const Style& style, float peak) {
         Rng rng(style.seed * 7 + 3);
         addRain(b, style.rain, rng);
     }
-    b.normalise(peak);
+    // Plucked and struck attacks stand far above the body of the sound; taming them lets
+    // every track sit at about the same loudness under the same quiet peak.
+    b.compress(0.3f, 3.0f, 0.0005, 0.15);
+    // Same loudness for every season where the peak allows it: sustained tunes (the flute)
+    // are brought down to the level of the plucked ones instead of all peaking alike.
+    const float loudness = peak * 0.24f;  // about 12.4 dB below the peak
+    b.normalise(std::min(peak, b.peak() * loudness / std::max(1e-9f, b.rms())));
     return b;
 }
 

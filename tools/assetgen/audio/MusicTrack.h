@@ -54,7 +54,8 @@ public:
     static Style winter();  // "sfx/winter_bg.mp3": bells over a drone, sparse
     static Style rain();    // "sfx/rain_bg.mp3": soft electric piano over rain
 
-    // The rendered loop at `peak` (linear; 0.25 ≈ −12 dBFS).
+    // The rendered loop, peaking at most at `peak` (linear; 0.25 ≈ −12 dBFS) and with an
+    // RMS level about 12 dB below it where the track's peaks allow.
     static SoundBuffer render(const Style& style, float peak);
 };
 

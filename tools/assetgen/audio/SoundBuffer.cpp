@@ -44,6 +44,36 @@ void SoundBuffer::fadeOut(double seconds) {
     }
 }
 
+void SoundBuffer::compress(float threshold, float ratio, double attackSeconds,
+                           double releaseSeconds) {
+    const float top = peak();
+    if (top <= 0.0f || ratio <= 1.0f) return;
+    const float t = threshold * top;
+    const float attack = static_cast<float>(1.0 - std::exp(-1.0 / (attackSeconds * kSampleRate)));
+    const float release = static_cast<float>(1.0 - std::exp(-1.0 / (releaseSeconds * kSampleRate)));
+    const float exponent = 1.0f - 1.0f / ratio;
+    float env = 0.0f;
+    auto follow = [&](float x) {
+        float a = std::fabs(x);
+        env += (a > env ? attack : release) * (a - env);
+        return env;
+    };
+    if (looping_) {
+        for (float s : samples_) follow(s);
+    }
+    for (float& s : samples_) {
+        float e = follow(s);
+        if (e > t) s *= std::pow(t / e, exponent);
+    }
+}
+
+float SoundBuffer::rms() const {
+    if (samples_.empty()) return 0.0f;
+    double sum = 0.0;
+    for (float s : samples_) sum += static_cast<double>(s) * s;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(samples_.size())));
+}
+
 float SoundBuffer::peak() const {
     float p = 0.0f;
     for (float s : samples_) p = std::max(p, std::fabs(s));

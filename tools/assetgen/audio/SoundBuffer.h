@@ -29,7 +29,13 @@ public:
     void fadeIn(double seconds);
     void fadeOut(double seconds);
 
+    // Evens out the level: above `threshold` (relative to the current peak, e.g. 0.3) the
+    // envelope is reduced by `ratio`, following it with the given attack and release times.
+    // A looping buffer is followed twice so its start sees the envelope its end leaves.
+    void compress(float threshold, float ratio, double attackSeconds, double releaseSeconds);
+
     float peak() const;
+    float rms() const;
     // Scales so that the largest magnitude is `target` (nothing for a silent buffer).
     void normalise(float target);
 
