@@ -48,9 +48,6 @@ std::vector<Piece> sceneryOf(int skin);
 // Standalone pictures that belong to one skin (the night vignette).
 std::vector<Picture> skinFiles();
 
-// The ring of the bursting ripple, tinted for `skin`.
-Picture ringPicture(int skin);
-
 // The shop preview of `skin`: frame "shop/skin_<skin+1>.png".
 Picture previewPicture(int skin);
 constexpr int kPreviewWidth = 312;
