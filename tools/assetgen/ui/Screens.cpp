@@ -235,11 +235,10 @@ void registerScreens(AssetRegistry& reg) {
     for (bool pressed : {false, true}) {
         add(reg, pressed ? "account/btn_qq_click.png" : "account/btn_qq_nor.png", kSplash, 380, 110, [pressed](cairo_t* cr) {
             flatButton(cr, 4, 4, 372, 102, 50, hex(0x2E9BE6), pressed, 7);
-            glyph::share(cr, 90, 52 + (pressed ? 3 : 0), 44, Rgba{1, 1, 1, 1}, "qq");
             TextStyle s;
-            s.size = 40;
-            s.weight = 1.2;
-            drawText(cr, "QQ", s, 230, 52 + (pressed ? 3 : 0));
+            s.size = 52;
+            s.weight = 2;
+            drawText(cr, "QQ", s, 190, 52 + (pressed ? 3 : 0));
         });
     }
     add(reg, "account/shadow.png", kSplash, 340, 44, [](cairo_t* cr) { ellipseShadow(cr, 340, 44, 0.3); });
