@@ -298,9 +298,10 @@ Scene* DemoScenes::createRenderCheck() {
         LayerColor* top = rectLayer(yellow, 0, 100, 200, 100);
         LayerColor* bottom = rectLayer(blue, 0, 0, 200, 100);
         rt->beginWithClear(0, 0, 0, 0);
-        top->visit(*Director::getInstance()->getRenderer(), AffineTransform::IDENTITY);
-        bottom->visit(*Director::getInstance()->getRenderer(), AffineTransform::IDENTITY);
+        rt->render(top);
+        rt->render(bottom);
         rt->end();
+        rt->setAnchorPoint(Vec2(0.5f, 0.5f));
         rt->setPosition(Vec2(160, 200));
         rt->setName("render-texture");
         root->addChild(rt);

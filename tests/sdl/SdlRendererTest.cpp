@@ -289,6 +289,26 @@ TEST_F(SdlRendererTest, NestedRenderTargetsRestoreTheOuterTarget) {
     }
 }
 
+TEST_F(SdlRendererTest, RenderTargetsCanBeDrawnOutsideAFrame) {
+    Texture2D* target = Texture2D::createBlank(10, 10, Color4B(0, 0, 0, 0));
+    target->retain();
+    r().beginRenderTarget(target, Color4F(1, 1, 1, 1));
+    quad(0, 0, 10, 5, Color4B(0, 255, 0, 255));  // bottom half green
+    r().endRenderTarget();
+    r().endRenderTarget();  // unbalanced: ignored
+    Image pixels;
+    ASSERT_TRUE(r().readRenderTarget(target, pixels));
+    EXPECT_EQ(pixels.data()[(8 * 10 + 5) * 4 + 0], 0);    // a bottom row: green
+    EXPECT_EQ(pixels.data()[(1 * 10 + 5) * 4 + 0], 255);  // a top row: the clear colour
+    begin();
+    quad(0, 0, 100, 100, Color4B(255, 255, 255, 255), target);
+    Image img = end();
+    EXPECT_RGB(at(img, 50, 20), 0, 255, 0);
+    EXPECT_RGB(at(img, 50, 80), 255, 255, 255);
+    r().releaseTexture(target);
+    target->release();
+}
+
 TEST_F(SdlRendererTest, StripsDrawTheirTextureAtTheirOpacity) {
     Texture2D* t = texture(2, 2, [](int, int y) { return y == 0 ? Color4B(255, 255, 255, 255) : Color4B(255, 0, 0, 255); });
     // One row of two quads: x, y, u, v per vertex, alternating bottom and top.

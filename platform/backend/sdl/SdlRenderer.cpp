@@ -346,6 +346,7 @@ void SdlRenderer::endFrame() {
     }
     applyStencil(StencilState{});
     frameOpen_ = false;
+    targets_.clear();
     lastStats_ = stats_;
 }
 
@@ -441,13 +442,15 @@ void SdlRenderer::endClip() {
 // --- render targets -------------------------------------------------------------------
 
 void SdlRenderer::beginRenderTarget(Texture2D* target, const Color4F& clear) {
-    if (!ready_ || targets_.empty()) return;
+    // Render targets may be drawn outside a frame too (a scene prepares a picture while it is
+    // being built): then the target stack simply starts empty.
+    if (!ready_) return;
     flush();
     Offscreen* o = target ? offscreenFor(target) : nullptr;
     Target t;
     if (!o) {
         // Keep begin/end balanced: what is drawn goes nowhere useful, but nothing breaks.
-        t = targets_.back();
+        if (!targets_.empty()) t = targets_.back();
         t.clips.reset();
         t.thresholds.clear();
         targets_.push_back(t);
@@ -471,9 +474,16 @@ void SdlRenderer::beginRenderTarget(Texture2D* target, const Color4F& clear) {
 }
 
 void SdlRenderer::endRenderTarget() {
-    if (!ready_ || targets_.size() <= 1) return;
+    // The window's own entry (while a frame is open) is never popped.
+    const size_t floor = frameOpen_ ? 1 : 0;
+    if (!ready_ || targets_.size() <= floor) return;
     flush();
     targets_.pop_back();
+    if (targets_.empty()) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        applyStencil(StencilState{});
+        return;
+    }
     bindTarget(targets_.back());
     applyStencil(targets_.back().clips.current());
 }
