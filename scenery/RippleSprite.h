@@ -1,0 +1,135 @@
+#pragma once
+// RippleSprite: a picture drawn as a water surface that ripples where the player touches it.
+//
+// The picture is cut into a grid of quadCountX x quadCountY quads (32 x 16). Each row is one
+// triangle strip of verticesPrStrip = 2 x quadCountX + 2 vertices alternating the row's lower
+// and upper edge, so neighbouring rows repeat their shared line; buffSize counts the vertices
+// of all strips. While ripples live, every frame pushes the texture coordinates of the inner
+// vertices away from (or towards) each ripple's centre by a circular wave that spreads from the
+// centre at radius / lifespan points per second and fades out over its life; vertices on the
+// border of the grid never move, so the picture's outline stays still. Displaced coordinates
+// are clamped to the picture (0..maxS, 0..maxT).
+//
+// Ripples are kept oldest first, at most kMaxRipples; further addRipple calls are dropped
+// until one dies. Each ripple's pass works on the coordinates already displaced by the older
+// ones. A ripple's front radius is computed from its age before the frame's dt is added, so
+// it is 0 after its first update and starts spreading from the second.
+//
+// Drawing: one textured strip per row through Renderer::drawTexturedStrip (position and
+// texture coordinate per vertex, no colour), at the node's displayed opacity. Rest coordinates
+// are drawn while no ripple lives.
+//
+// Geometry: the content size is the texture's size in points; the anchor is the lower-left
+// corner (a plain node's). Ripple centres and grid positions are in the node's own space.
+//
+// Ownership: the surface retains its texture while it holds it; it owns its arrays and its
+// ripples. The grid arrays are allocated only by tesselate(); a frame allocates nothing.
+// Created autoreleased by create(); owned by the scene graph once added. Game thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/RefPtr.h"
+#include "platform/base/Vec2.h"
+#include "platform/resources/Texture2D.h"
+#include "platform/scene/Node.h"
+
+// The shape of a ripple's wave. Values outside the list behave as DampedWave.
+enum RippleType : int {
+    Pulse = 0,       // every vertex inside the front moves in phase
+    Wave = 1,        // a wave train behind the front
+    DampedWave = 2,  // full amplitude within one wavelength behind the front, falling behind it
+};
+
+// One live ripple; created by RippleSprite::addRipple, owned by its list.
+struct RippleData {
+    RippleType rippleType = DampedWave;
+    pf::Vec2 center;            // centre in the surface's own space, points
+    pf::Vec2 centerCoordinate;  // the centre as a texture coordinate
+    float radius = 600.0f;      // front radius reached at the end of the life, points
+    float strength = 1.0f;      // amplitude factor
+    float runningTime = 0.0f;   // seconds lived
+    float currentRadius = 0.0f; // radius of the wave front, points
+    float rippleCycle = 0.25f;  // period of one wave, seconds
+    float lifespan = 1.8f;      // life, seconds
+};
+
+class RippleSprite : public pf::Node {
+public:
+    static constexpr int kMaxRipples = 10;
+
+    // A surface of the picture file (loaded through the texture cache); null when the picture
+    // cannot be had. Autoreleased.
+    static RippleSprite* create(const std::string& file);
+    // The same from a loaded texture; null for a null texture.
+    static RippleSprite* create(pf::Texture2D* texture);
+
+    ~RippleSprite() override;
+
+    // False for a null texture. Otherwise holds the texture, sets the grid to 32 x 16,
+    // tesselates, schedules the per-frame update and takes the texture's size.
+    bool initWithTexture(pf::Texture2D* texture);
+
+    // Rebuilds the four grid arrays from the quad counts and the texture.
+    void tesselate();
+
+    // Starts a ripple at position (the surface's own space) with the given wave shape and
+    // amplitude; does nothing when kMaxRipples ripples already live.
+    void addRipple(const pf::Vec2& position, RippleType type, float strength);
+    // Deletes every live ripple (the rest coordinates are drawn again).
+    void clearRipples();
+
+    // Advances the ripples by dt seconds and recomputes the displaced coordinates.
+    void update(float dt) override;
+    void draw(pf::Renderer& renderer, const pf::AffineTransform& transform) override;
+
+    // --- grid and state; setters store the value only (no re-tesselation) ---
+    pf::Texture2D* getTexture() const { return texture_.get(); }
+    void setTexture(pf::Texture2D* texture) { texture_ = texture; }
+    int getQuadCountX() const { return quadCountX_; }
+    void setQuadCountX(int n) { quadCountX_ = n; }
+    int getQuadCountY() const { return quadCountY_; }
+    void setQuadCountY(int n) { quadCountY_ = n; }
+    int getVerticesPrStrip() const { return verticesPrStrip_; }
+    void setVerticesPrStrip(int n) { verticesPrStrip_ = n; }
+    int getBuffSize() const { return buffSize_; }
+    void setBuffSize(int n) { buffSize_ = n; }
+
+    // Rest positions of the vertices (points, own space), rest texture coordinates, and the
+    // displaced texture coordinates of the last update with live ripples.
+    const std::vector<pf::Vec2>& getVertice() const { return vertice_; }
+    void setVertice(const std::vector<pf::Vec2>& v) { vertice_ = v; }
+    const std::vector<pf::Vec2>& getTextureCoordinate() const { return textureCoordinate_; }
+    void setTextureCoordinate(const std::vector<pf::Vec2>& v) { textureCoordinate_ = v; }
+    const std::vector<pf::Vec2>& getRippleCoordinate() const { return rippleCoordinate_; }
+    void setRippleCoordinate(const std::vector<pf::Vec2>& v) { rippleCoordinate_ = v; }
+    // Non-zero for vertices on the border of the grid (they never move).
+    const std::vector<uint8_t>& getEdgeVertice() const { return edgeVertice_; }
+    // Live ripples, oldest first.
+    const std::vector<RippleData>& getRippleList() const { return rippleList_; }
+
+    std::string getDescriptionKind() const override { return "RippleSprite"; }
+    // Adds "file" (the texture's path) and "ripples" (how many live).
+    void addDescriptionFields(Json::Value& fields) const override;
+
+protected:
+    RippleSprite() = default;
+
+private:
+    // Displaces rippleCoordinate_ by one ripple's wave (vertex pass of one ripple).
+    void applyRipple(const RippleData& ripple);
+
+    pf::RefPtr<pf::Texture2D> texture_;
+    int quadCountX_ = 0;
+    int quadCountY_ = 0;
+    int verticesPrStrip_ = 0;
+    int buffSize_ = 0;
+    std::vector<pf::Vec2> vertice_;
+    std::vector<pf::Vec2> textureCoordinate_;
+    std::vector<pf::Vec2> rippleCoordinate_;
+    std::vector<uint8_t> edgeVertice_;
+    std::vector<RippleData> rippleList_;
+    // x, y, u, v per vertex in world space: scratch of draw, sized by tesselate.
+    std::vector<float> drawBuffer_;
+};
