@@ -127,13 +127,13 @@ Scene* DemoScenes::createShapes() {
     board->setName("board");
     const Vec2 o(39, 330);
     board->drawSolidRect(o - Vec2(12, 12), o + Vec2(672 + 12, 672 + 12), Color4F(0.36f, 0.22f, 0.12f, 0.85f));
-    board->drawSolidRect(o, o + Vec2(672, 672), Color4F(0.1f, 0.35f, 0.45f, 0.9f));
+    board->drawSolidRect(o, o + Vec2(672, 672), Color4F(0.1f, 0.35f, 0.45f, 0.45f));
     for (int i = 1; i < 6; ++i) {
         board->drawSegment(o + Vec2(112.0f * i, 0), o + Vec2(112.0f * i, 672), 1, Color4F(1, 1, 1, 0.15f));
         board->drawSegment(o + Vec2(0, 112.0f * i), o + Vec2(672, 112.0f * i), 1, Color4F(1, 1, 1, 0.15f));
     }
     board->drawSolidRect(o + Vec2(672, 336), o + Vec2(672 + 12, 448), Color4F(0.1f, 0.35f, 0.45f, 1));
-    board->drawSolidCircle(Vec2(375, 1130), 60, 0, 48, Color4F(1, 0.85f, 0.3f, 1));
+    board->drawSolidCircle(Vec2(640, 1230), 50, 0, 48, Color4F(1, 0.85f, 0.3f, 1));
     root->addChild(board);
 
     // Blocks from the main sheet when the assets are there, else drawn ones.
@@ -165,7 +165,7 @@ Scene* DemoScenes::createShapes() {
     if (!fish) {
         DrawNode* drawn = DrawNode::create();
         drawn->drawSolidCircle(Vec2::ZERO, 50, 0, 40, 1.8f, 1.0f, Color4F(0.9f, 0.2f, 0.15f, 1));
-        drawn->drawTriangle(Vec2(80, 0), Vec2(112, 40), Vec2(112, -40), Color4F(0.9f, 0.2f, 0.15f, 1));
+        drawn->drawTriangle(Vec2(-80, 0), Vec2(-112, 40), Vec2(-112, -40), Color4F(0.9f, 0.2f, 0.15f, 1));
         fish = drawn;
     }
     fish->setPosition(o + Vec2(112.0f * 3, 112.0f * 3 + 56));

@@ -509,6 +509,10 @@ bool SdlRenderer::readRenderTarget(Texture2D* target, Image& out) {
     return out.initWithRGBA(o.width, o.height, std::move(pixels), true);
 }
 
+void SdlRenderer::finish() {
+    if (ready_) gl_.Finish();
+}
+
 bool SdlRenderer::readFramebuffer(Image& out) {
     if (!ready_ || drawableW_ <= 0 || drawableH_ <= 0) return false;
     flush();

@@ -64,6 +64,9 @@ public:
     // top row first. False when nothing was drawn yet.
     bool readFramebuffer(Image& out);
 
+    // Waits until GL has finished every command issued so far (benchmarks time whole frames).
+    void finish();
+
     // Counters of the last finished frame (benchmarks and logs).
     struct Stats {
         int drawCalls = 0;

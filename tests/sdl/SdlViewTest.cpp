@@ -1,0 +1,162 @@
+// The window's input and lifecycle, fed as SDL events into a real (offscreen) SdlView: mouse
+// as touch 0, fingers as their own touches, the back keys, frame-to-design mapping, and
+// background/foreground on minimise and restore.
+#include "platform/backend/sdl/SdlView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Application.h"
+#include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/EventListenerKeyboard.h"
+#include "platform/core/EventListenerTouchOneByOne.h"
+#include "platform/core/Touch.h"
+#include "platform/scene/Scene.h"
+
+using namespace pf;
+
+namespace {
+
+class RecordingApp : public Application {
+public:
+    std::vector<std::string> calls;
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+};
+
+class SdlViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        SdlBackend::Config config;
+        config.width = 200;
+        config.height = 400;
+        config.hidden = true;
+        config.vsync = false;
+        config.audio = false;
+        if (!backend_.open(config)) GTEST_SKIP() << "no GL context on this machine";
+        installBackend(backend_);
+        Director* d = Director::getInstance();
+        d->setDesignResolutionSize(100, 200, ResolutionPolicy::Cover);
+        d->runWithScene(Scene::create());
+        d->mainLoop(1.0f / 60);  // the scene starts running
+
+        auto touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](Touch* t, Event*) { return log("began", t); };
+        touches->onTouchMoved = [this](Touch* t, Event*) { log("moved", t); };
+        touches->onTouchEnded = [this](Touch* t, Event*) { log("ended", t); };
+        d->getEventDispatcher()->addEventListenerWithFixedPriority(touches, -1);
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](KeyCode k, Event*) { events_.push_back(std::string("key ") + keyCodeName(k)); };
+        d->getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1);
+    }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        uninstallBackend();
+        backend_.close();
+    }
+
+    bool log(const char* what, Touch* t) {
+        char s[96];
+        std::snprintf(s, sizeof s, "%s %d %.0f %.0f", what, t->getId(), t->getLocation().x, t->getLocation().y);
+        events_.push_back(s);
+        return true;
+    }
+    void feed(const SDL_Event& e) { backend_.view().handleEvent(e); }
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y, e.motion.which = which;
+        } else {
+            e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT, e.button.which = which;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return e;
+    }
+
+    SdlBackend backend_;
+    std::vector<std::string> events_;
+};
+
+}  // namespace
+
+TEST_F(SdlViewTest, TheMouseIsOneTouchInDesignUnits) {
+    // A 200 × 400 frame shows 100 × 200 design units; window y grows downward.
+    feed(mouse(SDL_MOUSEMOTION, 10, 10));  // no button: nothing
+    feed(mouse(SDL_MOUSEBUTTONDOWN, 20, 360));
+    feed(mouse(SDL_MOUSEMOTION, 100, 200));
+    feed(mouse(SDL_MOUSEBUTTONDOWN, 100, 200));  // a second press while down: ignored
+    feed(mouse(SDL_MOUSEBUTTONUP, 180, 40));
+    feed(mouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_TOUCH_MOUSEID));  // synthesised from a finger
+    const std::vector<std::string> expected = {"began 0 10 20", "moved 0 50 100", "ended 0 90 180"};
+    EXPECT_EQ(events_, expected);
+}
+
+TEST_F(SdlViewTest, FingersAreTouchesOfTheirOwn) {
+    feed(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+    feed(finger(SDL_FINGERDOWN, 91, 0.25f, 0.75f));
+    feed(finger(SDL_FINGERMOTION, 77, 0.5f, 0.25f));
+    feed(finger(SDL_FINGERUP, 91, 0.25f, 0.75f));
+    feed(finger(SDL_FINGERUP, 77, 0.5f, 0.25f));
+    feed(finger(SDL_FINGERMOTION, 5, 0.1f, 0.1f));  // never went down
+    const std::vector<std::string> expected = {"began 1 50 100", "began 2 25 50", "moved 1 50 150", "ended 2 25 50",
+                                               "ended 1 50 150"};
+    EXPECT_EQ(events_, expected);
+}
+
+TEST_F(SdlViewTest, EscapeAndBackspaceAreTheBackKey) {
+    feed(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    feed(key(SDL_KEYUP, SDLK_ESCAPE));
+    feed(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    feed(key(SDL_KEYDOWN, SDLK_BACKSPACE, 1));  // auto-repeat
+    feed(key(SDL_KEYUP, SDLK_BACKSPACE));
+    feed(key(SDL_KEYUP, SDLK_a));
+    feed(key(SDL_KEYUP, SDLK_F13));  // no KeyCode
+    const std::vector<std::string> expected = {"key BACK", "key BACK", "key A"};
+    EXPECT_EQ(events_, expected);
+}
+
+TEST_F(SdlViewTest, MinimiseAndRestoreCallTheApplicationOnce) {
+    RecordingApp app;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    for (Uint8 ev : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_RESTORED,
+                     SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+        e.window.event = ev;
+        feed(e);
+    }
+    const std::vector<std::string> expected = {"background", "foreground", "background", "foreground"};
+    EXPECT_EQ(app.calls, expected);
+    EXPECT_FALSE(backend_.view().isInBackground());
+}
+
+TEST_F(SdlViewTest, QuitClosesTheWindow) {
+    EXPECT_FALSE(backend_.view().windowShouldClose());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    feed(e);
+    EXPECT_TRUE(backend_.view().windowShouldClose());
+}
