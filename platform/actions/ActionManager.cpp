@@ -137,28 +137,25 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     updating_ = true;
-    snapshot_.clear();
-    for (auto& e : elements_) {
-        if (e->paused) continue;
-        for (auto& a : e->actions) snapshot_.push_back(a);
-    }
-    std::vector<RefPtr<Action>> batch;
+    std::vector<std::pair<RefPtr<Action>, Element*>> batch;
     batch.swap(snapshot_);
-    for (auto& action : batch) {
-        if (!action->managed_) continue;  // removed earlier in this frame
-        Node* target = action->getOriginalTarget();
-        Element* element = find(target);
-        if (!element || element->paused) continue;
+    batch.clear();
+    for (auto& e : elements_) {
+        if (e->paused || e->removed) continue;
+        for (auto& a : e->actions) batch.emplace_back(a, e.get());
+    }
+    for (auto& [action, element] : batch) {
+        // Skip what was removed, or whose target was paused, earlier in this frame.
+        if (!action->managed_ || element->removed || element->paused) continue;
         action->step(dt);
-        if (action->managed_ && action->isDone()) {
-            Element* e = find(target);
-            if (e) {
-                auto it = std::find_if(e->actions.begin(), e->actions.end(),
-                                       [&](const RefPtr<Action>& x) { return x.get() == action.get(); });
-                if (it != e->actions.end()) detach(e, static_cast<size_t>(it - e->actions.begin()));
-            }
-            action->stop();
+        if (!action->managed_ || !action->isDone()) continue;
+        Element* e = element->removed ? find(action->getOriginalTarget()) : element;
+        if (e) {
+            auto it = std::find_if(e->actions.begin(), e->actions.end(),
+                                   [&](const RefPtr<Action>& x) { return x.get() == action.get(); });
+            if (it != e->actions.end()) detach(e, static_cast<size_t>(it - e->actions.begin()));
         }
+        action->stop();
     }
     batch.clear();
     snapshot_.swap(batch);  // keep the capacity for the next frame

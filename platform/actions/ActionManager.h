@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -63,7 +64,8 @@ private:
     std::unordered_map<const Node*, Element*> index_;
     bool updating_ = false;
     bool dirty_ = false;
-    std::vector<RefPtr<Action>> snapshot_;
+    // This frame's actions with their elements (elements are freed only by compact()).
+    std::vector<std::pair<RefPtr<Action>, Element*>> snapshot_;
 };
 
 }  // namespace pf
