@@ -1,7 +1,11 @@
 #include "game/LevelManager.h"
 
+#include <cmath>
 #include <string>
 
+#include "app/SecureSettings.h"
+#include "app/Stats.h"
+#include "app/Utils.h"
 #include "platform/base/Log.h"
 #include "platform/io/FileUtils.h"
 
@@ -9,6 +13,12 @@ const char* const LevelManager::kClassicLevels = "levels.dat";
 const char* const LevelManager::kSeniorLevels = "senior.dat";
 const char* const LevelManager::kClassicHints = "hints.dat";
 const char* const LevelManager::kSeniorHints = "shints.dat";
+const char* const LevelManager::kUnlock = "unlock";
+const char* const LevelManager::kSeniorUnlock = "sensiorUnlock";
+const char* const LevelManager::kCurLevel = "curLvl";
+const char* const LevelManager::kSeniorCurLevel = "sensiorLvl";
+const char* const LevelManager::kStatesFile = "states";
+const char* const LevelManager::kStepsFile = "steps";
 
 namespace {
 
@@ -30,6 +40,36 @@ bool readSmallInt(const Json::Value& v, int lo, int hi, int& out) {
     return true;
 }
 
+// The member key of an object, or null (also when the value is not an object).
+const Json::Value* member(const Json::Value& object, const std::string& key) {
+    if (!object.isObject()) return nullptr;
+    return object.find(key.data(), key.data() + key.size());
+}
+
+bool isIntRecord(const Json::Value* v) { return v && v->isNumeric() && v->isConvertibleTo(Json::intValue); }
+
+std::string perfectKey(int level) { return to_string("p%d", level); }
+
+// A record file into value: null unless the file exists, parses and holds an object.
+void loadRecords(const char* name, Json::Value& value) {
+    value = Json::Value();
+    Json::Value parsed;
+    if (!loadJsonFromFile(name, parsed)) {
+        pf::FileUtils* fu = pf::FileUtils::getInstance();
+        if (fu->isFileExist(fu->getWritablePath() + name)) pf::log("%s: unreadable, no records", name);
+        return;
+    }
+    if (!parsed.isObject()) {
+        pf::log("%s: not an object, no records", name);
+        return;
+    }
+    value = std::move(parsed);
+}
+
+void saveRecords(const char* name, const Json::Value& value) {
+    saveJsonToFile(name, value.isObject() ? value : Json::Value(Json::objectValue));
+}
+
 }  // namespace
 
 LevelManager* LevelManager::getInstance() {
@@ -37,9 +77,15 @@ LevelManager* LevelManager::getInstance() {
     return instance;
 }
 
-LevelManager::LevelManager() { loadLevels(); }
+LevelManager::LevelManager() {
+    loadLevels();
+    loadFinishStates();
+    loadUsedSteps();
+}
 
 void LevelManager::loadLevels() {
+    classic_.clear();
+    senior_.clear();
     loadLevels(kClassicLevels, classic_);
     loadLevels(kSeniorLevels, senior_);
 }
@@ -92,3 +138,139 @@ const GameState& LevelManager::getLevel(bool senior, int index) const {
 void LevelManager::loadHint(bool senior, int index, std::vector<HintAction>& out) const {
     decodeHint(readAsset(senior ? kSeniorHints : kClassicHints), index, out);
 }
+
+// --- progress ---------------------------------------------------------------------------
+
+int LevelManager::getCurrentLevel(bool senior) const {
+    const int level = SecureSettings::getInt(senior ? kSeniorCurLevel : kCurLevel, 0);
+    return level < 0 ? 0 : level;
+}
+
+void LevelManager::setCurrentLevel(bool senior, int level) {
+    if (level < 0 || level >= getNumOfLevels(senior)) return;
+    SecureSettings::setInt(senior ? kSeniorCurLevel : kCurLevel, level);
+}
+
+int LevelManager::getNumOfFinishedLevels(bool senior) const {
+    return SecureSettings::getInt(senior ? kSeniorUnlock : kUnlock, 0);
+}
+
+int LevelManager::getTotalFinished() const { return getNumOfFinishedLevels(false) + getNumOfFinishedLevels(true); }
+
+bool LevelManager::isLocked(bool senior, int level) const { return getNumOfFinishedLevels(senior) < level; }
+
+bool LevelManager::isFinished(bool senior, int level) const { return level < getNumOfFinishedLevels(senior); }
+
+float LevelManager::getBestTime(int level) const {
+    const Json::Value* v = member(finishStates_, std::to_string(level));
+    return v && v->isNumeric() ? static_cast<float>(v->asDouble()) : 0.0f;
+}
+
+bool LevelManager::isPerfect(int level) const {
+    const Json::Value* v = member(usedSteps_, perfectKey(level));
+    return v ? jsonToBool(*v, false) : false;
+}
+
+void LevelManager::saveFinishTime(bool /*senior*/, int level, float seconds) {
+    if (level < 0) {
+        pf::log("saveFinishTime: no level %d", level);
+        return;
+    }
+    const std::string key = std::to_string(level);
+    const double time = seconds;
+    if (std::isfinite(time) && time >= 0) {
+        const Json::Value* old = member(finishStates_, key);
+        if (!old || !old->isNumeric() || old->asDouble() > time) {
+            if (!finishStates_.isObject()) finishStates_ = Json::Value(Json::objectValue);
+            finishStates_[key] = time;
+            saveFinishStates();
+        }
+    } else {
+        pf::log("saveFinishTime: level %d, time %f not recorded", level, time);
+    }
+
+    const int unlocked = getNumOfFinishedLevels(false);
+    if (level >= unlocked) {
+        SecureSettings::setInt(kUnlock, unlocked + 1);
+        if (level >= 1) Stats::setUserLevel(level);
+    }
+    setCurrentLevel(false, level + 1);
+}
+
+void LevelManager::saveUsedSteps(bool /*senior*/, int level, int steps, bool perfect) {
+    if (level < 0) {
+        pf::log("saveUsedSteps: no level %d", level);
+        return;
+    }
+    const std::string key = std::to_string(level);
+    if (steps >= 0) {
+        const Json::Value* old = member(usedSteps_, key);
+        if (!isIntRecord(old) || old->asInt() > steps) {
+            if (!usedSteps_.isObject()) usedSteps_ = Json::Value(Json::objectValue);
+            usedSteps_[key] = steps;
+            if (perfect) usedSteps_[perfectKey(level)] = true;
+            saveUsedSteps();
+        }
+    } else {
+        pf::log("saveUsedSteps: level %d, %d moves not recorded", level, steps);
+    }
+
+    const int unlocked = getNumOfFinishedLevels(true);
+    if (level >= unlocked) SecureSettings::setInt(kSeniorUnlock, unlocked + 1);
+    setCurrentLevel(true, level + 1);
+}
+
+void LevelManager::onSyncStateResponse(bool jump, bool ok, const std::string& body) {
+    if (!ok) return;
+    Json::Value root;
+    if (!parseJson(body, root) || !root.isObject()) {
+        pf::log("states sync: unreadable answer");
+        return;
+    }
+    const Json::Value* state = member(root, "state");
+    if (!state || !state->isObject()) {
+        pf::log("states sync: no state in the answer");
+        return;
+    }
+    const int classic = jsonToInt((*state)["last_level"], 0);
+    const int senior = jsonToInt((*state)["last_senior"], 0);
+    if (getNumOfFinishedLevels(false) < classic) {
+        SecureSettings::setInt(kUnlock, classic);
+        if (jump) setCurrentLevel(false, classic);
+    }
+    if (getNumOfFinishedLevels(true) < senior) {
+        SecureSettings::setInt(kSeniorUnlock, senior);
+        if (jump) setCurrentLevel(true, senior);
+    }
+}
+
+Json::Value LevelManager::makeSyncStateBody() const {
+    Json::Value body(Json::objectValue);
+    body["last_level"] = getNumOfFinishedLevels(false);
+    body["last_senior"] = getNumOfFinishedLevels(true);
+    return body;
+}
+
+Json::Value LevelManager::makeFinishTimeBody(int level, float seconds) {
+    Json::Value body(Json::objectValue);
+    body["level"] = level;
+    body["time"] = static_cast<double>(seconds);
+    return body;
+}
+
+void LevelManager::clearStates() {
+    SecureSettings::setInt(kUnlock, 0);
+    SecureSettings::setInt(kSeniorUnlock, 0);
+    SecureSettings::setInt(kCurLevel, 0);
+    SecureSettings::setInt(kSeniorCurLevel, 0);
+    pf::FileUtils* fu = pf::FileUtils::getInstance();
+    for (const char* name : {kStatesFile, kStepsFile}) {
+        const std::string path = fu->getWritablePath() + name;
+        if (fu->isFileExist(path) && !fu->removeFile(path)) pf::log("cannot delete %s", path.c_str());
+    }
+}
+
+void LevelManager::loadFinishStates() { loadRecords(kStatesFile, finishStates_); }
+void LevelManager::saveFinishStates() { saveRecords(kStatesFile, finishStates_); }
+void LevelManager::loadUsedSteps() { loadRecords(kStepsFile, usedSteps_); }
+void LevelManager::saveUsedSteps() { saveRecords(kStepsFile, usedSteps_); }
