@@ -1,0 +1,145 @@
+// Labels: wrapping at a width, alignment, measured sizes, CJK glyphs, character maps.
+
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include "platform/nodes/Label.h"
+#include "platform/resources/TextureCache.h"
+#include "platform/text/FontEngine.h"
+#include "tests/resources/Fixtures.h"
+
+using namespace pf;
+
+namespace {
+
+class LabelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FontEngine::getInstance()->setFontFile("");
+        if (!FontEngine::getInstance()->isAvailable()) GTEST_SKIP() << "no system font";
+    }
+    restest::Fixture fx;
+};
+
+// Columns of the picture that have ink.
+void inkColumns(const Image& image, int& first, int& last) {
+    first = image.width();
+    last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.data()[(size_t(y) * image.width() + x) * 4 + 3] > 64) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+}
+
+TEST_F(LabelTest, LatinWrapsAtSpacesWithinTheWidth) {
+    FontEngine* fe = FontEngine::getInstance();
+    float width = fe->measureLine("hello world", 32) + 2;
+    auto lay = fe->layout("hello world foo bar", 32, width);
+    ASSERT_EQ(lay.lines.size(), 2u);
+    EXPECT_EQ(lay.lines[0].text, "hello world");
+    EXPECT_EQ(lay.lines[1].text, "foo bar");
+    for (const auto& line : lay.lines) EXPECT_LE(line.width, width);
+}
+
+TEST_F(LabelTest, WordWiderThanTheWidthIsCutBetweenLetters) {
+    FontEngine* fe = FontEngine::getInstance();
+    float width = fe->measureLine("abcd", 32) + 1;
+    auto lay = fe->layout("abcdefghij", 32, width);
+    ASSERT_GE(lay.lines.size(), 3u);
+    std::string joined;
+    for (const auto& line : lay.lines) {
+        EXPECT_LE(line.width, width);
+        joined += line.text;
+    }
+    EXPECT_EQ(joined, "abcdefghij");
+}
+
+TEST_F(LabelTest, ChineseWrapsBetweenAnyCharactersAndHasRealGlyphs) {
+    FontEngine* fe = FontEngine::getInstance();
+    const std::string text = "绚丽主题五彩鱼衣";
+    for (uint32_t cp : FontEngine::decodeUtf8(text)) EXPECT_TRUE(fe->isGlyphProvided(cp)) << cp;
+    float three = fe->measureLine("绚丽主", 40);
+    auto lay = fe->layout(text, 40, three + 1);
+    ASSERT_EQ(lay.lines.size(), 3u);
+    EXPECT_EQ(lay.lines[0].text, "绚丽主");
+    EXPECT_EQ(lay.lines[1].text, "题五彩");
+    EXPECT_EQ(lay.lines[2].text, "鱼衣");
+}
+
+TEST_F(LabelTest, ContentSizeFollowsDimensionsAndIsStable) {
+    Label* single = Label::createWithSystemFont("LOGIN", "", 30);
+    Label* again = Label::createWithSystemFont("LOGIN", "Arial", 30);
+    EXPECT_EQ(single->getContentSize(), again->getContentSize());
+    EXPECT_GT(single->getContentSize().width, 0);
+    EXPECT_EQ(single->getContentSize().height, FontEngine::getInstance()->lineHeight(30));
+    EXPECT_EQ(single->getStringNumLines(), 1);
+
+    Label* boxed = Label::createWithSystemFont("LOGIN", "", 30, Size(300, 30));
+    EXPECT_EQ(boxed->getContentSize(), Size(300, 30));
+
+    float w = FontEngine::getInstance()->measureLine("one two", 30) + 2;
+    Label* wrapped = Label::createWithSystemFont("one two one two", "", 30, Size(w, 0));
+    EXPECT_EQ(wrapped->getContentSize().width, w);
+    EXPECT_EQ(wrapped->getStringNumLines(), 2);
+    EXPECT_EQ(wrapped->getContentSize().height, 2 * FontEngine::getInstance()->lineHeight(30));
+
+    Label* lines = Label::createWithSystemFont("a\nb\nc", "", 30);
+    EXPECT_EQ(lines->getStringNumLines(), 3);
+}
+
+TEST_F(LabelTest, SetStringLaysOutAgainAtOnce) {
+    Label* l = Label::createWithSystemFont("1", "", 40);
+    float narrow = l->getContentSize().width;
+    l->setString("12345");
+    EXPECT_GT(l->getContentSize().width, narrow * 3);
+    EXPECT_EQ(l->getString(), "12345");
+    l->setString("");
+    EXPECT_EQ(l->getTexture(), nullptr);
+}
+
+TEST_F(LabelTest, HorizontalAlignmentMovesTheInk) {
+    const Size box(400, 60);
+    int firstL, lastL, firstC, lastC, firstR, lastR;
+    Label* left = Label::createWithSystemFont("MM", "", 40, box, TextHAlignment::LEFT);
+    Label* centre = Label::createWithSystemFont("MM", "", 40, box, TextHAlignment::CENTER);
+    Label* right = Label::createWithSystemFont("MM", "", 40, box, TextHAlignment::RIGHT);
+    inkColumns(left->getTexture()->getImage(), firstL, lastL);
+    inkColumns(centre->getTexture()->getImage(), firstC, lastC);
+    inkColumns(right->getTexture()->getImage(), firstR, lastR);
+    EXPECT_LT(firstL, 10);
+    EXPECT_GT(lastR, 390);
+    EXPECT_NEAR((firstC + lastC) / 2.0, 200, 6);
+    EXPECT_EQ(lastL - firstL, lastC - firstC);
+}
+
+TEST_F(LabelTest, TextColourTintsTheQuadNotThePicture) {
+    Label* l = Label::createWithSystemFont("A", "", 20);
+    l->setTextColor(Color4B(0x3A, 0x89, 0x90, 255));
+    EXPECT_EQ(l->getTextColor(), Color4B(0x3A, 0x89, 0x90, 255));
+    const Image& img = l->getTexture()->getImage();
+    EXPECT_EQ(img.data()[0], 255);  // glyphs are white; colour comes at draw time
+}
+
+TEST(LabelCharMapTest, EachCharacterTakesItsCell) {
+    restest::Fixture fx;
+    fx.writePng("res/digits.png", 26 * 11, 48, Color4B::WHITE);  // '/' then 0..9
+    Label* l = Label::createWithCharMap("res/digits.png", 26, 48, '/');
+    ASSERT_NE(l, nullptr);
+    l->setString("3/15");
+    EXPECT_EQ(l->getContentSize(), Size(4 * 26, 48));
+    ASSERT_EQ(l->getQuads().quadCount(), 4u);
+    // '3' is cell 4 ('/' = 0, '0' = 1): u from 104/286.
+    EXPECT_FLOAT_EQ(l->getQuads().quad(0)[0].u, 104.0f / 286);
+    EXPECT_FLOAT_EQ(l->getQuads().quad(1)[0].u, 0);
+    l->setString("7x");  // 'x' is not in the map: a blank cell
+    EXPECT_EQ(l->getContentSize(), Size(2 * 26, 48));
+    EXPECT_EQ(l->getQuads().quadCount(), 1u);
+    TextureCache::getInstance()->removeAllTextures();
+}
+
+}  // namespace

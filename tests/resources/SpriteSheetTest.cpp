@@ -1,0 +1,164 @@
+// Sprite sheets: frame rectangles, rotation, trimming, and the sprite quads made from them.
+
+#include <gtest/gtest.h>
+
+#include "platform/nodes/Sprite.h"
+#include "platform/nodes/TexturedQuads.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/resources/TextureCache.h"
+#include "tests/resources/Fixtures.h"
+
+using namespace pf;
+
+namespace {
+
+const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255), kClear(0, 0, 0, 0);
+
+// One frame's record in the sheet plist.
+std::string frameXml(const std::string& name, int x, int y, int w, int h, bool rotated, float ox, float oy,
+                     int sw, int sh) {
+    auto i = [](const char* k, int v) { return "<key>" + std::string(k) + "</key><integer>" + std::to_string(v) + "</integer>"; };
+    auto r = [](const char* k, float v) { return "<key>" + std::string(k) + "</key><real>" + std::to_string(v) + "</real>"; };
+    return "<key>" + name + "</key><dict>" + i("x", x) + i("y", y) + i("w", w) + i("h", h) + "<key>rotated</key>" +
+           (rotated ? "<true/>" : "<false/>") + r("offsetX", ox) + r("offsetY", oy) + i("sourceW", sw) +
+           i("sourceH", sh) + "</dict>";
+}
+
+std::string sheetXml(const std::string& texture, int w, int h, const std::string& frames) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><dict>"
+           "<key>texture</key><string>" + texture + "</string><key>width</key><integer>" + std::to_string(w) +
+           "</integer><key>height</key><integer>" + std::to_string(h) + "</integer><key>frames</key><dict>" +
+           frames + "</dict></dict></plist>";
+}
+
+class SpriteSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A 64 × 64 sheet. Frame "up.png" (10 × 20 upright) at (0, 0): its top-left pixel is red.
+        // Frame "turned.png" (upright 10 wide, 30 tall) stored turned clockwise at (20, 0), so it
+        // covers 30 × 10 there; its upright top-left pixel lands on the stored top-right (49, 0),
+        // which is green, and its upright bottom-left on the stored top-left (20, 0), blue.
+        Image image = restest::solidImage(64, 64, kClear);
+        auto put = [&image](int x, int y, const Color4B& c) {
+            uint8_t* p = image.data() + (size_t(y) * 64 + x) * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        };
+        put(0, 0, kRed);
+        put(49, 0, kGreen);
+        put(20, 0, kBlue);
+        fx.writeImage("res/sheet.png", image);
+        fx.write("res/sheet.plist",
+                 sheetXml("sheet.png", 64, 64,
+                          frameXml("up.png", 0, 0, 10, 20, false, 1, -2, 14, 26) +
+                              frameXml("turned.png", 20, 0, 10, 30, true, 0, 0, 10, 30) +
+                              frameXml("outside.png", 60, 60, 10, 10, false, 0, 0, 10, 10) +
+                              frameXml("turnedOutside.png", 40, 0, 10, 30, true, 0, 0, 10, 30)));
+        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/sheet.plist"));
+    }
+    void TearDown() override {
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+
+    restest::Fixture fx;
+};
+
+TEST_F(SpriteSheetTest, FramesKeepRectangleRotationOffsetAndOriginalSize) {
+    SpriteFrame* up = SpriteFrameCache::getInstance()->getSpriteFrameByName("up.png");
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->getRect(), Rect(0, 0, 10, 20));
+    EXPECT_FALSE(up->isRotated());
+    EXPECT_EQ(up->getOffset(), Vec2(1, -2));
+    EXPECT_EQ(up->getOriginalSize(), Size(14, 26));
+
+    SpriteFrame* turned = SpriteFrameCache::getInstance()->getSpriteFrameByName("turned.png");
+    ASSERT_NE(turned, nullptr);
+    EXPECT_TRUE(turned->isRotated());
+    EXPECT_EQ(turned->getRect(), Rect(20, 0, 10, 30));
+    EXPECT_EQ(turned->getOriginalSize(), Size(10, 30));
+}
+
+TEST_F(SpriteSheetTest, FramesLeavingTheTextureAreSkipped) {
+    // "outside" overruns the texture; "turnedOutside" fits only if its rotation is ignored.
+    EXPECT_EQ(SpriteFrameCache::getInstance()->findSpriteFrame("outside.png"), nullptr);
+    EXPECT_EQ(SpriteFrameCache::getInstance()->findSpriteFrame("turnedOutside.png"), nullptr);
+    EXPECT_TRUE(fx.harness().logContains("outside.png"));
+}
+
+TEST_F(SpriteSheetTest, TrimmedSpriteMeasuresTheOriginalAndPlacesTheTrimAtItsOffset) {
+    Sprite* s = Sprite::createWithSpriteFrameName("up.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(14, 26));
+    ASSERT_EQ(s->getQuads().quadCount(), 1u);
+    const Vertex* q = s->getQuads().quad(0);  // bl, br, tl, tr
+    // Centre of the trim = (7 + 1, 13 − 2); a 10 × 20 quad around it.
+    EXPECT_FLOAT_EQ(q[0].x, 3);
+    EXPECT_FLOAT_EQ(q[0].y, 1);
+    EXPECT_FLOAT_EQ(q[3].x, 13);
+    EXPECT_FLOAT_EQ(q[3].y, 21);
+}
+
+TEST_F(SpriteSheetTest, RotatedFrameCornersSampleTheStoredPixelsTurnedBack) {
+    Sprite* s = Sprite::createWithSpriteFrameName("turned.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(10, 30));
+    const Vertex* q = s->getQuads().quad(0);
+    TexturedQuads::UV uv{Vec2(q[0].u, q[0].v), Vec2(q[1].u, q[1].v), Vec2(q[2].u, q[2].v), Vec2(q[3].u, q[3].v)};
+    const Image& tex = s->getTexture()->getImage();
+    // Upright top-left pixel centre and bottom-left pixel centre, as fractions of the picture.
+    TexturedQuads::UV topLeft = TexturedQuads::subUV(uv, 0.5f / 10, 1 - 0.5f / 30, 0.5f / 10, 1 - 0.5f / 30);
+    TexturedQuads::UV bottomLeft = TexturedQuads::subUV(uv, 0.5f / 10, 0.5f / 30, 0.5f / 10, 0.5f / 30);
+    EXPECT_EQ(restest::pixelAt(tex, topLeft.bl.x, topLeft.bl.y), kGreen);
+    EXPECT_EQ(restest::pixelAt(tex, bottomLeft.bl.x, bottomLeft.bl.y), kBlue);
+}
+
+TEST_F(SpriteSheetTest, UprightFrameTopLeftIsTheTexturesTopLeft) {
+    Sprite* s = Sprite::createWithSpriteFrameName("up.png");
+    const Vertex* q = s->getQuads().quad(0);
+    EXPECT_EQ(restest::pixelAt(s->getTexture()->getImage(), q[2].u + 0.001f, q[2].v + 0.001f), kRed);
+}
+
+TEST_F(SpriteSheetTest, FlipMirrorsTheTrimInsideTheContentBox) {
+    Sprite* s = Sprite::createWithSpriteFrameName("up.png");
+    s->setFlippedX(true);
+    const Vertex* q = s->getQuads().quad(0);
+    EXPECT_FLOAT_EQ(q[0].x, 14 - 13);
+    EXPECT_FLOAT_EQ(q[1].x, 14 - 3);
+    // The picture's left edge now shows on the right.
+    EXPECT_FLOAT_EQ(q[1].u, 0);
+}
+
+TEST_F(SpriteSheetTest, SetSpriteFrameByNameChangesSizeAndDump) {
+    Sprite* s = Sprite::createWithSpriteFrameName("up.png");
+    s->setSpriteFrame("turned.png");
+    EXPECT_EQ(s->getContentSize(), Size(10, 30));
+    EXPECT_EQ(s->getSpriteFrame()->getName(), "turned.png");
+    s->setSpriteFrame("no-such.png");  // keeps the picture
+    EXPECT_EQ(s->getSpriteFrame()->getName(), "turned.png");
+}
+
+TEST_F(SpriteSheetTest, RemovingASheetRemovesOnlyItsFrames) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFrame(SpriteFrame::create("res/sheet.png", Rect(0, 0, 4, 4)), "hand.png");
+    cache->removeSpriteFramesFromFile("res/sheet.plist");
+    EXPECT_EQ(cache->findSpriteFrame("up.png"), nullptr);
+    EXPECT_NE(cache->findSpriteFrame("hand.png"), nullptr);
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("res/sheet.plist"));
+}
+
+TEST_F(SpriteSheetTest, TextureRectShowsPartOfATextureUntrimmed) {
+    Sprite* s = Sprite::create("res/sheet.png", Rect(8, 4, 16, 8));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(16, 8));
+    const Vertex* q = s->getQuads().quad(0);
+    EXPECT_FLOAT_EQ(q[2].u, 8.0f / 64);
+    EXPECT_FLOAT_EQ(q[2].v, 4.0f / 64);
+    EXPECT_FLOAT_EQ(q[1].u, 24.0f / 64);
+    EXPECT_FLOAT_EQ(q[1].v, 12.0f / 64);
+}
+
+}  // namespace
