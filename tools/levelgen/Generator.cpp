@@ -134,7 +134,7 @@ struct ClimbResult {
 // One climb: a random start, then mutations kept when the cluster's depth does not drop.
 // Every cluster met is a candidate; per depth only a few are kept from one climb, except the
 // deep ones, which are all kept.
-void climb(uint64_t seed, int index, int steps, ClimbResult& out) {
+void climb(uint64_t seed, int index, int steps, const GameState* from, ClimbResult& out) {
     Random rng(seed * 0x2545F4914F6CDD1Dull + static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ull + 1);
     Solver solver;
     std::map<std::string, int> seen;
@@ -150,6 +150,7 @@ void climb(uint64_t seed, int index, int steps, ClimbResult& out) {
 
     GameState current;
     int depth = -1;
+    if (from && !hardestOf(solver, *from, current, depth, out.searched)) depth = -1;
     for (int tries = 0; tries < 50 && depth < 0; ++tries) {
         const int blocks = 7 + rng.below(7);
         if (!hardestOf(solver, randomLayout(rng, blocks), current, depth, out.searched)) depth = -1;
@@ -191,33 +192,52 @@ void parallelFor(int jobs, size_t count, F&& f) {
     for (auto& t : threads) t.join();
 }
 
-// How many levels of each solution length a pack of `count` levels rising from `low` to
-// `high` should have: an even spread over the lengths, a little heavier at the low end.
-std::vector<int> lengthPlan(int count, int low, int high) {
-    std::vector<int> plan(static_cast<size_t>(high) + 1, 0);
+// How many levels of each solution length from `low` to `high` a pack of `count` levels
+// takes, given how many puzzles of each length are available: as even as availability
+// allows (water filling), so scarce long puzzles are all taken and the rest share the count
+// equally; what is left over goes to the longest lengths first, so a pack always ends with
+// the hardest puzzles available to it.
+std::vector<int> lengthPlan(int count, int low, int high, const std::vector<int>& available) {
+    std::vector<int> plan(static_cast<size_t>(std::max(high, 0)) + 1, 0);
     if (count <= 0 || high < low) return plan;
-    for (int i = 0; i < count; ++i) {
-        const double t = count == 1 ? 1.0 : static_cast<double>(i) / (count - 1);
-        const int length = low + static_cast<int>(std::lround(std::pow(t, 1.15) * (high - low)));
-        ++plan[static_cast<size_t>(length)];
+    auto avail = [&](int l) { return l < static_cast<int>(available.size()) ? available[static_cast<size_t>(l)] : 0; };
+    auto total = [&](int level) {
+        long sum = 0;
+        for (int l = low; l <= high; ++l) sum += std::min(avail(l), level);
+        return sum;
+    };
+    int level = 0;
+    while (total(level + 1) <= count && total(level + 1) > total(level)) ++level;
+    long left = count - total(level);
+    for (int l = high; l >= low; --l) {
+        plan[static_cast<size_t>(l)] = std::min(avail(l), level);
+        if (left > 0 && avail(l) > level) {
+            ++plan[static_cast<size_t>(l)];
+            --left;
+        }
     }
     return plan;
 }
 
+std::vector<int> availability(const std::vector<Scored>& pool, const std::vector<bool>& used) {
+    std::vector<int> a(256, 0);
+    for (size_t i = 0; i < pool.size(); ++i)
+        if (!used[i]) ++a[std::min<size_t>(pool[i].level.solution.size(), 255)];
+    return a;
+}
+
 // Picks levels from `pool` (sorted hardest first, one entry per layout) following the plan;
-// a length with too few levels passes its shortfall down to the next shorter length.
-std::vector<Scored> pick(std::vector<Scored>& pool, std::vector<int> plan, std::vector<bool>& used) {
+// within a length the most branching puzzles come first.
+std::vector<Scored> pick(std::vector<Scored>& pool, const std::vector<int>& plan, std::vector<bool>& used) {
     std::vector<Scored> chosen;
-    int carry = 0;
     for (int length = static_cast<int>(plan.size()) - 1; length >= 1; --length) {
-        int want = plan[static_cast<size_t>(length)] + carry;
+        int want = plan[static_cast<size_t>(length)];
         for (size_t i = 0; i < pool.size() && want > 0; ++i) {
             if (used[i] || static_cast<int>(pool[i].level.solution.size()) != length) continue;
             used[i] = true;
             chosen.push_back(pool[i]);
             --want;
         }
-        carry = want;
     }
     std::sort(chosen.begin(), chosen.end(), [](const Scored& a, const Scored& b) { return harder(b, a); });
     return chosen;
@@ -249,27 +269,56 @@ bool Generator::generate(const Options& options, Packs& packs, std::string* why,
                          const std::function<void(size_t, size_t)>& progress) {
     packs = Packs();
     const int jobs = std::max(1, options.jobs);
-    const int climbs = options.climbs > 0 ? options.climbs : 1600;
-    const int steps = options.climbSteps > 0 ? options.climbSteps : 2500;
+    const int climbs = options.climbs > 0 ? options.climbs : 1200;
+    const int steps = options.climbSteps > 0 ? options.climbSteps : 1000;
+    // Second round: more climbs from each of the hardest puzzles of the first round.
+    const int seeds = std::max(1, climbs / 40);
+    const int climbsPerSeed = 8;
+    const size_t totalClimbs = static_cast<size_t>(climbs) + static_cast<size_t>(seeds * climbsPerSeed);
 
-    // 1. Climbs, in parallel; results kept per climb so the merge is in climb order.
-    std::vector<ClimbResult> results(static_cast<size_t>(climbs));
     std::atomic<size_t> done{0};
     std::mutex progressLock;
-    parallelFor(jobs, results.size(), [&](size_t i) {
-        climb(options.seed, static_cast<int>(i), steps, results[i]);
+    auto tick = [&]() {
         const size_t d = ++done;
         if (progress) {
             std::lock_guard<std::mutex> g(progressLock);
-            progress(d, results.size());
+            progress(d, totalClimbs);
         }
-    });
+    };
     std::map<std::string, Candidate> merged;
-    for (ClimbResult& r : results) {
-        packs.clustersSearched += r.searched;
-        for (Candidate& c : r.found) merged.emplace(c.form, std::move(c));
+    auto mergeResults = [&](std::vector<ClimbResult>& results) {
+        for (ClimbResult& r : results) {
+            packs.clustersSearched += r.searched;
+            for (Candidate& c : r.found) merged.emplace(c.form, std::move(c));
+        }
+        results.clear();
+    };
+
+    // 1. Climbs from random layouts, in parallel; results kept per climb so the merge is in
+    //    climb order.
+    std::vector<ClimbResult> results(static_cast<size_t>(climbs));
+    parallelFor(jobs, results.size(), [&](size_t i) {
+        climb(options.seed, static_cast<int>(i), steps, nullptr, results[i]);
+        tick();
+    });
+    mergeResults(results);
+
+    // 2. Climbs from the hardest candidates so far (hardest first, then canonical order).
+    {
+        std::vector<const Candidate*> top;
+        for (const auto& [form, c] : merged) top.push_back(&c);
+        std::stable_sort(top.begin(), top.end(), [](const Candidate* a, const Candidate* b) { return a->depth > b->depth; });
+        if (static_cast<int>(top.size()) > seeds) top.resize(static_cast<size_t>(seeds));
+        std::vector<GameState> starts;
+        for (const Candidate* c : top) starts.push_back(c->layout);
+        results.assign(starts.size() * climbsPerSeed, ClimbResult());
+        parallelFor(jobs, results.size(), [&](size_t i) {
+            climb(options.seed, climbs + static_cast<int>(i), steps, &starts[i / climbsPerSeed], results[i]);
+            tick();
+        });
+        for (size_t i = results.size(); i < static_cast<size_t>(seeds * climbsPerSeed); ++i) tick();
+        mergeResults(results);
     }
-    results.clear();
     std::vector<Candidate> candidates;
     for (auto& [form, c] : merged) candidates.push_back(std::move(c));
     merged.clear();
@@ -315,10 +364,14 @@ bool Generator::generate(const Options& options, Packs& packs, std::string* why,
     //    pack rises from 3 moves to just below where the senior pack starts.
     std::vector<bool> used(pool.size(), false);
     const int hardest = packs.hardestFound;
-    const int seniorLow = std::max(3, std::min(hardest, 22));
-    std::vector<Scored> senior = pick(pool, lengthPlan(options.seniorCount, seniorLow, hardest), used);
+    packs.lengthCounts = availability(pool, used);
+    const int seniorLow = std::max(3, std::min(hardest, 24));
+    std::vector<Scored> senior =
+        pick(pool, lengthPlan(options.seniorCount, seniorLow, hardest, availability(pool, used)), used);
     const int classicHigh = std::max(4, std::min(hardest, seniorLow + 6));
-    std::vector<Scored> classic = pick(pool, lengthPlan(std::max(0, options.classicCount - 1), 3, classicHigh), used);
+    const int classicWanted = std::max(0, options.classicCount - 1);
+    std::vector<Scored> classic =
+        pick(pool, lengthPlan(classicWanted, 3, classicHigh, availability(pool, used)), used);
     if (static_cast<int>(senior.size()) < options.seniorCount ||
         static_cast<int>(classic.size()) < options.classicCount - 1) {
         if (why)

@@ -45,6 +45,7 @@ public:
         int hardestFound = 0;
         size_t clustersSearched = 0;
         size_t candidates = 0;
+        std::vector<int> lengthCounts;  // distinct puzzles found, by solution length
     };
 
     // progress(done, total) is called from worker threads, serialised.

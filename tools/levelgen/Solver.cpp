@@ -48,10 +48,9 @@ void Solver::solve(const PackedBoard& board, uint64_t start, Result& result) {
     for (size_t head = 0; head < keys_.size() && !found; ++head) {
         const uint64_t key = keys_[head];
         const uint64_t occ = occ_[head];
+        const uint64_t back = keys_[parent_[head]];  // known: no need to ask the table
         board.forEachMove(key, occ, [&](uint64_t next, int piece, int pos) {
-            if (found) return;
-            table_.insert(next, 0, inserted);
-            if (!inserted) return;
+            if (found || next == back || !table_.insertKey(next)) return;
             if (piece == 0 && pos == kGoalExitX) {
                 found = true;
                 foundParent = static_cast<uint32_t>(head);

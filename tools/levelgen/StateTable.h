@@ -35,6 +35,22 @@ public:
             i = (i + 1) & mask_;
         }
     }
+    // Inserts key if absent, leaving its value alone; true when it was absent.
+    bool insertKey(uint64_t key) {
+        if ((size_ + 1) * 2 > keys_.size()) grow();
+        const uint64_t stored = key + 1;
+        size_t i = slotOf(key);
+        while (true) {
+            const uint64_t k = keys_[i];
+            if (k == stored) return false;
+            if (k == 0) {
+                keys_[i] = stored;
+                ++size_;
+                return true;
+            }
+            i = (i + 1) & mask_;
+        }
+    }
     // The value of key, or kMissing.
     uint32_t find(uint64_t key) const;
     size_t size() const { return size_; }

@@ -163,6 +163,10 @@ int cmdGenerate(int argc, char** argv) {
     summary("senior", packs.senior);
     std::printf("%zu clusters searched, %zu candidates, hardest found %d moves; %.1f s on %d threads\n",
                 packs.clustersSearched, packs.candidates, packs.hardestFound, seconds, options.jobs);
+    std::printf("distinct puzzles by length:");
+    for (size_t l = 0; l < packs.lengthCounts.size(); ++l)
+        if (packs.lengthCounts[l] > 0) std::printf(" %zu:%d", l, packs.lengthCounts[l]);
+    std::printf("\n");
     if (!packs.senior.empty())
         std::printf("last senior level: %s\n", boardText(packs.senior.back().layout).c_str());
     return 0;
