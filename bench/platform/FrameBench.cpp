@@ -23,10 +23,11 @@ pf::Scene* buildScene() {
         scene->addChild(n, i % 7);
         auto* move = pf::MoveBy::create(0.5f + (i % 5) * 0.1f, pf::Vec2(40, 10));
         n->runAction(pf::RepeatForever::create(pf::Sequence::create(move, move->reverse())));
-        n->runAction(pf::RepeatForever::create(pf::Sequence::create(pf::EaseSineOut::create(pf::ScaleTo::create(0.3f, 1.2f)),
-                                                                   pf::ScaleTo::create(0.3f, 1.0f))));
+        n->runAction(pf::RepeatForever::create(pf::Sequence::create(
+            pf::EaseSineOut::create(pf::ScaleTo::create(0.3f, 1.2f)), pf::ScaleTo::create(0.3f, 1.0f))));
         if (i % 10 == 0) {
-            n->runAction(pf::RepeatForever::create(pf::Sequence::create(pf::FadeTo::create(0.4f, 80), pf::FadeIn::create(0.4f))));
+            n->runAction(pf::RepeatForever::create(
+                pf::Sequence::create(pf::FadeTo::create(0.4f, 80), pf::FadeIn::create(0.4f))));
             n->schedule([](float) {}, "tick");
         }
     }
@@ -51,8 +52,12 @@ void runFrames(benchmark::State& state, bool actionsOnly) {
                    std::to_string(d->getActionManager()->getNumberOfRunningActions()) + " actions");
 }
 
-void BM_FullFrame(benchmark::State& state) { runFrames(state, false); }
-void BM_ActionsOnly(benchmark::State& state) { runFrames(state, true); }
+void BM_FullFrame(benchmark::State& state) {
+    runFrames(state, false);
+}
+void BM_ActionsOnly(benchmark::State& state) {
+    runFrames(state, true);
+}
 
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ActionsOnly)->Unit(benchmark::kMicrosecond);

@@ -4,14 +4,18 @@
 
 namespace pf {
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 void Action::startWithTarget(Node* target) {
     originalTarget_ = target;
     target_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 bool ActionInterval::initWithDuration(float duration) {
     duration_ = std::max(0.0f, duration);
@@ -26,13 +30,16 @@ void ActionInterval::startWithTarget(Node* target) {
     firstStep_ = true;
 }
 
-bool ActionInterval::isDone() const { return !firstStep_ && elapsed_ + TIME_EPSILON >= duration_; }
+bool ActionInterval::isDone() const {
+    return !firstStep_ && elapsed_ + TIME_EPSILON >= duration_;
+}
 
 void ActionInterval::step(float dt) {
     firstStep_ = false;
     elapsed_ += dt;
     float t = 1;
-    if (duration_ > 0 && elapsed_ + TIME_EPSILON < duration_) t = static_cast<float>(std::max(0.0, elapsed_ / duration_));
+    if (duration_ > 0 && elapsed_ + TIME_EPSILON < duration_)
+        t = static_cast<float>(std::max(0.0, elapsed_ / duration_));
     update(t);
 }
 

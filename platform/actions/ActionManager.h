@@ -10,8 +10,8 @@
 
 #include <cstddef>
 #include <memory>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/RefPtr.h"

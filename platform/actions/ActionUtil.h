@@ -18,7 +18,9 @@ T* make(Init&& init) {
     return action;
 }
 
-inline float lerp(float from, float to, float t) { return t >= 1 ? to : from + (to - from) * t; }
+inline float lerp(float from, float to, float t) {
+    return t >= 1 ? to : from + (to - from) * t;
+}
 inline Vec2 lerp(const Vec2& from, const Vec2& to, float t) {
     return t >= 1 ? to : Vec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
 }

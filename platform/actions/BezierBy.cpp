@@ -15,7 +15,9 @@ bool BezierBy::initWithDuration(float duration, const BezierConfig& config) {
     return true;
 }
 
-BezierBy* BezierBy::clone() const { return create(duration_, config_); }
+BezierBy* BezierBy::clone() const {
+    return create(duration_, config_);
+}
 
 BezierBy* BezierBy::reverse() const {
     // The same curve walked backwards, expressed from its end.

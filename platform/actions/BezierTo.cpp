@@ -12,7 +12,9 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     });
 }
 
-BezierTo* BezierTo::clone() const { return create(duration_, absolute_); }
+BezierTo* BezierTo::clone() const {
+    return create(duration_, absolute_);
+}
 
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);

@@ -12,7 +12,9 @@ CallFunc* CallFunc::create(const std::function<void()>& fn) {
     });
 }
 
-CallFunc* CallFunc::clone() const { return create(fn_); }
+CallFunc* CallFunc::clone() const {
+    return create(fn_);
+}
 
 void CallFunc::update(float) {
     if (!fn_) return;

@@ -8,7 +8,11 @@ DelayTime* DelayTime::create(float duration) {
     return action_util::make<DelayTime>([&](DelayTime* a) { return a->initWithDuration(duration); });
 }
 
-DelayTime* DelayTime::clone() const { return create(duration_); }
-DelayTime* DelayTime::reverse() const { return create(duration_); }
+DelayTime* DelayTime::clone() const {
+    return create(duration_);
+}
+DelayTime* DelayTime::reverse() const {
+    return create(duration_);
+}
 
 }  // namespace pf

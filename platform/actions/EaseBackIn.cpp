@@ -11,14 +11,18 @@ EaseBackIn* EaseBackIn::create(ActionInterval* action) {
     return action_util::make<EaseBackIn>([&](EaseBackIn* a) { return a->initWithAction(action); });
 }
 
-EaseBackIn* EaseBackIn::clone() const { return create(static_cast<ActionInterval*>(inner_->clone())); }
+EaseBackIn* EaseBackIn::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()));
+}
 
 ActionEase* EaseBackIn::reverse() const {
     auto* r = dynamic_cast<ActionInterval*>(inner_->reverse());
     return r ? EaseBackOut::create(r) : nullptr;
 }
 
-float EaseBackIn::ease(float t) const { const float s = 1.70158f;
-    return t * t * ((s + 1) * t - s); }
+float EaseBackIn::ease(float t) const {
+    const float s = 1.70158f;
+    return t * t * ((s + 1) * t - s);
+}
 
 }  // namespace pf

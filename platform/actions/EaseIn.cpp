@@ -14,13 +14,17 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate) {
     });
 }
 
-EaseIn* EaseIn::clone() const { return create(static_cast<ActionInterval*>(inner_->clone()), rate_); }
+EaseIn* EaseIn::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()), rate_);
+}
 
 ActionEase* EaseIn::reverse() const {
     auto* r = dynamic_cast<ActionInterval*>(inner_->reverse());
     return r ? EaseOut::create(r, rate_) : nullptr;
 }
 
-float EaseIn::ease(float t) const { return std::pow(t, rate_); }
+float EaseIn::ease(float t) const {
+    return std::pow(t, rate_);
+}
 
 }  // namespace pf

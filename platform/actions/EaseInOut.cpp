@@ -13,15 +13,19 @@ EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
     });
 }
 
-EaseInOut* EaseInOut::clone() const { return create(static_cast<ActionInterval*>(inner_->clone()), rate_); }
+EaseInOut* EaseInOut::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()), rate_);
+}
 
 ActionEase* EaseInOut::reverse() const {
     auto* r = dynamic_cast<ActionInterval*>(inner_->reverse());
     return r ? EaseInOut::create(r, rate_) : nullptr;
 }
 
-float EaseInOut::ease(float t) const { t *= 2;
+float EaseInOut::ease(float t) const {
+    t *= 2;
     if (t < 1) return 0.5f * std::pow(t, rate_);
-    return 1.0f - 0.5f * std::pow(2 - t, rate_); }
+    return 1.0f - 0.5f * std::pow(2 - t, rate_);
+}
 
 }  // namespace pf

@@ -14,13 +14,17 @@ EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     });
 }
 
-EaseOut* EaseOut::clone() const { return create(static_cast<ActionInterval*>(inner_->clone()), rate_); }
+EaseOut* EaseOut::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()), rate_);
+}
 
 ActionEase* EaseOut::reverse() const {
     auto* r = dynamic_cast<ActionInterval*>(inner_->reverse());
     return r ? EaseIn::create(r, rate_) : nullptr;
 }
 
-float EaseOut::ease(float t) const { return std::pow(t, 1 / rate_); }
+float EaseOut::ease(float t) const {
+    return std::pow(t, 1 / rate_);
+}
 
 }  // namespace pf

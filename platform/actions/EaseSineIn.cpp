@@ -11,13 +11,17 @@ EaseSineIn* EaseSineIn::create(ActionInterval* action) {
     return action_util::make<EaseSineIn>([&](EaseSineIn* a) { return a->initWithAction(action); });
 }
 
-EaseSineIn* EaseSineIn::clone() const { return create(static_cast<ActionInterval*>(inner_->clone())); }
+EaseSineIn* EaseSineIn::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()));
+}
 
 ActionEase* EaseSineIn::reverse() const {
     auto* r = dynamic_cast<ActionInterval*>(inner_->reverse());
     return r ? EaseSineOut::create(r) : nullptr;
 }
 
-float EaseSineIn::ease(float t) const { return 1.0f - static_cast<float>(std::cos(t * M_PI / 2)); }
+float EaseSineIn::ease(float t) const {
+    return 1.0f - static_cast<float>(std::cos(t * M_PI / 2));
+}
 
 }  // namespace pf

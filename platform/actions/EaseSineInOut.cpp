@@ -10,13 +10,17 @@ EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
     return action_util::make<EaseSineInOut>([&](EaseSineInOut* a) { return a->initWithAction(action); });
 }
 
-EaseSineInOut* EaseSineInOut::clone() const { return create(static_cast<ActionInterval*>(inner_->clone())); }
+EaseSineInOut* EaseSineInOut::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()));
+}
 
 ActionEase* EaseSineInOut::reverse() const {
     auto* r = dynamic_cast<ActionInterval*>(inner_->reverse());
     return r ? EaseSineInOut::create(r) : nullptr;
 }
 
-float EaseSineInOut::ease(float t) const { return -0.5f * static_cast<float>(std::cos(M_PI * t) - 1); }
+float EaseSineInOut::ease(float t) const {
+    return -0.5f * static_cast<float>(std::cos(M_PI * t) - 1);
+}
 
 }  // namespace pf

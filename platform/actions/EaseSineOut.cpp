@@ -11,13 +11,17 @@ EaseSineOut* EaseSineOut::create(ActionInterval* action) {
     return action_util::make<EaseSineOut>([&](EaseSineOut* a) { return a->initWithAction(action); });
 }
 
-EaseSineOut* EaseSineOut::clone() const { return create(static_cast<ActionInterval*>(inner_->clone())); }
+EaseSineOut* EaseSineOut::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()));
+}
 
 ActionEase* EaseSineOut::reverse() const {
     auto* r = dynamic_cast<ActionInterval*>(inner_->reverse());
     return r ? EaseSineIn::create(r) : nullptr;
 }
 
-float EaseSineOut::ease(float t) const { return static_cast<float>(std::sin(t * M_PI / 2)); }
+float EaseSineOut::ease(float t) const {
+    return static_cast<float>(std::sin(t * M_PI / 2));
+}
 
 }  // namespace pf

@@ -9,7 +9,11 @@ FadeIn* FadeIn::create(float duration) {
     return action_util::make<FadeIn>([&](FadeIn* a) { return a->initWithDuration(duration, 255); });
 }
 
-FadeIn* FadeIn::clone() const { return create(duration_); }
-FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
+FadeIn* FadeIn::clone() const {
+    return create(duration_);
+}
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(duration_);
+}
 
 }  // namespace pf

@@ -9,7 +9,11 @@ FadeOut* FadeOut::create(float duration) {
     return action_util::make<FadeOut>([&](FadeOut* a) { return a->initWithDuration(duration, 0); });
 }
 
-FadeOut* FadeOut::clone() const { return create(duration_); }
-FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
+FadeOut* FadeOut::clone() const {
+    return create(duration_);
+}
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(duration_);
+}
 
 }  // namespace pf

@@ -17,7 +17,9 @@ bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
     return true;
 }
 
-FadeTo* FadeTo::clone() const { return create(duration_, to_); }
+FadeTo* FadeTo::clone() const {
+    return create(duration_, to_);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -1,7 +1,7 @@
 #include "platform/actions/Hide.h"
 
-#include "platform/actions/Show.h"
 #include "platform/actions/ActionUtil.h"
+#include "platform/actions/Show.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
@@ -10,8 +10,12 @@ Hide* Hide::create() {
     return action_util::make<Hide>([](const Hide*) { return true; });
 }
 
-Hide* Hide::clone() const { return create(); }
-ActionInstant* Hide::reverse() const { return Show::create(); }
+Hide* Hide::clone() const {
+    return create();
+}
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
 void Hide::update(float) {
     if (target_) target_->setVisible(false);

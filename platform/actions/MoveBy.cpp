@@ -15,8 +15,12 @@ bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
     return true;
 }
 
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
-MoveBy* MoveBy::reverse() const { return create(duration_, -delta_); }
+MoveBy* MoveBy::clone() const {
+    return create(duration_, delta_);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(duration_, -delta_);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -15,7 +15,9 @@ bool MoveTo::initWithDuration(float duration, const Vec2& position) {
     return true;
 }
 
-MoveTo* MoveTo::clone() const { return create(duration_, end_); }
+MoveTo* MoveTo::clone() const {
+    return create(duration_, end_);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

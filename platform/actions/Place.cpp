@@ -12,7 +12,9 @@ Place* Place::create(const Vec2& position) {
     });
 }
 
-Place* Place::clone() const { return create(position_); }
+Place* Place::clone() const {
+    return create(position_);
+}
 
 void Place::update(float) {
     if (target_) target_->setPosition(position_);

@@ -13,7 +13,9 @@ RemoveSelf* RemoveSelf::create(bool cleanup) {
     });
 }
 
-RemoveSelf* RemoveSelf::clone() const { return create(cleanup_); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(cleanup_);
+}
 
 void RemoveSelf::update(float) {
     if (!target_) return;

@@ -16,7 +16,9 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
     return true;
 }
 
-Repeat* Repeat::clone() const { return create(static_cast<FiniteTimeAction*>(inner_->clone()), times_); }
+Repeat* Repeat::clone() const {
+    return create(static_cast<FiniteTimeAction*>(inner_->clone()), times_);
+}
 
 Repeat* Repeat::reverse() const {
     auto* r = static_cast<FiniteTimeAction*>(inner_->reverse());

@@ -15,7 +15,9 @@ bool RepeatForever::initWithAction(ActionInterval* action) {
     return true;
 }
 
-RepeatForever* RepeatForever::clone() const { return create(static_cast<ActionInterval*>(inner_->clone())); }
+RepeatForever* RepeatForever::clone() const {
+    return create(static_cast<ActionInterval*>(inner_->clone()));
+}
 
 RepeatForever* RepeatForever::reverse() const {
     auto* r = dynamic_cast<ActionInterval*>(inner_->reverse());

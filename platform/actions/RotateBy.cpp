@@ -6,7 +6,8 @@
 namespace pf {
 
 RotateBy* RotateBy::create(float duration, float deltaAngle) {
-    return action_util::make<RotateBy>([&](RotateBy* a) { return a->initWithDuration(duration, deltaAngle); });
+    return action_util::make<RotateBy>(
+        [&](RotateBy* a) { return a->initWithDuration(duration, deltaAngle); });
 }
 
 bool RotateBy::initWithDuration(float duration, float deltaAngle) {
@@ -15,8 +16,12 @@ bool RotateBy::initWithDuration(float duration, float deltaAngle) {
     return true;
 }
 
-RotateBy* RotateBy::clone() const { return create(duration_, delta_); }
-RotateBy* RotateBy::reverse() const { return create(duration_, -delta_); }
+RotateBy* RotateBy::clone() const {
+    return create(duration_, delta_);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(duration_, -delta_);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

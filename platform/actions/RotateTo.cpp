@@ -17,7 +17,9 @@ bool RotateTo::initWithDuration(float duration, float angle) {
     return true;
 }
 
-RotateTo* RotateTo::clone() const { return create(duration_, end_); }
+RotateTo* RotateTo::clone() const {
+    return create(duration_, end_);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

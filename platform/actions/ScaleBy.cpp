@@ -5,7 +5,9 @@
 
 namespace pf {
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     return action_util::make<ScaleBy>([&](ScaleBy* a) {
@@ -15,7 +17,9 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     });
 }
 
-ScaleBy* ScaleBy::clone() const { return create(duration_, byX_, byY_); }
+ScaleBy* ScaleBy::clone() const {
+    return create(duration_, byX_, byY_);
+}
 
 ScaleBy* ScaleBy::reverse() const {
     if (byX_ == 0 || byY_ == 0) return nullptr;

@@ -5,10 +5,13 @@
 
 namespace pf {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return action_util::make<ScaleTo>([&](ScaleTo* a) { return a->initWithDuration(duration, scaleX, scaleY); });
+    return action_util::make<ScaleTo>(
+        [&](ScaleTo* a) { return a->initWithDuration(duration, scaleX, scaleY); });
 }
 
 bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
@@ -18,7 +21,9 @@ bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
     return true;
 }
 
-ScaleTo* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+    return create(duration_, endX_, endY_);
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

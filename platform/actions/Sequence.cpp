@@ -1,6 +1,7 @@
 #include "platform/actions/Sequence.h"
 
 #include "platform/actions/ActionUtil.h"
+#include "platform/actions/RepeatForever.h"
 #include "platform/base/Log.h"
 
 namespace pf {
@@ -13,8 +14,9 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
-        if (!dynamic_cast<ActionInterval*>(a) && !dynamic_cast<ActionInstant*>(a)) {
-            log("Sequence: unsupported part skipped");
+        if (dynamic_cast<RepeatForever*>(a) ||
+            (!dynamic_cast<ActionInterval*>(a) && !dynamic_cast<ActionInstant*>(a))) {
+            log("Sequence: a part without an end (or of an unknown kind) is skipped");
             continue;
         }
         actions_.push_back(a);

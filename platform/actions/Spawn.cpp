@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/actions/ActionUtil.h"
+#include "platform/actions/RepeatForever.h"
+#include "platform/base/Log.h"
 
 namespace pf {
 
@@ -14,6 +16,10 @@ bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
+        if (dynamic_cast<RepeatForever*>(a)) {
+            log("Spawn: a part without an end is skipped (run it on its own)");
+            continue;
+        }
         parts_.push_back(Part{a, false, false});
         longest = std::max(longest, a->getDuration());
     }

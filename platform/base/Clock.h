@@ -19,6 +19,8 @@ public:
 };
 
 // Shorthand for Clock::now().
-inline double now() { return Clock::now(); }
+inline double now() {
+    return Clock::now();
+}
 
 }  // namespace pf

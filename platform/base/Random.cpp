@@ -7,7 +7,9 @@ std::mt19937& randomEngine() {
     return engine;
 }
 
-void randomSeed(uint32_t seed) { randomEngine().seed(seed); }
+void randomSeed(uint32_t seed) {
+    randomEngine().seed(seed);
+}
 
 int randomInt(int lo, int hi) {
     if (hi <= lo) return lo;

@@ -7,7 +7,9 @@ namespace pf {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++referenceCount_; }
+void Ref::retain() {
+    ++referenceCount_;
+}
 
 void Ref::release() {
     if (referenceCount_ == 0) {

@@ -60,17 +60,19 @@ struct Vec2 {
     bool operator!=(const Vec2& o) const { return !(*this == o); }
 
     static const Vec2 ZERO;
-    static const Vec2 ANCHOR_MIDDLE;        // (0.5, 0.5)
-    static const Vec2 ANCHOR_BOTTOM_LEFT;   // (0, 0)
-    static const Vec2 ANCHOR_TOP_LEFT;      // (0, 1)
-    static const Vec2 ANCHOR_BOTTOM_RIGHT;  // (1, 0)
-    static const Vec2 ANCHOR_TOP_RIGHT;     // (1, 1)
-    static const Vec2 ANCHOR_MIDDLE_LEFT;   // (0, 0.5)
-    static const Vec2 ANCHOR_MIDDLE_RIGHT;  // (1, 0.5)
-    static const Vec2 ANCHOR_MIDDLE_TOP;    // (0.5, 1)
-    static const Vec2 ANCHOR_MIDDLE_BOTTOM; // (0.5, 0)
+    static const Vec2 ANCHOR_MIDDLE;         // (0.5, 0.5)
+    static const Vec2 ANCHOR_BOTTOM_LEFT;    // (0, 0)
+    static const Vec2 ANCHOR_TOP_LEFT;       // (0, 1)
+    static const Vec2 ANCHOR_BOTTOM_RIGHT;   // (1, 0)
+    static const Vec2 ANCHOR_TOP_RIGHT;      // (1, 1)
+    static const Vec2 ANCHOR_MIDDLE_LEFT;    // (0, 0.5)
+    static const Vec2 ANCHOR_MIDDLE_RIGHT;   // (1, 0.5)
+    static const Vec2 ANCHOR_MIDDLE_TOP;     // (0.5, 1)
+    static const Vec2 ANCHOR_MIDDLE_BOTTOM;  // (0.5, 0)
 };
 
-inline Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 }  // namespace pf

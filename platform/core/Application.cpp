@@ -30,10 +30,16 @@ Application::~Application() {
     if (instance == this) instance = nullptr;
 }
 
-Application* Application::getInstance() { return instance; }
+Application* Application::getInstance() {
+    return instance;
+}
 
-void Application::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs = attrs; }
-GLContextAttrs Application::getGLContextAttrs() { return contextAttrs; }
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs = attrs;
+}
+GLContextAttrs Application::getGLContextAttrs() {
+    return contextAttrs;
+}
 
 std::string Application::getCurrentLanguageCode() {
     std::lock_guard<std::mutex> lock(languageMutex);

@@ -73,7 +73,8 @@ Scene* Director::getRunningOrEnteringScene() const {
 }
 
 bool Director::onStack(const Scene* scene) const {
-    return std::any_of(stack_.begin(), stack_.end(), [&](const RefPtr<Scene>& s) { return s.get() == scene; });
+    return std::any_of(stack_.begin(), stack_.end(),
+                       [&](const RefPtr<Scene>& s) { return s.get() == scene; });
 }
 
 void Director::exitScene(Scene* scene) {
@@ -83,7 +84,9 @@ void Director::exitScene(Scene* scene) {
     if (!onStack(scene)) scene->cleanup();
 }
 
-void Director::transitionFinished(TransitionScene* transition) { finishedTransition_ = transition; }
+void Director::transitionFinished(TransitionScene* transition) {
+    finishedTransition_ = transition;
+}
 
 void Director::finishTransition(TransitionScene* transition) {
     RefPtr<TransitionScene> keep(transition);
@@ -151,8 +154,12 @@ Size Director::getWinSize() const {
     return designSizeWithoutView_;
 }
 
-Size Director::getVisibleSize() const { return getVisibleRect().size; }
-Vec2 Director::getVisibleOrigin() const { return getVisibleRect().origin; }
+Size Director::getVisibleSize() const {
+    return getVisibleRect().size;
+}
+Vec2 Director::getVisibleOrigin() const {
+    return getVisibleRect().origin;
+}
 
 Rect Director::getVisibleRect() const {
     if (view_) return view_->getVisibleRect();

@@ -87,7 +87,9 @@ void EventDispatcher::removeAllEventListeners() {
     touches_.clear();
 }
 
-size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
+size_t EventDispatcher::getListenerCount() const {
+    return listeners_.size();
+}
 
 bool EventDispatcher::hasListenersForTarget(const Node* target) const {
     return std::any_of(listeners_.begin(), listeners_.end(),
@@ -125,7 +127,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(int type, b
             positive.push_back(l.get());
     }
     auto byPriority = [](EventListener* a, EventListener* b) {
-        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_ : a->serial_ < b->serial_;
+        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
+                                                      : a->serial_ < b->serial_;
     };
     std::sort(negative.begin(), negative.end(), byPriority);
     std::sort(positive.begin(), positive.end(), byPriority);
@@ -158,9 +161,15 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(int type, b
     return out;
 }
 
-void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) { dispatchTouch(Phase::Began, id, location); }
-void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) { dispatchTouch(Phase::Moved, id, location); }
-void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) { dispatchTouch(Phase::Ended, id, location); }
+void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
+    dispatchTouch(Phase::Began, id, location);
+}
+void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
+    dispatchTouch(Phase::Moved, id, location);
+}
+void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
+    dispatchTouch(Phase::Ended, id, location);
+}
 void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
     dispatchTouch(Phase::Cancelled, id, location);
 }
@@ -187,7 +196,8 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
     }
 
     Event event(Event::Type::Touch);
-    auto listeners = orderedListeners(static_cast<int>(EventListener::Type::TouchOneByOne), phase == Phase::Began);
+    auto listeners =
+        orderedListeners(static_cast<int>(EventListener::Type::TouchOneByOne), phase == Phase::Began);
     for (auto& l : listeners) {
         if (!l->registered_ || !l->enabled_) continue;
         auto* tl = static_cast<EventListenerTouchOneByOne*>(l.get());
@@ -201,7 +211,7 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
         } else {
             if (!tl->claimed_.count(id)) continue;
             if (phase != Phase::Moved) tl->claimed_.erase(id);
-            auto& fn = phase == Phase::Moved ? tl->onTouchMoved
+            auto& fn = phase == Phase::Moved   ? tl->onTouchMoved
                        : phase == Phase::Ended ? tl->onTouchEnded
                                                : tl->onTouchCancelled;
             if (fn) {

@@ -13,7 +13,9 @@
 namespace pf {
 
 namespace {
-double round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+double round3(float v) {
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+}
 }  // namespace
 
 void SceneDump::dumpNode(const Node* node, Json::Value& out) {
@@ -55,7 +57,9 @@ std::string SceneDump::dumpToString(const Node* node) {
     return Json::writeString(builder, root);
 }
 
-std::string SceneDump::dumpRunningScene() { return dumpToString(Director::getInstance()->getRunningScene()); }
+std::string SceneDump::dumpRunningScene() {
+    return dumpToString(Director::getInstance()->getRunningScene());
+}
 
 bool SceneDump::writeRunningScene(const std::string& path) {
     return FileUtils::getInstance()->writeStringToFile(dumpRunningScene(), path);

@@ -55,7 +55,8 @@ void Scheduler::schedule(const Callback& fn, void* target, float interval, unsig
     if (paused) paused_.insert(target);
 }
 
-void Scheduler::schedule(const Callback& fn, void* target, float interval, bool paused, const std::string& key) {
+void Scheduler::schedule(const Callback& fn, void* target, float interval, bool paused,
+                         const std::string& key) {
     schedule(fn, target, interval, REPEAT_FOREVER, 0, paused, key);
 }
 
@@ -68,7 +69,8 @@ void Scheduler::unschedule(const std::string& key, void* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    for (auto it = timers_.lower_bound(TimerKey(target, std::string())); it != timers_.end() && it->first.first == target;) {
+    for (auto it = timers_.lower_bound(TimerKey(target, std::string()));
+         it != timers_.end() && it->first.first == target;) {
         it->second->cancelled = true;
         it = timers_.erase(it);
     }
@@ -115,9 +117,15 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
     return false;
 }
 
-void Scheduler::pauseTarget(void* target) { paused_.insert(target); }
-void Scheduler::resumeTarget(void* target) { paused_.erase(target); }
-bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+void Scheduler::pauseTarget(void* target) {
+    paused_.insert(target);
+}
+void Scheduler::resumeTarget(void* target) {
+    paused_.erase(target);
+}
+bool Scheduler::isTargetPaused(const void* target) const {
+    return paused_.count(target) != 0;
+}
 
 void Scheduler::performFunctionInGameThread(std::function<void()> fn) {
     if (!fn) return;
@@ -187,7 +195,8 @@ void Scheduler::update(float dt) {
             fire(amount);
             continue;
         }
-        for (int n = 0; n < kMaxFiringsPerFrame && !t->cancelled && t->elapsed + kEpsilon >= t->interval; ++n) {
+        for (int n = 0; n < kMaxFiringsPerFrame && !t->cancelled && t->elapsed + kEpsilon >= t->interval;
+             ++n) {
             t->elapsed -= t->interval;
             if (fire(t->interval)) break;
             if (paused_.count(t->target)) break;

@@ -59,7 +59,9 @@ Vec2 View::designToFrame(const Vec2& design) const {
 }
 
 namespace {
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
 }  // namespace
 
 void View::handleTouchBegan(int id, float px, float py) {
@@ -74,6 +76,8 @@ void View::handleTouchEnded(int id, float px, float py) {
 void View::handleTouchCancelled(int id, float px, float py) {
     dispatcher()->dispatchTouchCancelled(id, frameToDesign(Vec2(px, py)));
 }
-void View::handleKey(KeyCode key, bool pressed) { dispatcher()->dispatchKeyEvent(key, pressed); }
+void View::handleKey(KeyCode key, bool pressed) {
+    dispatcher()->dispatchKeyEvent(key, pressed);
+}
 
 }  // namespace pf

@@ -109,7 +109,9 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
     return searchPaths_;
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
@@ -121,9 +123,13 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return "";
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
-std::string FileUtils::getStringFromFile(const std::string& filename) const { return getDataFromFile(filename); }
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    return getDataFromFile(filename);
+}
 
 std::string FileUtils::getDataFromFile(const std::string& filename) const {
     std::string path = fullPathForFilename(filename);

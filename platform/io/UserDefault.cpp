@@ -11,14 +11,18 @@
 namespace pf {
 
 UserDefault::UserDefault() : values_(new Json::Value(Json::objectValue)) {}
-UserDefault::~UserDefault() { delete values_; }
+UserDefault::~UserDefault() {
+    delete values_;
+}
 
 UserDefault* UserDefault::getInstance() {
     static UserDefault* instance = new UserDefault();
     return instance;
 }
 
-std::string UserDefault::getFilePath() const { return FileUtils::getInstance()->getWritablePath() + FILE_NAME; }
+std::string UserDefault::getFilePath() const {
+    return FileUtils::getInstance()->getWritablePath() + FILE_NAME;
+}
 
 void UserDefault::reload() {
     loaded_ = false;
@@ -88,11 +92,21 @@ void UserDefault::set(const char* key, const Json::Value& value) {
     flush();
 }
 
-void UserDefault::setBoolForKey(const char* key, bool value) { set(key, Json::Value(value)); }
-void UserDefault::setIntegerForKey(const char* key, int value) { set(key, Json::Value(value)); }
-void UserDefault::setFloatForKey(const char* key, float value) { set(key, Json::Value(static_cast<double>(value))); }
-void UserDefault::setDoubleForKey(const char* key, double value) { set(key, Json::Value(value)); }
-void UserDefault::setStringForKey(const char* key, const std::string& value) { set(key, Json::Value(value)); }
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    set(key, Json::Value(value));
+}
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    set(key, Json::Value(value));
+}
+void UserDefault::setFloatForKey(const char* key, float value) {
+    set(key, Json::Value(static_cast<double>(value)));
+}
+void UserDefault::setDoubleForKey(const char* key, double value) {
+    set(key, Json::Value(value));
+}
+void UserDefault::setStringForKey(const char* key, const std::string& value) {
+    set(key, Json::Value(value));
+}
 
 void UserDefault::deleteValueForKey(const char* key) {
     if (!key) return;
@@ -102,7 +116,9 @@ void UserDefault::deleteValueForKey(const char* key) {
     flush();
 }
 
-bool UserDefault::hasKey(const char* key) { return find(key) != nullptr; }
+bool UserDefault::hasKey(const char* key) {
+    return find(key) != nullptr;
+}
 
 bool UserDefault::flush() {
     ensureLoaded();

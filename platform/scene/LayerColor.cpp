@@ -20,13 +20,19 @@ LayerColor* make(Args... args) {
 }
 }  // namespace
 
-LayerColor* LayerColor::create(const Color4B& color) { return make(color); }
+LayerColor* LayerColor::create(const Color4B& color) {
+    return make(color);
+}
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
     return make(color, width, height);
 }
-LayerColor* LayerColor::create() { return make(Color4B(0, 0, 0, 0)); }
+LayerColor* LayerColor::create() {
+    return make(Color4B(0, 0, 0, 0));
+}
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     Size s = Director::getInstance()->getVisibleSize();

@@ -15,8 +15,12 @@
 namespace pf {
 
 namespace {
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actions() {
+    return Director::getInstance()->getActionManager();
+}
 
 // Keeps a snapshot of children alive while hooks run (hooks may change the tree).
 std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
@@ -47,17 +51,27 @@ Node* Node::create() {
     return node;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- geometry -----------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
 }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+}
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+}
 void Node::setScale(float scale) {
     scaleX_ = scale;
     scaleY_ = scale;
@@ -66,13 +80,21 @@ void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
     setScaleY(scaleY);
 }
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 // --- tree ---------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
@@ -184,7 +206,8 @@ void Node::setLocalZOrder(int z) {
 
 uint8_t Node::getDisplayedOpacity() const {
     if (parent_ && parent_->cascadeOpacity_) {
-        return static_cast<uint8_t>((static_cast<unsigned>(opacity_) * parent_->getDisplayedOpacity() + 127) / 255);
+        return static_cast<uint8_t>((static_cast<unsigned>(opacity_) * parent_->getDisplayedOpacity() + 127) /
+                                    255);
     }
     return opacity_;
 }
@@ -214,7 +237,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     return AffineTransform(a, b, c, d, p.x - (a * ap.x + c * ap.y), p.y - (b * ap.x + d * ap.y));
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().invert();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -222,10 +247,16 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().invert();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
@@ -289,7 +320,9 @@ bool Node::isVisibleOnStage() const {
 
 // --- update and timers ----------------------------------------------------------------
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     scheduler()->scheduleUpdate(
@@ -300,7 +333,9 @@ void Node::scheduleUpdateWithPriority(int priority) {
         this, priority, !running_);
 }
 
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -327,11 +362,17 @@ void Node::scheduleOnce(const std::function<void(float)>& fn, float delay, const
     schedule(fn, 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler()->unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler()->unscheduleAllForTarget(this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler()->isScheduled(key, this);
+}
 
 void Node::pause() {
     scheduler()->pauseTarget(this);
@@ -351,12 +392,24 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAction(Action* action) { actions()->removeAction(action); }
-void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
-void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { actions()->removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actions()->getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return actions()->getNumberOfRunningActionsInTarget(this); }
+void Node::stopAction(Action* action) {
+    actions()->removeAction(action);
+}
+void Node::stopAllActions() {
+    actions()->removeAllActionsFromTarget(this);
+}
+void Node::stopActionByTag(int tag) {
+    actions()->removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    actions()->removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions()->getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return actions()->getNumberOfRunningActionsInTarget(this);
+}
 
 // --- drawing ------------------------------------------------------------------------
 

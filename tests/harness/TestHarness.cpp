@@ -22,7 +22,8 @@ namespace pftest {
 using pf::Director;
 using pf::Node;
 
-TestHarness::TestHarness(const HarnessOptions& options) : options_(options), log_(std::make_shared<LogCapture>()) {
+TestHarness::TestHarness(const HarnessOptions& options)
+    : options_(options), log_(std::make_shared<LogCapture>()) {
     std::weak_ptr<LogCapture> weak = log_;
     pf::setLogHook([weak](const std::string& line) {
         if (auto capture = weak.lock()) {
@@ -53,8 +54,8 @@ TestHarness::TestHarness(const HarnessOptions& options) : options_(options), log
     backend_ = std::make_unique<pf::HeadlessBackend>(options_.frameSize);
     pf::installBackend(*backend_);
     if (options_.designSize.width > 0 && options_.designSize.height > 0)
-        Director::getInstance()->setDesignResolutionSize(options_.designSize.width, options_.designSize.height,
-                                                         pf::ResolutionPolicy::Cover);
+        Director::getInstance()->setDesignResolutionSize(
+            options_.designSize.width, options_.designSize.height, pf::ResolutionPolicy::Cover);
 }
 
 TestHarness::~TestHarness() {
@@ -76,7 +77,9 @@ void TestHarness::runScene(pf::Scene* scene) {
     step(1);
 }
 
-pf::Scene* TestHarness::runningScene() const { return Director::getInstance()->getRunningScene(); }
+pf::Scene* TestHarness::runningScene() const {
+    return Director::getInstance()->getRunningScene();
+}
 
 void TestHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -165,7 +168,8 @@ Node* TestHarness::findByKind(const std::string& kind, Node* root) const {
 
 std::vector<Node*> TestHarness::findAllByKind(const std::string& kind, Node* root) const {
     std::vector<Node*> out;
-    collect(rootOr(root), [&](Node* n) { return n->getDescriptionKind() == kind; }, out, false);
+    collect(
+        rootOr(root), [&](Node* n) { return n->getDescriptionKind() == kind; }, out, false);
     return out;
 }
 
@@ -186,7 +190,9 @@ void TestHarness::clearLog() {
     log_->lines.clear();
 }
 
-std::string TestHarness::dumpScene() const { return pf::SceneDump::dumpRunningScene(); }
+std::string TestHarness::dumpScene() const {
+    return pf::SceneDump::dumpRunningScene();
+}
 
 void TestHarness::simulateRestart() {
     Director* director = Director::getInstance();

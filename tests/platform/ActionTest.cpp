@@ -41,7 +41,8 @@ TEST_F(ActionTest, SequenceRunsTheCallInTheFrameItsTimeHasElapsed) {
     for (const auto& c : cases) {
         int calledAt = -1, frame = 0;
         node->setPosition(0, 0);
-        node->runAction(pf::Sequence::create(pf::MoveBy::create(c.move, Vec2(60, 0)), pf::DelayTime::create(c.delay),
+        node->runAction(pf::Sequence::create(pf::MoveBy::create(c.move, Vec2(60, 0)),
+                                             pf::DelayTime::create(c.delay),
                                              pf::CallFunc::create([&] { calledAt = frame; })));
         while (calledAt < 0 && frame < 200) {
             ++frame;
@@ -104,8 +105,8 @@ TEST_F(ActionTest, SpawnEndsEachPartAtItsOwnDuration) {
 
 TEST_F(ActionTest, RepeatForeverLoopsWithoutDriftAndStopsByTag) {
     int rounds = 0;
-    auto* loop = pf::RepeatForever::create(pf::Sequence::create(pf::MoveBy::create(0.1f, Vec2(10, 0)),
-                                                                pf::CallFunc::create([&] { ++rounds; })));
+    auto* loop = pf::RepeatForever::create(
+        pf::Sequence::create(pf::MoveBy::create(0.1f, Vec2(10, 0)), pf::CallFunc::create([&] { ++rounds; })));
     loop->setTag(7);
     node->runAction(loop);
     h.step(60);  // one second: ten rounds exactly
@@ -138,7 +139,8 @@ TEST_F(ActionTest, BezierActionsEndOnTheirEndPoints) {
     h.step(12);
     EXPECT_EQ(node->getPosition(), Vec2(400, 100));
 
-    node->runAction(pf::BezierTo::create(0.3f, pf::BezierConfig{Vec2(0, 0), Vec2(-50, 80), Vec2(17.3f, -4.1f)}));
+    node->runAction(
+        pf::BezierTo::create(0.3f, pf::BezierConfig{Vec2(0, 0), Vec2(-50, 80), Vec2(17.3f, -4.1f)}));
     h.step(18);
     EXPECT_EQ(node->getPosition(), Vec2(17.3f, -4.1f));
 }
@@ -192,7 +194,8 @@ TEST_F(ActionTest, RotateToTakesTheShortWay) {
 }
 
 TEST_F(ActionTest, ShowHideAndReversedActions) {
-    node->runAction(pf::Sequence::create(pf::Hide::create(), pf::DelayTime::create(0.1f), pf::Show::create()));
+    node->runAction(
+        pf::Sequence::create(pf::Hide::create(), pf::DelayTime::create(0.1f), pf::Show::create()));
     h.step();
     EXPECT_FALSE(node->isVisible());
     h.step(5);

@@ -119,8 +119,8 @@ TEST_F(SceneTest, ReplacePushAndPopSwitchBetweenFramesAndCleanUpReplacedScenes) 
     d->popScene();  // nothing under b: ignored
     h.step();
     EXPECT_EQ(d->getRunningScene(), b);
-    EXPECT_EQ(lifecycle(), (std::vector<std::string>{"enter:a", "exit:a", "enter:b", "exit:b", "enter:c", "exit:c",
-                                                 "enter:b"}));
+    EXPECT_EQ(lifecycle(), (std::vector<std::string>{"enter:a", "exit:a", "enter:b", "exit:b", "enter:c",
+                                                     "exit:c", "enter:b"}));
 }
 
 TEST_F(SceneTest, FadeTransitionRunsItsDurationThenItsTargetReplacesTheRunningScene) {

@@ -88,10 +88,12 @@ TEST_F(EventTest, EqualZKeepsArrivalOrderAndNegativeZIsBehindTheParent) {
     auto* first = box(parent, 0, 0, 400, 400, 0);
     auto* second = box(parent, 0, 0, 400, 400, 0);
     auto* under = box(parent, 0, 0, 400, 400, -1);
-    for (auto [n, name] : {std::pair{parent, "parent"}, {first, "first"}, {second, "second"}, {under, "under"}})
+    for (auto [n, name] :
+         {std::pair{parent, "parent"}, {first, "first"}, {second, "second"}, {under, "under"}})
         listen(n, name, false, false);
     h.touchBegin(Vec2(10, 10));
-    EXPECT_EQ(journal, (std::vector<std::string>{"began:second", "began:first", "began:parent", "began:under"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"began:second", "began:first", "began:parent", "began:under"}));
 }
 
 TEST_F(EventTest, InvisibleOrOffStageNodesHearNothing) {

@@ -14,7 +14,9 @@ struct FileTest : ::testing::Test {
     pftest::TestHarness h;
     FileUtils* fu = FileUtils::getInstance();
     std::string w() { return h.writablePath(); }
-    void put(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+    void put(const std::string& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
 };
 
 TEST_F(FileTest, WritablePathEndsWithASlashAndExists) {

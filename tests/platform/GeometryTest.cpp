@@ -13,12 +13,12 @@ TEST(Rect, TouchingRectanglesIntersectAndSeparatedOnesDoNot) {
         Rect a, b;
         bool intersects;
     } cases[] = {
-        {Rect(0, 0, 10, 10), Rect(10, 0, 5, 5), true},     // shared edge
-        {Rect(0, 0, 10, 10), Rect(10, 10, 5, 5), true},    // shared corner
+        {Rect(0, 0, 10, 10), Rect(10, 0, 5, 5), true},   // shared edge
+        {Rect(0, 0, 10, 10), Rect(10, 10, 5, 5), true},  // shared corner
         {Rect(0, 0, 10, 10), Rect(10.01f, 0, 5, 5), false},
-        {Rect(0, 0, 10, 10), Rect(2, 2, 1, 1), true},      // inside
+        {Rect(0, 0, 10, 10), Rect(2, 2, 1, 1), true},  // inside
         {Rect(0, 0, 10, 10), Rect(-5, -5, 4.9f, 20), false},
-        {Rect(0, 0, 0, 0), Rect(0, 0, 0, 0), true},        // two points at the same place
+        {Rect(0, 0, 0, 0), Rect(0, 0, 0, 0), true},  // two points at the same place
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a.intersectsRect(c.b), c.intersects);

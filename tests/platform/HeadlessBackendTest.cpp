@@ -55,10 +55,14 @@ TEST(Application, LanguageCodesNormaliseAndMapToTheEnumeration) {
         const char* code;
         pf::LanguageType type;
     } cases[] = {
-        {"en", "en", pf::LanguageType::ENGLISH},          {"en-GB", "en-GB", pf::LanguageType::ENGLISH},
-        {"zh-Hans", "zh-Hans", pf::LanguageType::CHINESE}, {"zh_CN", "zh-Hans", pf::LanguageType::CHINESE},
-        {"zh-TW", "zh-Hant", pf::LanguageType::CHINESE},  {"zh-Hant-HK", "zh-Hant", pf::LanguageType::CHINESE},
-        {"fr", "fr", pf::LanguageType::OTHER},            {"", "en", pf::LanguageType::ENGLISH},
+        {"en", "en", pf::LanguageType::ENGLISH},
+        {"en-GB", "en-GB", pf::LanguageType::ENGLISH},
+        {"zh-Hans", "zh-Hans", pf::LanguageType::CHINESE},
+        {"zh_CN", "zh-Hans", pf::LanguageType::CHINESE},
+        {"zh-TW", "zh-Hant", pf::LanguageType::CHINESE},
+        {"zh-Hant-HK", "zh-Hant", pf::LanguageType::CHINESE},
+        {"fr", "fr", pf::LanguageType::OTHER},
+        {"", "en", pf::LanguageType::ENGLISH},
     };
     for (const auto& c : cases) {
         pf::Application::setCurrentLanguageCode(c.given);

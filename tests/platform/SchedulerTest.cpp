@@ -67,9 +67,9 @@ TEST_F(SchedulerTest, RepeatingTimersFireOnTheirIntervalsAfterTheDelay) {
         float delay;
         std::vector<int> frames;
     } cases[] = {
-        {0.1f, 2, 0, {6, 12, 18}},         // first after one interval, then 2 more
-        {0.1f, 1, 0.05f, {3, 9}},          // first after the delay
-        {0, 2, 0, {1, 2, 3}},              // every frame
+        {0.1f, 2, 0, {6, 12, 18}},  // first after one interval, then 2 more
+        {0.1f, 1, 0.05f, {3, 9}},   // first after the delay
+        {0, 2, 0, {1, 2, 3}},       // every frame
         {0.05f, pf::Node::REPEAT_FOREVER, 0, {3, 6, 9, 12, 15, 18}},
     };
     for (const auto& c : cases) {

@@ -50,7 +50,8 @@ TEST(UserDefault, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     pftest::TestHarness h;
     UserDefault* ud = UserDefault::getInstance();
     pf::FileUtils* fu = pf::FileUtils::getInstance();
-    for (const std::string& bad : {std::string("{\"a\": tru"), std::string("[1, 2]"), std::string("\0\1garbage", 9)}) {
+    for (const std::string& bad :
+         {std::string("{\"a\": tru"), std::string("[1, 2]"), std::string("\0\1garbage", 9)}) {
         ASSERT_TRUE(fu->writeStringToFile(bad, ud->getFilePath()));
         ud->reload();
         EXPECT_EQ(ud->getIntegerForKey("a", 9), 9);
@@ -66,9 +67,8 @@ TEST(UserDefault, AFailedSaveKeepsThePreviousFile) {
     pftest::TestHarness h;
     UserDefault* ud = UserDefault::getInstance();
     ud->setIntegerForKey("coins", 100);
-    pf::FileUtils::getInstance()->setBeforeRenameHookForTesting([](const std::string&, const std::string&) {
-        return false;
-    });
+    pf::FileUtils::getInstance()->setBeforeRenameHookForTesting(
+        [](const std::string&, const std::string&) { return false; });
     ud->setIntegerForKey("coins", 5);
     pf::FileUtils::getInstance()->setBeforeRenameHookForTesting(nullptr);
     EXPECT_EQ(ud->getIntegerForKey("coins"), 5);  // memory has it

@@ -4,6 +4,8 @@
 
 namespace pf {
 
-void HeadlessBackend::step(float dt) { Director::getInstance()->mainLoop(dt); }
+void HeadlessBackend::step(float dt) {
+    Director::getInstance()->mainLoop(dt);
+}
 
 }  // namespace pf

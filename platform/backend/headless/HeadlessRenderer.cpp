@@ -73,6 +73,8 @@ bool HeadlessRenderer::readRenderTarget(Texture2D* target, Image& out) {
     return out.initWithRGBA(w, h, std::move(px), true);
 }
 
-void HeadlessRenderer::releaseTexture(Texture2D* tex) { targetClear_.erase(tex); }
+void HeadlessRenderer::releaseTexture(Texture2D* tex) {
+    targetClear_.erase(tex);
+}
 
 }  // namespace pf

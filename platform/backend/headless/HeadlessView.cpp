@@ -20,12 +20,24 @@ void HeadlessView::pollEvents() {
     batch.swap(queue_);  // input queued by a callback waits for the next frame
     for (const Input& in : batch) {
         switch (in.kind) {
-            case InputKind::TouchBegan: handleTouchBegan(in.id, in.x, in.y); break;
-            case InputKind::TouchMoved: handleTouchMoved(in.id, in.x, in.y); break;
-            case InputKind::TouchEnded: handleTouchEnded(in.id, in.x, in.y); break;
-            case InputKind::TouchCancelled: handleTouchCancelled(in.id, in.x, in.y); break;
-            case InputKind::KeyPressed: handleKey(in.key, true); break;
-            case InputKind::KeyReleased: handleKey(in.key, false); break;
+            case InputKind::TouchBegan:
+                handleTouchBegan(in.id, in.x, in.y);
+                break;
+            case InputKind::TouchMoved:
+                handleTouchMoved(in.id, in.x, in.y);
+                break;
+            case InputKind::TouchEnded:
+                handleTouchEnded(in.id, in.x, in.y);
+                break;
+            case InputKind::TouchCancelled:
+                handleTouchCancelled(in.id, in.x, in.y);
+                break;
+            case InputKind::KeyPressed:
+                handleKey(in.key, true);
+                break;
+            case InputKind::KeyReleased:
+                handleKey(in.key, false);
+                break;
         }
     }
 }
