@@ -36,6 +36,7 @@ public:
 
     // Autoreleased; null when there is no running play scene or the screen cannot be built.
     static GameOverLayer* create();
+    ~GameOverLayer() override;
     bool init() override;
 
     // Acts on the pressed button's tag (kMenuTag).
@@ -56,6 +57,9 @@ public:
 
 protected:
     GameOverLayer() = default;
+    // Builds the screen: the gift box alone, or the result, the buttons and (after any level
+    // but the tutorial) the share panel and the skin tip; then the whole layer fades in.
+    void build(bool giftBox);
 
 private:
     void createContent();
