@@ -8,11 +8,13 @@
 #include "host/desktop/StripSurface.h"
 #include "platform/base/Random.h"
 #include "platform/core/Director.h"
+#include "platform/core/TransitionFade.h"
 #include "platform/io/FileUtils.h"
 #include "platform/nodes/ClippingNode.h"
 #include "platform/nodes/DrawNode.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/ParticleSystem.h"
+#include "platform/nodes/Scale9Sprite.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/Image.h"
 #include "platform/resources/SpriteFrameCache.h"
@@ -91,12 +93,13 @@ Node* designRoot(Scene* scene) {
 
 }  // namespace
 
-std::vector<std::string> DemoScenes::names() { return {"shapes", "render-check", "bench"}; }
+std::vector<std::string> DemoScenes::names() { return {"shapes", "render-check", "bench", "fade"}; }
 
 Scene* DemoScenes::create(const std::string& name) {
     if (name == "shapes") return createShapes();
     if (name == "render-check") return createRenderCheck();
     if (name == "bench") return createBench();
+    if (name == "fade") return createFade();
     return nullptr;
 }
 
@@ -321,6 +324,23 @@ Scene* DemoScenes::createRenderCheck() {
         addProbe(root, "strip-bottom", Vec2(420, 150), red);
     }
 
+    // Nine-slice: a 30 × 30 picture with a 10-pixel red border stretched to 160 × 80 keeps its
+    // border 10 units wide.
+    Texture2D* framed = makeTexture(30, 30, [&](int x, int y) {
+        return x < 10 || x >= 20 || y < 10 || y >= 20 ? red : green;
+    });
+    Scale9Sprite* nine = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(framed, Rect(0, 0, 30, 30)),
+                                                             Rect(10, 10, 10, 10));
+    if (nine) {
+        nine->setPreferredSize(Size(160, 80));
+        nine->setPosition(Vec2(640, 260));
+        nine->setName("nine-slice");
+        root->addChild(nine);
+        addProbe(root, "nine-centre", Vec2(640, 260), green);
+        addProbe(root, "nine-left-border", Vec2(565, 260), red);
+        addProbe(root, "nine-inside-border", Vec2(580, 260), green);
+    }
+
     // Batching: many sprites of one texture in a row, drawn as one call.
     Texture2D* dot = solidTexture(16, 16, green);
     for (int i = 0; i < 10; ++i) {
@@ -413,4 +433,24 @@ Scene* DemoScenes::createBench() {
         },
         "bench-motion");
     return scene;
+}
+
+Scene* DemoScenes::createFade() {
+    auto fullScreen = [](Scene* scene, const Color4B& c) {
+        const Rect visible = Director::getInstance()->getVisibleRect();
+        LayerColor* layer = LayerColor::create(c, visible.size.width, visible.size.height);
+        layer->setPosition(visible.origin);
+        layer->setName("background");
+        scene->addChild(layer);
+    };
+    Scene* first = Scene::create();
+    fullScreen(first, Color4B(255, 0, 0, 255));
+    first->scheduleOnce(
+        [fullScreen](float) {
+            Scene* second = Scene::create();
+            fullScreen(second, Color4B(0, 0, 255, 255));
+            Director::getInstance()->replaceScene(TransitionFade::create(1.0f, second, Color3B(255, 255, 255)));
+        },
+        0.2f, "fade-start");
+    return first;
 }

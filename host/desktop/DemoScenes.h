@@ -10,6 +10,8 @@
 //                   inverted clipping, an alpha-threshold clip, a render texture and a
 //                   custom strip surface (each with invisible "probe…" nodes marking where a
 //                   colour is expected and "expect" in their user-visible name);
+//   "fade"          red, then after 0.2 s a 1-second fade through white to blue (the
+//                   transition every scene change of the game uses);
 //   "bench"         the busy scene of the benchmark: 300 moving sprites sharing a texture,
 //                   20 labels, one 1,056-vertex strip surface and two particle systems.
 //
@@ -31,4 +33,5 @@ public:
     static pf::Scene* createShapes();
     static pf::Scene* createRenderCheck();
     static pf::Scene* createBench();
+    static pf::Scene* createFade();
 };

@@ -87,6 +87,18 @@ void forEachNode(const Json::Value& node, const std::function<void(const Json::V
     for (const Json::Value& child : node["children"]) forEachNode(child, fn);
 }
 
+// The same over what is on screen: subtrees that are hidden or nearly transparent are left
+// out (opacity is taken as cascading, the stricter reading).
+void forEachShownNode(const Json::Value& node, double opacity,
+                      const std::function<void(const Json::Value&)>& fn) {
+    if (!node.isObject()) return;
+    if (node.isMember("visible") && !node["visible"].asBool()) return;
+    if (node.isMember("opacity")) opacity *= node["opacity"].asDouble() / 255.0;
+    if (opacity < 0.8) return;
+    fn(node);
+    for (const Json::Value& child : node["children"]) forEachShownNode(child, opacity, fn);
+}
+
 const Json::Value* findNamed(const Json::Value& root, const std::string& name) {
     const Json::Value* found = nullptr;
     forEachNode(root, [&](const Json::Value& n) {
@@ -224,13 +236,39 @@ TEST_F(ScreenshotTest, DefaultProgramDrawsItsFirstScene) {
         m.w = sceneBox[2].asDouble();
         m.h = sceneBox[3].asDouble();
         int labels = 0;
-        forEachNode(shot.dump, [&](const Json::Value& n) {
-            if (n["kind"].asString() != "Label" || !n["visible"].asBool() || n["text"].asString().empty()) return;
-            if (n["bbox"][2].asDouble() < 40 || n["bbox"][3].asDouble() < 20) return;
+        forEachShownNode(shot.dump, 1.0, [&](const Json::Value& n) {
+            if (n["kind"].asString() != "Label" || n["text"].asString().empty()) return;
+            const Json::Value& b = n["bbox"];
+            if (b[2].asDouble() < 40 || b[3].asDouble() < 20) return;
+            // Only labels wholly on screen.
+            if (b[0].asDouble() < m.x || b[1].asDouble() < m.y || b[0].asDouble() + b[2].asDouble() > m.x + m.w ||
+                b[1].asDouble() + b[3].asDouble() > m.y + m.h)
+                return;
             ++labels;
             EXPECT_GT(inkInside(shot, m, n), 0.01) << n["text"].asString();
         });
         std::printf("checked ink of %d labels\n", labels);
+    }
+}
+
+// The fade between scenes: red, white at the middle of the fade, then blue.
+TEST_F(ScreenshotTest, FadeTransitionPassesThroughItsColour) {
+    struct Case {
+        float wait;
+        int r, g, b, tolerance;
+    };
+    // The fade starts at 0.2 s and lasts 1 s; game time, so frame pacing does not matter
+    // beyond one frame's worth of fade (about 9 levels at 60 frames per second).
+    const Case cases[] = {{0.1f, 255, 0, 0, 6}, {0.7f, 255, 255, 255, 20}, {1.6f, 0, 0, 255, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.wait << " s");
+        Shot shot = run("--demo fade --size 90x160", c.wait);
+        ASSERT_EQ(shot.status, 0) << shot.output;
+        ASSERT_FALSE(shot.image.empty()) << shot.output;
+        const uint8_t* p = pixel(shot.image, 45, 80);
+        EXPECT_LE(std::abs(p[0] - c.r), c.tolerance) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+        EXPECT_LE(std::abs(p[1] - c.g), c.tolerance) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+        EXPECT_LE(std::abs(p[2] - c.b), c.tolerance) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
     }
 }
 
