@@ -25,9 +25,10 @@ public:
     // A new autoreleased effect (no nodes yet).
     static NightSkinEffect* create();
 
-    // Adds trees, lamps, shadows, vignette and fireflies to the play scene; a null game or a
-    // missing picture is logged and left out.
+    // Adds trees, lamps, shadows, vignette and fireflies to the play scene (addTo the game's
+    // layer); a null game or a missing picture is logged and left out.
     void create(Game* game) override;
+    void addTo(pf::Node* layer);
     void onGameOver() override;
 
     // The nodes that onGameOver fades out: the big lamp, lamps A and B, then their shadows.

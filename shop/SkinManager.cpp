@@ -11,6 +11,7 @@
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/resources/TextureCache.h"
+#include "scenery/NightSkinEffect.h"
 #include "shop/IapManager.h"
 
 #ifndef LUMO_WALLPAPER_URL
@@ -80,6 +81,10 @@ SkinRes SkinManager::getSkin(int index) const {
     res.shareLineColor = argb(r.shareLine);
     res.shareBandColor = argb(r.shareBand);
     return res;
+}
+
+SkinEffect* SkinManager::getSkinEffect() const {
+    return getSkinIndex() == 1 ? NightSkinEffect::create() : nullptr;
 }
 
 int SkinManager::getRandomLockedSkin() const {

@@ -15,6 +15,8 @@
 
 #include "shop/SkinRes.h"
 
+class SkinEffect;
+
 class SkinManager {
 public:
     static const int kNumOfSkins = 10;
@@ -29,6 +31,9 @@ public:
     // The record of getSkinIndex() / of index; an index outside 0..9 gives skin 0.
     SkinRes getSkin() const;
     SkinRes getSkin(int index) const;
+    // The current skin's extra play-scene effect: a new autoreleased NightSkinEffect for
+    // skin 1 (on trial too), null for every other skin.
+    SkinEffect* getSkinEffect() const;
     // A locked skin among 1..9, drawn uniformly; 0 when all are owned.
     int getRandomLockedSkin() const;
 
