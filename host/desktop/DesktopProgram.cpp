@@ -145,13 +145,15 @@ bool DesktopProgram::setUp(const std::string& executable) {
     return true;
 }
 
+void DesktopProgram::reportStartup() {
+    if (!options_.startupTime || startupReported_) return;
+    startupReported_ = true;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    std::printf("startup: %.1f ms from process start to the first presented frame\n", ms);
+    std::fflush(stdout);
+}
+
 void DesktopProgram::presentHook() {
-    if (options_.startupTime && !startupReported_) {
-        startupReported_ = true;
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-        std::printf("startup: %.1f ms from process start to the first presented frame\n", ms);
-        std::fflush(stdout);
-    }
     if (pendingScreenshot_.empty() || !backends_->sdl) return;
     pf::Image shot;
     if (backends_->sdl->renderer().readFramebuffer(shot) &&
@@ -242,7 +244,8 @@ void DesktopProgram::loop() {
         director->mainLoop(dt);
         ++frames;
         gameTime += dt;
-        if (backends_->headless && options_.startupTime && !startupReported_ && frames == 1) presentHook();
+        // The first frame has been swapped onto the screen (or, headless, stepped).
+        if (frames == 1) reportStartup();
 
         if (director->isEndRequested()) break;
         if (backends_->sdl && backends_->sdl->view().windowShouldClose()) break;

@@ -8,7 +8,8 @@
 // as dt (at most 0.1 s); headless (--headless), frames are stepped as fast as possible with
 // dt = 1/60 on the headless backend. Script input is injected as touches of id 0 and the back
 // key, through the view (in frame pixels), exactly as a player's would arrive. Screenshots are
-// read from the window's framebuffer just before the frame is presented.
+// read from the window's framebuffer just before the frame is presented. The start-up time
+// (--startup-time) runs from main() to the return of the first frame's buffer swap.
 //
 // One instance, made by main(); game thread only.
 
@@ -33,6 +34,7 @@ private:
     bool setUp(const std::string& executable);
     void loop();
     void presentHook();
+    void reportStartup();
     std::string absolute(const std::string& path) const;
 
     void touchBegan(const pf::Vec2& design) override;
