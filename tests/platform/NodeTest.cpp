@@ -41,8 +41,8 @@ TEST(Node, ChildrenSortByZThenArrivalAndReorderGoesBehindEquals) {
 }
 
 TEST(Node, VisitDrawsNegativeZThenSelfThenTheRestAndSkipsInvisible) {
+    std::vector<std::string> journal;  // outlives the harness, whose end makes the probes exit
     pftest::TestHarness h;
-    std::vector<std::string> journal;
     auto* scene = pf::Scene::create();
     auto* root = Probe::create("root", &journal);
     scene->addChild(root);
@@ -60,8 +60,8 @@ TEST(Node, VisitDrawsNegativeZThenSelfThenTheRestAndSkipsInvisible) {
 }
 
 TEST(Node, AddAndRemoveDriveEnterExitAndRemovalStopsActionsAndTimers) {
+    std::vector<std::string> journal;  // outlives the harness, whose end makes the probes exit
     pftest::TestHarness h;
-    std::vector<std::string> journal;
     auto* scene = pf::Scene::create();
     h.runScene(scene);
     auto* p = Probe::create("p", &journal);
