@@ -341,6 +341,32 @@ Scene* DemoScenes::createRenderCheck() {
         addProbe(root, "nine-inside-border", Vec2(580, 260), green);
     }
 
+    // Character map: cells "0" (red) and "1" (green), 20 × 30 each, from a picture written to
+    // the writable folder; "01" shows red then green.
+    Image cells;
+    std::vector<uint8_t> cellPixels(40 * 30 * 4);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            uint8_t* p = &cellPixels[static_cast<size_t>(y * 40 + x) * 4];
+            p[0] = x < 20 ? 255 : 0;
+            p[1] = x < 20 ? 0 : 255;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    cells.initWithRGBA(40, 30, std::move(cellPixels), true);
+    const std::string cellFile = FileUtils::getInstance()->getWritablePath() + "render-check-charmap.png";
+    if (cells.saveToFile(cellFile, Image::Format::Png)) {
+        if (Label* digits = Label::createWithCharMap(cellFile, 20, 30, '0')) {
+            digits->setString("01");
+            digits->setScale(2);
+            digits->setPosition(Vec2(640, 60));
+            digits->setName("charmap");
+            root->addChild(digits);
+            addProbe(root, "charmap-first", Vec2(620, 60), red);
+            addProbe(root, "charmap-second", Vec2(660, 60), green);
+        }
+    }
+
     // Batching: many sprites of one texture in a row, drawn as one call.
     Texture2D* dot = solidTexture(16, 16, green);
     for (int i = 0; i < 10; ++i) {
