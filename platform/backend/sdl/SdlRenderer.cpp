@@ -362,6 +362,7 @@ void SdlRenderer::flush() {
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                                 const uint16_t* indices, size_t indexCount, BlendMode mode) {
     if (!ready_ || targets_.empty() || !vertices || vertexCount == 0) return;
+    if (indices && indexCount == 0) return;  // an empty index list draws nothing
     if (vertexCount > GlBatch::kMaxVertices) {
         log("Renderer: a submission of %zu vertices is too large; skipped", vertexCount);
         return;
