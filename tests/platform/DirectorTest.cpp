@@ -188,6 +188,22 @@ TEST_F(SceneTest, ANewSceneChangeDuringATransitionEndsItFirst) {
     EXPECT_EQ(lifecycle(), (std::vector<std::string>{"enter:a", "enter:b", "exit:a", "enter:c", "exit:b"}));
 }
 
+TEST_F(SceneTest, AResetDuringATransitionExitsBothScenes) {
+    Director* d = Director::getInstance();
+    pf::Scene* a = makeScene("a");
+    h.runScene(a);
+    pf::Scene* b = makeScene("b");
+    pf::RefPtr<pf::Scene> keepA(a), keepB(b);
+    d->replaceScene(pf::TransitionFade::create(0.8f, b, pf::Color3B::BLACK));
+    h.step(3);
+    d->reset();
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    EXPECT_EQ(d->getRunningScene(), nullptr);
+    EXPECT_EQ(lifecycle(), (std::vector<std::string>{"enter:a", "enter:b", "exit:a", "exit:b"}));
+    pf::installBackend(h.backend());
+}
+
 TEST_F(SceneTest, PausedStillDrawsAndStoppedDoesNothing) {
     Director* d = Director::getInstance();
     pf::Scene* a = makeScene("a");

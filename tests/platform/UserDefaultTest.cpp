@@ -1,6 +1,8 @@
 // The key-value store: defaults, types, persistence across a restart, damaged files.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/io/FileUtils.h"
 #include "platform/io/UserDefault.h"
 #include "tests/harness/TestHarness.h"
@@ -85,6 +87,31 @@ TEST(UserDefault, AnotherWritableDirectoryMeansAnotherStore) {
     EXPECT_EQ(ud->getIntegerForKey("x", 0), 0);
     pf::FileUtils::getInstance()->setWritablePath(old);
     EXPECT_EQ(ud->getIntegerForKey("x", 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserDefault, ArbitraryFileContentNeverCrashesTheStore) {
+    pftest::TestHarness h;
+    UserDefault* ud = UserDefault::getInstance();
+    pf::FileUtils* fu = pf::FileUtils::getInstance();
+    std::mt19937 rng(7);
+    const std::string seeds[] = {"{\"a\":1}", "{\"a\":[1,{\"b\":null}],\"c\":\"\\u00e9\"}", "{\"x\":1e999}"};
+    for (int i = 0; i < 300; ++i) {
+        std::string text = seeds[i % 3];
+        int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e)
+            text[rng() % text.size()] = static_cast<char>(rng() % 256);
+        if (i % 5 == 0) text.resize(rng() % (text.size() + 1));
+        ASSERT_TRUE(fu->writeDataToFile(text, ud->getFilePath()));
+        ud->reload();
+        ud->getIntegerForKey("a", 0);
+        ud->getStringForKey("c");
+        ud->getDoubleForKey("x");
+        ud->getBoolForKey("a", false);
+    }
 }
 
 }  // namespace
