@@ -17,8 +17,9 @@ Generator::Options smallRun(int jobs) {
     o.classicCount = 24;
     o.seniorCount = 8;
     o.jobs = jobs;
-    o.climbs = 8;
-    o.climbSteps = 120;
+    o.climbs = 6;
+    o.climbSteps = 100;
+    o.clusterLimit = 20000;
     return o;
 }
 

@@ -27,7 +27,6 @@ struct Random {
     int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
 };
 
-constexpr uint32_t kClusterLimit = 150000;  // larger clusters are open boards: skipped
 constexpr int kMaxBlocks = 15;
 
 struct Candidate {
@@ -87,12 +86,13 @@ GameState mutate(const GameState& from, Random& rng) {
 }
 
 // The cluster of a layout; on success `hardest` is its farthest state and the depth.
-bool hardestOf(Solver& solver, const GameState& layout, GameState& hardest, int& depth, size_t& searched) {
+bool hardestOf(Solver& solver, const GameState& layout, uint32_t limit, GameState& hardest, int& depth,
+               size_t& searched) {
     PackedBoard board;
     uint64_t start = 0;
     if (!board.build(layout, start)) return false;
     Solver::Cluster c;
-    solver.analyze(board, start, kClusterLimit, c);
+    solver.analyze(board, start, limit, c);
     ++searched;
     if (c.truncated || c.maxDepth <= 0) return false;
     hardest = board.layout(c.hardest);
@@ -102,7 +102,7 @@ bool hardestOf(Solver& solver, const GameState& layout, GameState& hardest, int&
 
 // Drops every block that does not matter (the puzzle stays as long without it), then looks
 // for a farther state in the smaller layout's cluster; repeats until nothing changes.
-void trim(Solver& solver, GameState& layout, int& depth, size_t& searched) {
+void trim(Solver& solver, uint32_t limit, GameState& layout, int& depth, size_t& searched) {
     for (int round = 0; round < 8; ++round) {
         bool dropped = false;
         for (size_t j = 0; j < layout.blocks.size();) {
@@ -120,7 +120,7 @@ void trim(Solver& solver, GameState& layout, int& depth, size_t& searched) {
         if (!dropped) return;
         GameState deeper;
         int d = 0;
-        if (!hardestOf(solver, layout, deeper, d, searched) || d <= depth) return;
+        if (!hardestOf(solver, layout, limit, deeper, d, searched) || d <= depth) return;
         layout = deeper;
         depth = d;
     }
@@ -134,7 +134,7 @@ struct ClimbResult {
 // One climb: a random start, then mutations kept when the cluster's depth does not drop.
 // Every cluster met is a candidate; per depth only a few are kept from one climb, except the
 // deep ones, which are all kept.
-void climb(uint64_t seed, int index, int steps, const GameState* from, ClimbResult& out) {
+void climb(uint64_t seed, int index, int steps, uint32_t limit, const GameState* from, ClimbResult& out) {
     Random rng(seed * 0x2545F4914F6CDD1Dull + static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ull + 1);
     Solver solver;
     std::map<std::string, int> seen;
@@ -150,17 +150,17 @@ void climb(uint64_t seed, int index, int steps, const GameState* from, ClimbResu
 
     GameState current;
     int depth = -1;
-    if (from && !hardestOf(solver, *from, current, depth, out.searched)) depth = -1;
+    if (from && !hardestOf(solver, *from, limit, current, depth, out.searched)) depth = -1;
     for (int tries = 0; tries < 50 && depth < 0; ++tries) {
         const int blocks = 7 + rng.below(7);
-        if (!hardestOf(solver, randomLayout(rng, blocks), current, depth, out.searched)) depth = -1;
+        if (!hardestOf(solver, randomLayout(rng, blocks), limit, current, depth, out.searched)) depth = -1;
     }
     if (depth < 0) return;
     record(current, depth);
     for (int step = 0; step < steps; ++step) {
         GameState next;
         int d = 0;
-        if (!hardestOf(solver, mutate(current, rng), next, d, out.searched)) continue;
+        if (!hardestOf(solver, mutate(current, rng), limit, next, d, out.searched)) continue;
         record(next, d);
         if (d >= depth) {
             current = next;
@@ -298,7 +298,7 @@ bool Generator::generate(const Options& options, Packs& packs, std::string* why,
     //    climb order.
     std::vector<ClimbResult> results(static_cast<size_t>(climbs));
     parallelFor(jobs, results.size(), [&](size_t i) {
-        climb(options.seed, static_cast<int>(i), steps, nullptr, results[i]);
+        climb(options.seed, static_cast<int>(i), steps, options.clusterLimit, nullptr, results[i]);
         tick();
     });
     mergeResults(results);
@@ -313,7 +313,8 @@ bool Generator::generate(const Options& options, Packs& packs, std::string* why,
         for (const Candidate* c : top) starts.push_back(c->layout);
         results.assign(starts.size() * climbsPerSeed, ClimbResult());
         parallelFor(jobs, results.size(), [&](size_t i) {
-            climb(options.seed, climbs + static_cast<int>(i), steps, &starts[i / climbsPerSeed], results[i]);
+            climb(options.seed, climbs + static_cast<int>(i), steps, options.clusterLimit, &starts[i / climbsPerSeed],
+                  results[i]);
             tick();
         });
         for (size_t i = results.size(); i < static_cast<size_t>(seeds * climbsPerSeed); ++i) tick();
@@ -333,7 +334,7 @@ bool Generator::generate(const Options& options, Packs& packs, std::string* why,
         thread_local Solver solver;
         Candidate& c = candidates[i];
         size_t searched = 0;
-        if (c.depth >= trimFrom) trim(solver, c.layout, c.depth, searched);
+        if (c.depth >= trimFrom) trim(solver, options.clusterLimit, c.layout, c.depth, searched);
         Solver::Result r;
         solver.solve(c.layout, r);
         if (!r.solvable || r.moves.empty() || static_cast<int>(r.moves.size()) != c.depth) return;
