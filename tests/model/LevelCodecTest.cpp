@@ -127,3 +127,29 @@ TEST(LevelCodec, WritersRefuseWhatTheFormatCannotHold) {
     EXPECT_FALSE(encodeLevelFile({s}, file));
     EXPECT_FALSE(encodeHintFile({std::vector<HintAction>(256, 0x30)}, file));
 }
+
+TEST(LevelCodec, RandomBytesDecodeWithinTheData) {
+    // Whatever the bytes, the decoded records fit inside them: every level record took N + 2
+    // bytes after the header, every hint record L + 1.
+    uint32_t x = 12345;
+    auto next = [&x]() {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string file(next() % 48, '\0');
+        for (char& c : file) c = static_cast<char>(next() % 7 == 0 ? 0 : next() & 0xFF);
+        if (file.size() >= 4 && round % 2) file[3] = 0;  // small counts, so records are reached
+        size_t used = 4;
+        for (const GameState& s : decodeLevelFile(file)) used += s.blocks.size() + 2;
+        EXPECT_LE(used, std::max<size_t>(file.size(), 4));
+        used = 4;
+        for (const auto& h : decodeHintFile(file)) used += h.size() + 1;
+        EXPECT_LE(used, std::max<size_t>(file.size(), 4));
+        std::vector<HintAction> out;
+        decodeHint(file, static_cast<int>(next() % 4), out);
+        EXPECT_LE(out.size() + 5, std::max<size_t>(file.size(), 5) + 1);
+    }
+}
