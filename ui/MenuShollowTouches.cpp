@@ -1,0 +1,28 @@
+#include "ui/MenuShollowTouches.h"
+
+MenuShollowTouches* MenuShollowTouches::create() {
+    auto* menu = new MenuShollowTouches();
+    if (!menu->init()) {
+        delete menu;
+        return nullptr;
+    }
+    menu->autorelease();
+    return menu;
+}
+
+bool MenuShollowTouches::onTouchBegan(pf::Touch* touch, pf::Event* event) {
+    pf::Menu::onTouchBegan(touch, event);
+    return true;
+}
+
+void MenuShollowTouches::onTouchMoved(pf::Touch* touch, pf::Event* event) {
+    if (isTrackingTouch()) pf::Menu::onTouchMoved(touch, event);
+}
+
+void MenuShollowTouches::onTouchEnded(pf::Touch* touch, pf::Event* event) {
+    if (isTrackingTouch()) pf::Menu::onTouchEnded(touch, event);
+}
+
+void MenuShollowTouches::onTouchCancelled(pf::Touch* touch, pf::Event* event) {
+    if (isTrackingTouch()) pf::Menu::onTouchCancelled(touch, event);
+}
