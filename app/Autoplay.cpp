@@ -1,0 +1,238 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <json/json.h>
+
+#include "game/BlockSprite.h"
+#include "game/Game.h"
+#include "game/LevelManager.h"
+#include "platform/base/Log.h"
+#include "platform/core/Director.h"
+#include "platform/core/View.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Menu.h"
+#include "shop/IapManager.h"
+#include "shop/SkinManager.h"
+#include "ui/Strings.h"
+
+namespace {
+
+enum { kBegan = 0, kMoved = 1, kEnded = 2 };
+const int kTouchId = 7;
+// Drag events move less than a cell, like a finger does.
+const float kDragStep = 100;
+const float kCell = 112;
+const int kHintPrice = 8;
+
+bool parseNumber(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 6) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = std::atoi(text.c_str());
+    return true;
+}
+
+pf::Vec2 worldCentre(const pf::Node* node) {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+BlockSprite* blockOfHint(Game* game, HintAction action) {
+    const int n = hintBlock(action);
+    const size_t index = n == kHintGoalBlock ? 0 : static_cast<size_t>(n) + 1;
+    const std::vector<BlockSprite*>& blocks = game->getBlocks();
+    return index < blocks.size() ? blocks[index] : nullptr;
+}
+
+}  // namespace
+
+bool Autoplay::parseRange(const std::string& text, Range& out) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string pack = text.substr(0, colon);
+    const std::string span = text.substr(colon + 1);
+    Range r;
+    if (pack == "classic")
+        r.senior = false;
+    else if (pack == "senior")
+        r.senior = true;
+    else
+        return false;
+    const size_t dash = span.find('-');
+    if (dash == std::string::npos) {
+        if (!parseNumber(span, r.first)) return false;
+        r.last = r.first;
+    } else if (!parseNumber(span.substr(0, dash), r.first) || !parseNumber(span.substr(dash + 1), r.last)) {
+        return false;
+    }
+    if (r.first < 1 || r.last < r.first) return false;
+    out = r;
+    return true;
+}
+
+std::string Autoplay::toJson(const Result& result) {
+    Json::Value v(Json::objectValue);
+    v["pack"] = result.senior ? "senior" : "classic";
+    v["level"] = result.level;
+    v["steps"] = result.steps;
+    v["perfect"] = result.perfectMoves;
+    v["solved"] = result.solved;
+    v["time"] = std::round(static_cast<double>(result.time) * 1000) / 1000;
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["precision"] = 6;
+    return Json::writeString(builder, v);
+}
+
+Autoplay::Autoplay(StepFrame stepFrame, float frameDt) : stepFrame_(std::move(stepFrame)), frameDt_(frameDt) {}
+
+void Autoplay::loadSheets() {
+    pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
+    const std::string sheets[] = {"res/main.plist", SkinManager::getInstance()->getSkin().plist,
+                                  isChineseVersion() ? "res/cn.plist" : "res/en.plist"};
+    for (const std::string& sheet : sheets)
+        if (!sheet.empty() && !frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
+}
+
+void Autoplay::frames(int count) {
+    for (int i = 0; i < count; ++i)
+        if (stepFrame_) stepFrame_();
+}
+
+bool Autoplay::stepUntil(const std::function<bool()>& done, float maxSeconds) {
+    const int most = static_cast<int>(std::ceil(maxSeconds / frameDt_));
+    for (int i = 0; i < most; ++i) {
+        if (done()) return true;
+        frames(1);
+    }
+    return done();
+}
+
+void Autoplay::touch(int phase, float x, float y) {
+    pf::View* view = pf::Director::getInstance()->getView();
+    if (!view) return;
+    const pf::Vec2 px = view->designToFrame(pf::Vec2(x, y));
+    switch (phase) {
+    case kBegan:
+        view->handleTouchBegan(kTouchId, px.x, px.y);
+        break;
+    case kMoved:
+        view->handleTouchMoved(kTouchId, px.x, px.y);
+        break;
+    default:
+        view->handleTouchEnded(kTouchId, px.x, px.y);
+        break;
+    }
+    frames(1);
+}
+
+std::vector<Autoplay::Result> Autoplay::run(const Range& range, const std::function<void(const Result&)>& onResult) {
+    std::vector<Result> results;
+    const int count = LevelManager::getInstance()->getNumOfLevels(range.senior);
+    for (int number = range.first; number <= range.last && number <= count; ++number) {
+        results.push_back(playLevel(range.senior, number - 1));
+        if (onResult) onResult(results.back());
+    }
+    return results;
+}
+
+Autoplay::Result Autoplay::playLevel(bool senior, int index) {
+    Result result;
+    result.senior = senior;
+    result.level = index + 1;
+    std::vector<HintAction> solution;
+    LevelManager::getInstance()->loadHint(senior, index, solution);
+    result.perfectMoves = static_cast<int>(solution.size());
+
+    loadSheets();
+    pf::Scene* scene = Game::createScene(index, senior);
+    if (!scene) {
+        pf::log("autoplay: %s level %d cannot be started", senior ? "senior" : "classic", index + 1);
+        return result;
+    }
+    Game* game = Game::current;
+    pf::Director* director = pf::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    // The new scene is on stage after the next frame (and the old one is gone).
+    frames(1);
+    if (Game::current != game || !game->isRunning()) {
+        pf::log("autoplay: the play scene of level %d did not start", index + 1);
+        return result;
+    }
+    game->retain();
+    if (senior && index == 0) dismissSeniorTips(game);
+    const bool played = useHint_ ? playHint(game) : playMoves(game, senior, index);
+    if (played) stepUntil([game] { return game->isSolved(); }, 3.0f);
+    result.steps = game->getSteps();
+    result.solved = game->isSolved();
+    result.time = game->getTime();
+    game->release();
+    return result;
+}
+
+void Autoplay::dismissSeniorTips(Game* game) {
+    // The introduction stays at least 2 s and goes with the end of a touch on the water.
+    stepUntil([game] { return game->getTime() >= 2.1f; }, 3.0f);
+    touch(kBegan, 20, 20);
+    touch(kEnded, 20, 20);
+}
+
+bool Autoplay::playMoves(Game* game, bool senior, int index) {
+    std::vector<HintAction> solution;
+    LevelManager::getInstance()->loadHint(senior, index, solution);
+    for (HintAction a : solution) {
+        BlockSprite* block = blockOfHint(game, a);
+        if (!block) {
+            pf::log("autoplay: level %d moves block %d, which it does not have", index + 1, hintBlock(a));
+            return false;
+        }
+        const pf::Vec2 from = worldCentre(block);
+        const BoardPoint offset = getMoveOffset(a);
+        const pf::Vec2 to = from + pf::Vec2(offset.x, offset.y);
+        const int moves = std::max(1, static_cast<int>(std::ceil(from.distance(to) / kDragStep)));
+        touch(kBegan, from.x, from.y);
+        for (int i = 1; i <= moves; ++i) {
+            const pf::Vec2 p = from.lerp(to, static_cast<float>(i) / moves);
+            touch(kMoved, p.x, p.y);
+        }
+        touch(kMoved, to.x, to.y);  // stand still: the release starts no glide
+        touch(kEnded, to.x, to.y);
+        const bool stopped = stepUntil(
+            [game, block] {
+                return game->isSolved() || (!game->isMoveInFlight() && !block->isGliding() && !block->isSnapping());
+            },
+            3.0f);
+        if (!stopped) {
+            pf::log("autoplay: level %d: a block did not stop", index + 1);
+            return false;
+        }
+        if (block->getPosition().distance(to) > kCell / 2 && !game->isSolved()) {
+            pf::log("autoplay: level %d: the block stopped short of its target", index + 1);
+            return false;
+        }
+        // The tutorial shows its next step 0.2 s after a reached target.
+        if (game->isTutorial()) stepUntil([] { return false; }, 0.25f);
+    }
+    return true;
+}
+
+bool Autoplay::playHint(Game* game) {
+    IapManager* coins = IapManager::getInstance();
+    if (coins->getCoins() < kHintPrice) coins->addCoins(kHintPrice - coins->getCoins(), false);
+    game->useHint();
+    if (!game->isHintUsed()) return false;
+    if (!stepUntil([game] { return !game->isReplaying() && game->getHintMenu(); }, 600.0f)) return false;
+    stepUntil([] { return false; }, 0.25f);  // the menu fades in
+    pf::Node* next = game->getHintMenu()->getChildByTag(Game::kTagHintNext);
+    if (!next) return false;
+    const pf::Vec2 at = worldCentre(next);
+    touch(kBegan, at.x, at.y);
+    touch(kEnded, at.x, at.y);
+    return true;
+}

@@ -1,0 +1,83 @@
+// The QA autoplay on the fixture packs: every level solved through real touches (or through
+// the paid hint's replay), with the moves the play scene counts.
+#include <gtest/gtest.h>
+
+#include "app/Autoplay.h"
+#include "game/LevelManager.h"
+#include "tests/game/GameTestEnv.h"
+
+using AutoplayTest = GameTest;
+
+TEST(AutoplayRange, ParsesPackAndNumbers) {
+    const struct {
+        const char* text;
+        bool ok;
+        bool senior;
+        int first, last;
+    } cases[] = {
+        {"classic:1-3", true, false, 1, 3}, {"senior:5-5", true, true, 5, 5}, {"senior:7", true, true, 7, 7},
+        {"classic:0-3", false, false, 0, 0}, {"classic:4-2", false, false, 0, 0}, {"easy:1-2", false, false, 0, 0},
+        {"classic:", false, false, 0, 0},   {"classic:1-", false, false, 0, 0},  {"classic:a-b", false, false, 0, 0},
+        {"1-3", false, false, 0, 0},         {"classic:-3", false, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Autoplay::Range r;
+        r.first = r.last = 99;
+        EXPECT_EQ(Autoplay::parseRange(c.text, r), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(r.senior, c.senior) << c.text;
+            EXPECT_EQ(r.first, c.first) << c.text;
+            EXPECT_EQ(r.last, c.last) << c.text;
+        } else {
+            EXPECT_EQ(r.first, 99) << c.text << ": unchanged";
+        }
+    }
+}
+
+TEST(AutoplayJson, OneLinePerLevel) {
+    Autoplay::Result r;
+    r.senior = true;
+    r.level = 12;
+    r.steps = 25;
+    r.perfectMoves = 25;
+    r.solved = true;
+    r.time = 7.25f;
+    EXPECT_EQ(Autoplay::toJson(r), "{\"level\":12,\"pack\":\"senior\",\"perfect\":25,\"solved\":true,\"steps\":25,\"time\":7.25}");
+}
+
+TEST_F(AutoplayTest, SolvesEveryFixtureLevelWithTheCountedMoves) {
+    Autoplay autoplay([this] { harness_->step(); }, pftest::TestHarness::kFrameDt);
+    std::vector<std::string> lines;
+    const auto classic = autoplay.run({false, 1, 99}, [&](const Autoplay::Result& r) { lines.push_back(Autoplay::toJson(r)); });
+    ASSERT_EQ(classic.size(), 3u) << "the range is cut at the pack's end";
+    EXPECT_EQ(lines.size(), 3u);
+    const int classicSteps[] = {0, 1, 0};  // the tutorial counts nothing; the exit move is not counted
+    for (size_t i = 0; i < classic.size(); ++i) {
+        EXPECT_TRUE(classic[i].solved) << lines[i];
+        EXPECT_EQ(classic[i].steps, classicSteps[i]) << lines[i];
+        EXPECT_EQ(classic[i].level, static_cast<int>(i) + 1);
+        EXPECT_GT(classic[i].time, 0.0f);
+    }
+    const auto senior = autoplay.run({true, 1, 3});
+    ASSERT_EQ(senior.size(), 3u);
+    for (const auto& r : senior) {
+        EXPECT_TRUE(r.solved) << Autoplay::toJson(r);
+        EXPECT_EQ(r.steps, r.perfectMoves) << Autoplay::toJson(r) << ": the exit move counts";
+    }
+    EXPECT_TRUE(LevelManager::getInstance()->isPerfect(2));
+}
+
+TEST_F(AutoplayTest, SolvesThroughTheHintReplay) {
+    Autoplay autoplay([this] { harness_->step(); }, pftest::TestHarness::kFrameDt);
+    autoplay.setUseHint(true);
+    for (bool senior : {false, true}) {
+        const auto results = autoplay.run({senior, 1, 3});
+        ASSERT_EQ(results.size(), 3u);
+        for (const auto& r : results) {
+            EXPECT_TRUE(r.solved) << Autoplay::toJson(r);
+            // The replay counts its moves in the senior pack, and the level end counts the move
+            // out through the exit once more.
+            EXPECT_EQ(r.steps, senior ? r.perfectMoves + 1 : 0) << Autoplay::toJson(r);
+        }
+    }
+}
