@@ -14,6 +14,7 @@ public:
     static void show();
 
     bool init() override;
+    using ConfirmDialog::init;
 
     std::string getDescriptionKind() const override { return "RateDialog"; }
 

@@ -1,9 +1,12 @@
 #include "ui/QuitDialog.h"
 
 #include "platform/base/RefPtr.h"
+#include "platform/core/Application.h"
+#include "platform/nodes/Label.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "tests/ui/UiTestEnv.h"
+#include "ui/Strings.h"
 
 class QuitDialogTest : public UiTest {
 protected:
@@ -98,4 +101,14 @@ TEST_F(QuitDialogTest, BlocksEveryTouchAndKeepsTheBackKey) {
     EXPECT_EQ(dialog->getContainer()->getPosition(), pf::Vec2(0, visible().height));
     h().pressBack();
     EXPECT_EQ(backKeys(), 1);
+}
+
+TEST_F(QuitDialogTest, ChineseDevicesSeeTheChineseLabels) {
+    pf::Application::setCurrentLanguageCode("zh-Hans");
+    pf::RefPtr<QuitDialog> dialog(shown());
+    std::vector<std::string> captions;
+    for (int tag : {QuitDialog::kTagRate, QuitDialog::kTagNo, QuitDialog::kTagQuit})
+        if (auto* label = dynamic_cast<pf::Label*>(h().findByKind("Label", items(dialog.get(), tag).at(0))))
+            captions.push_back(label->getString());
+    EXPECT_EQ(captions, (std::vector<std::string>{STR(kStrGiveUs5Stars), "再玩会儿", "退出游戏"}));
 }
