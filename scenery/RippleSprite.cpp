@@ -131,7 +131,8 @@ void RippleSprite::applyRipple(const RippleData& ripple) {
     // Pulse: one phase for every vertex inside the front.
     const float pulse = waveSine(kTwoPi * ripple.runningTime / ripple.rippleCycle);
     const pf::Vec2 cc = ripple.centerCoordinate;
-    const size_t n = std::min(vertice_.size(), rippleCoordinate_.size());
+    // The setters may leave the arrays of different lengths: walk only what all of them hold.
+    const size_t n = std::min({vertice_.size(), rippleCoordinate_.size(), edgeVertice_.size()});
 
     for (size_t i = 0; i < n; ++i) {
         if (edgeVertice_[i]) continue;
@@ -171,6 +172,9 @@ void RippleSprite::applyRipple(const RippleData& ripple) {
 
 void RippleSprite::update(float dt) {
     if (rippleList_.empty()) return;
+    if (rippleCoordinate_.size() != textureCoordinate_.size()) {
+        rippleCoordinate_.resize(textureCoordinate_.size());  // only after a setter changed sizes
+    }
     std::copy(textureCoordinate_.begin(), textureCoordinate_.end(), rippleCoordinate_.begin());
 
     for (size_t r = 0; r < rippleList_.size();) {

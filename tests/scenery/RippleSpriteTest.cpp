@@ -400,4 +400,20 @@ TEST_F(RippleSpriteTest, RipplesRunOnStageWithTheFrameLoop) {
     EXPECT_TRUE(sprite_->getRippleList().empty());
 }
 
+TEST_F(RippleSpriteTest, ArraysOfOtherLengthsFromTheSettersAreNeverOverrun) {
+    // The setters store without re-tesselating; update and draw must stay inside every array.
+    std::vector<pf::Vec2> longer(sprite_->getVertice());
+    longer.resize(2000, pf::Vec2(320, 160));
+    sprite_->setVertice(longer);
+    sprite_->setTextureCoordinate(std::vector<pf::Vec2>(100, pf::Vec2(0.5f, 0.5f)));
+    sprite_->setRippleCoordinate(std::vector<pf::Vec2>(7));
+    sprite_->addRipple(pf::Vec2(320, 160), DampedWave, 2.0f);
+    steps(5);
+    EXPECT_EQ(sprite_->getRippleCoordinate().size(), 100u);
+    sprite_->setBuffSize(5000);
+    StripRecorder rec;
+    sprite_->visit(rec, pf::AffineTransform::IDENTITY);
+    EXPECT_TRUE(rec.strips.empty());  // the arrays are shorter than the grid says: nothing drawn
+}
+
 }  // namespace
