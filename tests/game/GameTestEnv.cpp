@@ -46,7 +46,12 @@ void GameTest::SetUpTestSuite() {
               bytes({0, 0, 3, 0, 2, 0x20, 0xDF, 2, 0x30, 0x9F, 4, 0x50, 0x40, 0x31, 0xDF}));
 }
 
-void GameTest::TearDownTestSuite() {}
+void GameTest::TearDownTestSuite() {
+    if (fixtureDir_.empty()) return;
+    const std::string cmd = "rm -rf '" + fixtureDir_ + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << fixtureDir_;
+    fixtureDir_.clear();
+}
 
 void GameTest::SetUp() {
     pftest::HarnessOptions options;

@@ -1,0 +1,58 @@
+// The QA autoplay over every shipped level of both packs: each one is solved by real drags
+// built from its stored solution, and the play scene counts what the rules say it counts —
+// the solution's length in the senior pack (the move out through the exit counts there), one
+// less in the classic pack (it does not), nothing on the tutorial level. Prints the figures.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/Autoplay.h"
+#include "app/AppDelegate.h"
+#include "app/SecureSettings.h"
+#include "game/LevelManager.h"
+#include "shop/IapManager.h"
+#include "tests/harness/TestHarness.h"
+
+namespace {
+
+void playPack(bool senior) {
+    pftest::HarnessOptions options;
+    options.designSize = AppDelegate::designResolutionFor(options.frameSize.width, options.frameSize.height);
+    pftest::TestHarness harness(options);
+    SecureSettings::unload();
+    IapManager::getInstance()->invalidateCache();
+    LevelManager* levels = LevelManager::getInstance();
+    levels->loadLevels();
+    levels->loadFinishStates();
+    levels->loadUsedSteps();
+    const int count = levels->getNumOfLevels(senior);
+    if (count == 0) GTEST_SKIP() << "no shipped level files in the build's asset folder";
+
+    Autoplay autoplay([&harness] { harness.step(); }, pftest::TestHarness::kFrameDt);
+    int solved = 0;
+    long moves = 0;
+    const auto start = std::chrono::steady_clock::now();
+    autoplay.run({senior, 1, count}, [&](const Autoplay::Result& r) {
+        const int expected = senior ? r.perfectMoves : (r.level == 1 ? 0 : r.perfectMoves - 1);
+        EXPECT_TRUE(r.solved) << Autoplay::toJson(r);
+        EXPECT_EQ(r.steps, expected) << Autoplay::toJson(r);
+        if (senior) {
+            EXPECT_TRUE(LevelManager::getInstance()->isPerfect(r.level - 1)) << Autoplay::toJson(r);
+        }
+        solved += r.solved ? 1 : 0;
+        moves += r.perfectMoves;
+    });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(solved, count);
+    EXPECT_EQ(levels->getNumOfFinishedLevels(senior), count) << "every solve opened the next level";
+    std::printf("[ figures  ] %s pack: %d of %d levels solved, %ld moves, %.1f s wall time\n",
+                senior ? "senior" : "classic", solved, count, moves, seconds);
+}
+
+}  // namespace
+
+TEST(ShippedLevels, TheClassicPackIsSolvedByDrags) { playPack(false); }
+
+TEST(ShippedLevels, TheSeniorPackIsSolvedByDrags) { playPack(true); }
