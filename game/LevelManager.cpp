@@ -263,6 +263,10 @@ void LevelManager::clearStates() {
     SecureSettings::setInt(kSeniorUnlock, 0);
     SecureSettings::setInt(kCurLevel, 0);
     SecureSettings::setInt(kSeniorCurLevel, 0);
+    // The records in memory go too: otherwise the next solve would write the forgotten
+    // player's best times and marks back to disk.
+    finishStates_ = Json::Value(Json::nullValue);
+    usedSteps_ = Json::Value(Json::nullValue);
     pf::FileUtils* fu = pf::FileUtils::getInstance();
     for (const char* name : {kStatesFile, kStepsFile}) {
         const std::string path = fu->getWritablePath() + name;

@@ -372,8 +372,15 @@ TEST_F(LevelProgressTest, ClearStatesForgetsEverythingOnDisk) {
         EXPECT_TRUE(lm->isLocked(senior, 1));
         EXPECT_FALSE(lm->isFinished(senior, 0));
     }
-    EXPECT_EQ(lm->getBestTime(3), 10.0f) << "records in memory stay until the next start";
-    EXPECT_TRUE(lm->isPerfect(0));
+    EXPECT_EQ(lm->getBestTime(3), 0.0f) << "records in memory are forgotten too";
+    EXPECT_FALSE(lm->isPerfect(0));
+
+    // The next solve writes only its own record, not the forgotten ones.
+    lm->saveFinishTime(false, 0, 20.0f);
+    restart();
+    EXPECT_EQ(lm->getBestTime(0), 20.0f);
+    EXPECT_EQ(lm->getBestTime(3), 0.0f);
+    lm->clearStates();
 
     restart();
     EXPECT_EQ(lm->getBestTime(3), 0.0f);
