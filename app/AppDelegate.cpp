@@ -4,6 +4,7 @@
 
 #include "app/PushManager.h"
 #include "app/Sounds.h"
+#include "levels/SplashLayer.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/core/TransitionFade.h"
@@ -56,11 +57,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const pf::Size design = designResolutionFor(frame.width, frame.height);
     director->setDesignResolutionSize(design.width, design.height, pf::ResolutionPolicy::Cover);
 
-    pf::Scene* first = firstScene_ ? firstScene_() : nullptr;
+    // The title screen, unless the host asked for another first scene.
+    pf::Scene* first = firstScene_ ? firstScene_() : SplashLayer::createScene();
     if (first)
         director->runWithScene(first);
     else
-        pf::log("launch: no first scene registered");
+        pf::log("launch: no first scene");
 
     PushManager::getInstance()->scheduleLocalNotification();
     return true;

@@ -4,9 +4,9 @@
 // switch2Scene, the one way the game changes screens.
 //
 // The host creates exactly one, installs the game's Host with Rovav::setHost, and registers
-// how to make a view when the platform has none (the desktop window) and the first scene to
-// run. Launch: view, 60 frames per second, the design resolution (Cover policy), the first
-// scene, then the daily reminder. Game thread only.
+// how to make a view when the platform has none (the desktop window). Launch: view, 60 frames
+// per second, the design resolution (Cover policy), the first scene (the title screen, or the
+// host's own, e.g. a desktop demo), then the daily reminder. Game thread only.
 
 #include <functional>
 #include <string>
@@ -29,7 +29,7 @@ public:
 
     // Makes the view when the platform has none at launch (the view stays the maker's).
     void setViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }
-    // Makes the first scene, run without a transition at launch.
+    // Makes the first scene, run without a transition at launch, instead of the title screen.
     void setFirstSceneFactory(SceneFactory factory) { firstScene_ = std::move(factory); }
 
     // Colour 8/8/8/8, depth 24, stencil 8, no multisampling.

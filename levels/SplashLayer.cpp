@@ -1,0 +1,295 @@
+#include "levels/SplashLayer.h"
+
+#include "app/AppDelegate.h"
+#include "app/Rovav.h"
+#include "app/Sounds.h"
+#include "app/Utils.h"
+#include "game/Fish.h"
+#include "game/Game.h"
+#include "game/LevelManager.h"
+#include "platform/actions/MoveBy.h"
+#include "platform/actions/RemoveSelf.h"
+#include "platform/actions/Sequence.h"
+#include "platform/base/Log.h"
+#include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/EventListenerKeyboard.h"
+#include "platform/core/EventListenerTouchOneByOne.h"
+#include "platform/core/Touch.h"
+#include "platform/nodes/Scale9Sprite.h"
+#include "platform/nodes/Sprite.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/resources/TextureCache.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuItemSprite.h"
+#include "scenery/RippleSprite.h"
+#include "scenery/SkinDecors.h"
+#include "shop/SkinManager.h"
+#include "ui/MenuItems.h"
+#include "ui/QuitDialog.h"
+#include "ui/SettingLayer.h"
+#include "ui/Strings.h"
+
+namespace {
+
+bool gSheetsLoaded = false;
+
+constexpr float kSlideSeconds = 0.2f;
+constexpr float kSwitchSeconds = 0.8f;
+
+// The maker's cross-promotion icons are not shown on the stores of these channels (the
+// comparison is exact: "google" still shows them).
+bool shouldShowKovButtons() {
+    const std::string channel = Rovav::getChannel();
+    return channel != "OPPO" && channel != "VIVO" && channel != "MEIZU" && channel != "Google";
+}
+
+// A menu item of the sprite frames normal / pressed; null (logged) when one is missing.
+pf::MenuItemSprite* frameItem(const std::string& normal, const std::string& pressed, int tag,
+                              const pf::MenuItem::Callback& callback) {
+    pf::Sprite* n = pf::Sprite::createWithSpriteFrameName(normal);
+    pf::Sprite* p = pf::Sprite::createWithSpriteFrameName(pressed);
+    if (!n || !p) {
+        pf::log("SplashLayer: missing frame %s", n ? pressed.c_str() : normal.c_str());
+        return nullptr;
+    }
+    pf::MenuItemSprite* item = pf::MenuItemSprite::create(n, p, callback);
+    if (item) item->setTag(tag);
+    return item;
+}
+
+}  // namespace
+
+pf::Scene* SplashLayer::createScene() {
+    SplashLayer* layer = SplashLayer::create();
+    if (!layer) return nullptr;
+    pf::Scene* scene = pf::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+SplashLayer* SplashLayer::create() {
+    SplashLayer* layer = new SplashLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool SplashLayer::isSheetsLoaded() { return gSheetsLoaded; }
+
+void SplashLayer::resetSheetsLoaded() { gSheetsLoaded = false; }
+
+void SplashLayer::loadSheets() {
+    if (gSheetsLoaded) return;
+    const SkinRes skin = SkinManager::getInstance()->getSkin();
+    // The background covers the screen and has no transparent pixels: keep it without alpha.
+    pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGB888);
+    pf::TextureCache::getInstance()->addImage(skin.background);
+    pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGBA8888);
+
+    pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("res/main.plist");
+    frames->addSpriteFramesWithFile(skin.plist);
+    frames->addSpriteFramesWithFile("res/splash.plist");
+    frames->addSpriteFramesWithFile("res/shop.plist");
+    // Traditional Chinese reads the English pictures.
+    const bool simplified = isChineseVersion() && !Rovav::isTraditionalChinese();
+    frames->addSpriteFramesWithFile(simplified ? "res/cn.plist" : "res/en.plist");
+    gSheetsLoaded = true;
+}
+
+bool SplashLayer::init() {
+    if (!pf::Layer::init()) return false;
+    loadSheets();
+
+    const float vw = getVisibleWidth(), vh = getVisibleHeight();
+    water_ = RippleSprite::create(SkinManager::getInstance()->getSkin().background);
+    if (water_) {
+        const pf::Size size = water_->getContentSize();
+        water_->setPosition((vw - size.width) / 2, (vh - size.height) / 2);
+        addChild(water_);
+    } else {
+        pf::log("SplashLayer: no water surface");
+    }
+
+    decors_ = pf::Node::create();
+    addChild(decors_, 10);
+    createSkinDecors(decors_);
+
+    createMenu();
+    createContent();
+
+    if (Fish* fish = Fish::create()) decors_->addChild(fish, 1);
+
+    Sounds::preloadEffects();
+    Sounds::playBackgroundMusic();
+    return true;
+}
+
+void SplashLayer::createMenu() {
+    const float vw = getVisibleWidth();
+    const float y0 = isIPhoneX() ? -632 : -572;
+    menu_ = pf::Menu::create();
+    addChild(menu_, 11);
+    auto click = [this](pf::Ref* sender) { onMenuClick(sender); };
+
+    if (pf::MenuItem* setting = frameItem("btn/setting_nor.png", "btn/setting_click.png", kTagSetting, click)) {
+        setting->setPosition(vw / 2 - 110, y0);
+        menu_->addChild(setting);
+    }
+    if (shouldShowKovButtons()) createKovIcons(menu_);
+}
+
+void SplashLayer::createKovIcons(pf::Menu* menu) {
+    const float vw = getVisibleWidth();
+    const float y = isIPhoneX() ? 680 : 600;
+    auto click = [this](pf::Ref* sender) { onMenuClick(sender); };
+    pf::MenuItem* first =
+        frameItem("splash/kov_game_1_nor.png", "splash/kov_game_1_click.png", kTagKovGame1, click);
+    if (!first) return;
+    first->setPosition(82 - vw / 2, y);
+    menu->addChild(first);
+    if (pf::MenuItem* second =
+            frameItem("splash/kov_game_2_nor.png", "splash/kov_game_2_click.png", kTagKovGame2, click)) {
+        second->setPosition(getRight(first) + 110, y);
+        menu->addChild(second);
+    }
+}
+
+void SplashLayer::createContent() {
+    const pf::Vec2 centre = getCenter();
+    const float vh = getVisibleHeight();
+    const pf::Vec2 origin = pf::Director::getInstance()->getVisibleOrigin();
+    const bool chinese = isChineseVersion();
+
+    if (pf::Sprite* title = pf::Sprite::create(chinese ? "res/title_cn.png" : "res/title_en.png")) {
+        title->setPosition(centre.x, origin.y + vh / 2 + (chinese ? 122 : 170));
+        addChild(title, 11, kTagTitle);
+    }
+    if (pf::Sprite* logo = pf::Sprite::createWithSpriteFrameName("splash/kovproduct.png")) {
+        logo->setPosition(centre.x, origin.y + vh / 2 - 572 - (isIPhoneX() ? 60 : 0));
+        addChild(logo, 11);
+    }
+    auto click = [this](pf::Ref* sender) { onMenuClick(sender); };
+    if (pf::MenuItem* play = frameItem("splash/play_nor.png", "splash/play_click.png", kTagPlay, click)) {
+        play->setPosition(0, chinese ? -368 : -210);
+        menu_->addChild(play);
+    }
+}
+
+void SplashLayer::onEnter() {
+    pf::Layer::onEnter();
+    pf::EventDispatcher* dispatcher = pf::Director::getInstance()->getEventDispatcher();
+    pf::EventListenerTouchOneByOne* touches = pf::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](pf::Touch* t, pf::Event* e) { return onTouchBegan(t, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+    pf::EventListenerKeyboard* keys = pf::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* e) { onKeyReleased(key, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void SplashLayer::onExit() {
+    pf::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    pf::Layer::onExit();
+}
+
+bool SplashLayer::onTouchBegan(pf::Touch* touch, pf::Event*) {
+    if (water_) water_->addRipple(water_->convertToNodeSpace(touch->getLocation()), DampedWave, 1.0f);
+    Sounds::playEffect(Sounds::kEffectMove);
+    return true;
+}
+
+void SplashLayer::onKeyReleased(pf::KeyCode key, pf::Event*) {
+    if (key != pf::KeyCode::BACK) return;
+    if (Rovav::getChannel() == "VIVO")
+        Rovav::exit();
+    else
+        QuitDialog::show();
+}
+
+void SplashLayer::onMenuClick(pf::Ref* sender) {
+    pf::Node* item = dynamic_cast<pf::Node*>(sender);
+    if (!item) return;
+    switch (item->getTag()) {
+        case kTagPlay:
+            if (LevelManager::getInstance()->isFinished(false, 0)) {
+                Sounds::playEffect(Sounds::kEffectClick);
+                showModes();
+            } else {
+                Sounds::playEffect(Sounds::kEffectStart);
+                switch2Scene(Game::createScene(0, false), kSwitchSeconds);
+            }
+            break;
+        case kTagSetting:
+            Sounds::playEffect(Sounds::kEffectClick);
+            SettingLayer::show();
+            break;
+        case kTagKovGame1:
+        case kTagKovGame2: {
+            // The two promoted games are the first two of the maker's list.
+            const kString link = static_cast<kString>(kStrGameLink1 + item->getTag() - kTagKovGame1);
+            Sounds::playEffect(Sounds::kEffectClick);
+            Rovav::openLink(STR(link));
+            break;
+        }
+        case kTagClassic:
+        case kTagSenior: {
+            const bool senior = item->getTag() == kTagSenior;
+            Sounds::playEffect(Sounds::kEffectStart);
+            switch2Scene(Game::createScene(LevelManager::getInstance()->getCurrentLevel(senior), senior),
+                         kSwitchSeconds);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SplashLayer::showModes() {
+    // A second press of play while the title slides away must not bring a second pair.
+    if (showingModes_) return;
+    showingModes_ = true;
+    const float vw = getVisibleWidth();
+    auto slideOut = [vw](pf::Node* node) {
+        if (node) node->runAction(pf::Sequence::create(pf::MoveBy::create(kSlideSeconds, pf::Vec2(-vw, 0)),
+                                                       pf::RemoveSelf::create()));
+    };
+    slideOut(getChildByTag(kTagTitle));
+    slideOut(menu_->getChildByTag(kTagPlay));
+
+    const char* lang = isChineseVersion() ? "cn" : "en";
+    const struct { const char* text; int tag; float y; } modes[] = {
+        {"splash/text_basic_%s.png", kTagClassic, 232},
+        {"splash/text_senior_%s.png", kTagSenior, -200},
+    };
+    for (const auto& mode : modes) {
+        pf::MenuItem* button = createModeButton(to_string(mode.text, lang));
+        if (!button) continue;
+        button->setTag(mode.tag);
+        button->setPosition(vw, mode.y);
+        menu_->addChild(button);
+        button->runAction(pf::MoveBy::create(kSlideSeconds, pf::Vec2(-vw, 0)));
+    }
+}
+
+pf::MenuItem* SplashLayer::createModeButton(const std::string& textImage) {
+    pf::MenuItemSprite* item =
+        createScale9MenuItem("splash/mode_bg_nor.png", "splash/mode_bg_click.png", pf::Rect(30, 30, 20, 20),
+                             pf::Size(582, 312), [this](pf::Ref* sender) { onMenuClick(sender); });
+    if (!item) return nullptr;
+    if (pf::Sprite* text = pf::Sprite::createWithSpriteFrameName(textImage)) {
+        text->setPosition(getCenter(item));
+        item->addChild(text, 1);
+    }
+    if (pf::Scale9Sprite* shadow =
+            pf::Scale9Sprite::createWithSpriteFrameName("splash/mode_shadow.png", pf::Rect(50, 20, 20, 6))) {
+        shadow->setContentSize(pf::Size(582, 46));
+        shadow->setPosition(291, -23);
+        item->addChild(shadow, -1);
+    }
+    return item;
+}

@@ -1,0 +1,82 @@
+#include "tests/screens/ScreenTestEnv.h"
+
+#include "app/AppDelegate.h"
+#include "app/Rovav.h"
+#include "app/SecureSettings.h"
+#include "app/Sounds.h"
+#include "game/LevelManager.h"
+#include "levels/SplashLayer.h"
+#include "platform/core/Director.h"
+#include "platform/core/TransitionScene.h"
+#include "platform/io/UserDefault.h"
+#include "platform/scene/Node.h"
+#include "shop/IapManager.h"
+#include "shop/SkinManager.h"
+
+void ScreenTest::SetUp() { startHarness("en"); }
+
+void ScreenTest::TearDown() {
+    harness_.reset();
+    Rovav::setHost(nullptr);
+    Sounds::reset();
+    SecureSettings::unload();
+}
+
+void ScreenTest::startHarness(const std::string& language, const pf::Size& frame, const std::string& assetDir) {
+    harness_.reset();
+    pftest::HarnessOptions options;
+    options.frameSize = frame;
+    options.designSize = AppDelegate::designResolutionFor(frame.width, frame.height);
+    options.language = language;
+    if (!assetDir.empty()) options.assetDirs = {assetDir};
+    harness_ = std::make_unique<pftest::TestHarness>(options);
+    Rovav::setHost(&host_);
+
+    SecureSettings::unload();
+    pf::UserDefault::getInstance()->reload();
+    IapManager::getInstance()->invalidateCache();
+    SkinManager::getInstance()->resetTrials();
+    Sounds::reset();
+    SplashLayer::resetSheetsLoaded();
+    LevelManager* levels = LevelManager::getInstance();
+    levels->loadLevels();
+    levels->loadFinishStates();
+    levels->loadUsedSteps();
+}
+
+void ScreenTest::launch() {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    harness_->step();
+}
+
+void ScreenTest::settle() {
+    for (int i = 0; i < 180; ++i) {
+        if (!dynamic_cast<pf::TransitionScene*>(pf::Director::getInstance()->getRunningScene())) break;
+        harness_->step();
+    }
+    harness_->step();
+}
+
+SplashLayer* ScreenTest::title() const { return find<SplashLayer>("SplashLayer"); }
+
+pf::Vec2 ScreenTest::worldCentre(const pf::Node* node) {
+    const pf::Size size = node->getContentSize();
+    return node->convertToWorldSpace(pf::Vec2(size.width / 2, size.height / 2));
+}
+
+void ScreenTest::tap(const pf::Node* node) {
+    ASSERT_NE(node, nullptr);
+    harness_->tap(worldCentre(node));
+}
+
+std::vector<std::string> ScreenTest::playedSounds() const {
+    std::vector<std::string> files;
+    for (const auto& call : harness_->audio().plays()) {
+        const size_t slash = call.path.find("sfx/");
+        files.push_back(slash == std::string::npos ? call.path : call.path.substr(slash));
+    }
+    return files;
+}
+
+void ScreenTest::clearSounds() { harness_->audio().clear(); }
