@@ -9,8 +9,11 @@
 #include "app/Utils.h"
 #include "game/BlockSprite.h"
 #include "game/BoardGeometry.h"
+#include "game/Fish.h"
 #include "game/LevelManager.h"
 #include "levels/GameOverLayer.h"
+#include "levels/LevelChooser.h"
+#include "levels/SplashLayer.h"
 #include "platform/actions/Actions.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
@@ -26,9 +29,12 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItemImage.h"
 #include "scenery/RippleSprite.h"
+#include "scenery/SkinDecors.h"
+#include "scenery/SkinEffect.h"
 #include "shop/IapManager.h"
 #include "shop/SkinManager.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/SettingLayer.h"
 #include "ui/Strings.h"
 
 Game* Game::current = nullptr;
@@ -136,6 +142,7 @@ bool Game::init(int level, bool senior) {
 
     board_ = pf::Node::create();
     addChild(board_, 10);
+    createSkinDecors(board_);
 
     createTitle();
     createBorder();
@@ -144,8 +151,12 @@ bool Game::init(int level, bool senior) {
         createMenu();
         createCoinHud();
     }
+    if (Fish* fish = Fish::create()) addChild(fish, 2);
     scheduleUpdate();
     if (isTutorial()) initHelpState();
+    skinEffect_ = SkinManager::getInstance()->getSkinEffect();
+    if (skinEffect_) skinEffect_->create(this);
+    createSkinGameEffect(this);
     if (senior_ && level_ == 0) showSeniorTips();
     return true;
 }
@@ -610,10 +621,7 @@ void Game::confirmQuit(const std::function<void()>& action) {
     });
 }
 
-void Game::goHome() {
-    // The title screen is the way home; until it exists, quitting stays on this screen.
-    pf::log("Game: no title screen to go home to");
-}
+void Game::goHome() { switch2Scene(SplashLayer::createScene(), kSwitchDuration); }
 
 void Game::onMenuClick(pf::Ref* sender) {
     if (replaying_) return;
@@ -650,16 +658,18 @@ void Game::onMenuClick(pf::Ref* sender) {
         confirmQuit([this] { goHome(); });
         Stats::onEvent("menu_home");
         break;
-    case kTagLevels:
-        // Leads to the level chooser (after confirmQuit) once it exists.
+    case kTagLevels: {
+        const bool senior = senior_;
+        confirmQuit([senior] { switch2Scene(LevelChooser::createScene(senior), kSwitchDuration); });
         Stats::onEvent("menu_lvls");
+    } break;
         break;
     case kTagSkin:
         // Leads to the skin shop (after confirmQuit) once it exists.
         Stats::onEvent("menu_skin");
         break;
     case kTagSetting:
-        // Opens the settings panel once it exists.
+        SettingLayer::show();
         Stats::onEvent("menu_setting");
         break;
     case kTagHintReplay:
@@ -704,6 +714,7 @@ void Game::showGameOver() {
         levels->saveFinishTime(false, level_, time_);
     }
     Sounds::playEffect(Sounds::kEffectWin);
+    if (skinEffect_) skinEffect_->onGameOver();
     playGameOverEffects();
     if (perfectBonus_) IapManager::getInstance()->addCoins(2, false);
 }

@@ -17,7 +17,8 @@
 // Ownership: the scene graph owns the layer and its nodes. The button bar is added to the scene
 // (z 11), retained here as well; the more menu is added to the scene on first use. Blocks of
 // the wooden kind and their shadows live on the board node (z 10); the fish and its shadow on
-// the layer itself. Game registers as a CoinsListener from construction to destruction.
+// the layer itself. Game registers as a CoinsListener from construction to destruction and
+// holds one reference to the current skin's play-scene effect (if any) while it lives.
 // Game thread only.
 
 #include <functional>
@@ -46,6 +47,7 @@ enum class KeyCode;
 }  // namespace pf
 
 class BlockSprite;
+class SkinEffect;
 
 class Game : public pf::Layer, public CoinsListener {
 public:
@@ -245,4 +247,5 @@ private:
     bool solved_ = false;
     std::vector<HintAction> history_;
     std::unique_ptr<HelpState> help_;
+    pf::RefPtr<SkinEffect> skinEffect_;
 };

@@ -45,8 +45,15 @@ TEST_F(GameSceneTest, TheTutorialTeachesOneStepAtATime) {
     EXPECT_EQ(help->ghost->getPosition(), cellCentre(tall, 2, 4)) << "the ghost waits at the destination";
     EXPECT_EQ(game->getCurrentTargetPosition(), cellCentre(tall, 2, 4));
 
-    // Another block does not move, and the touch is no move in flight.
+    // The water answers a touch with the click sound; another block does not move, and the
+    // touch is no move in flight.
+    harness_->audio().clear();
+    harness_->tap(pf::Vec2(40, 40));
+    ASSERT_EQ(harness_->audio().plays().size(), 1u);
+    EXPECT_NE(harness_->audio().plays()[0].path.find("start.mp3"), std::string::npos);
+    harness_->audio().clear();
     dragBy(wide, 2, 0);
+    EXPECT_TRUE(harness_->audio().plays().empty()) << "no move sound for a refused block";
     EXPECT_EQ(wide->getLocation(), ILocation(0, 0));
     EXPECT_FALSE(game->isMoveInFlight());
 
@@ -193,18 +200,53 @@ TEST_F(GameSceneTest, UndoTakesBackEveryDirectionAndWaitsForTheSnap) {
 }
 
 TEST_F(GameSceneTest, TheBackKeyAsksBeforeQuittingAfterAMove) {
+    const std::string question = STR(kStrQuitLevelAsk);
+    auto button = [this](int tag) -> pf::Node* {
+        pf::Node* dialog = harness_->findByKind("ConfirmDialog");
+        if (!dialog) return nullptr;
+        for (pf::Node* b : harness_->findAllByKind("TextButton", dialog))
+            if (b->getTag() == tag) return b;
+        return nullptr;
+    };
+
     Game* game = start(1, false);
     ASSERT_NE(game, nullptr);
-    const std::string question = STR(kStrQuitLevelAsk);
-    harness_->pressBack();
-    harness_->step(20);
-    EXPECT_EQ(harness_->dumpScene().find(question), std::string::npos) << "no move: no question";
-
     dragBy(game->getBlocks().at(1), 0, 1);
     ASSERT_EQ(game->getSteps(), 1);
     harness_->pressBack();
-    harness_->step(20);
+    harness_->stepSeconds(0.3);
     EXPECT_NE(harness_->dumpScene().find(question), std::string::npos);
+    pf::Node* no = button(1);
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(harness_->dumpScene().find(STR(kStrQuitLevelNo)) != std::string::npos, true);
+    harness_->tap(worldOf(no));
+    harness_->stepSeconds(0.5);
+    EXPECT_EQ(harness_->findByKind("ConfirmDialog"), nullptr) << "NO closes the question";
+    EXPECT_EQ(Game::current, game) << "and stays in the level";
+
+    harness_->pressBack();
+    harness_->stepSeconds(0.3);
+    pf::Node* quit = button(0);
+    ASSERT_NE(quit, nullptr);
+    harness_->tap(worldOf(quit));
+    harness_->stepSeconds(1.0);
+    EXPECT_NE(harness_->findByKind("SplashLayer"), nullptr) << "QUIT goes to the title screen";
+}
+
+TEST_F(GameSceneTest, WithoutAMoveTheBackKeyLeavesAtOnce) {
+    Game* game = start(1, false);
+    ASSERT_NE(game, nullptr);
+    dragBy(game->getBlocks().at(1), 0, 1);
+    dragBy(game->getBlocks().at(1), 0, -1);
+    ASSERT_EQ(game->getSteps(), 2);
+    pf::Node* replay = game->getMenu()->getChildByTag(Game::kTagReplay);
+    harness_->tap(worldOf(replay));
+    harness_->step(10);
+    EXPECT_EQ(game->getSteps(), 0) << "the replay button starts over";
+    harness_->pressBack();
+    harness_->stepSeconds(1.0);
+    EXPECT_EQ(harness_->findByKind("ConfirmDialog"), nullptr);
+    EXPECT_NE(harness_->findByKind("SplashLayer"), nullptr);
 }
 
 TEST_F(GameSceneTest, ThePaidHintReplaysFromTheStartAndOffersTheNextStage) {
@@ -308,4 +350,100 @@ TEST_F(GameSceneTest, TheMoreMenuFoldsOutAndBack) {
     EXPECT_FALSE(game->isMoreMenuShowing());
     EXPECT_EQ(tall->getLocation(), ILocation(3, 3));
     EXPECT_TRUE(game->getMenu()->isEnabled());
+}
+
+TEST_F(GameSceneTest, SeniorCountingHistoryAndTheMoveLimit) {
+    Game* game = start(1, true);  // 1x3 at (4, 1); limit 3
+    ASSERT_NE(game, nullptr);
+    BlockSprite* tall = game->getBlocks().at(1);
+    const pf::Vec2 from = centreOf(tall);
+
+    // Away and back in one drag: released in the start cell, nothing counted or recorded.
+    harness_->touchBegin(from);
+    harness_->touchMove(from + pf::Vec2(0, 100));
+    harness_->touchMove(from);
+    harness_->touchMove(from);
+    harness_->touchEnd(from);
+    harness_->stepSeconds(0.3);
+    EXPECT_EQ(game->getSteps(), 0);
+    EXPECT_TRUE(game->getHistory().empty());
+
+    // A tap on the water does not hold up the undo button.
+    harness_->tap(pf::Vec2(40, 40));
+    dragBy(tall, 0, 2);
+    ASSERT_EQ(game->getSteps(), 1);
+    EXPECT_EQ(game->getHistory().back(), makeHintAction(1, kMoveDown, 2));
+    harness_->tap(pf::Vec2(40, 40));
+    pf::Node* undo = game->getMenu()->getChildByTag(Game::kTagUndo);
+    ASSERT_NE(undo, nullptr);
+    harness_->tap(worldOf(undo));
+    harness_->stepSeconds(0.6);
+    EXPECT_EQ(game->getSteps(), 0);
+    EXPECT_EQ(tall->getLocation(), ILocation(4, 1));
+
+    // Three counted moves reach the limit: the board takes no more drags.
+    dragBy(tall, 0, 2);
+    dragBy(tall, 0, -1);
+    dragBy(tall, 0, -1);
+    ASSERT_EQ(game->getSteps(), 3);
+    EXPECT_TRUE(game->isOutOfMove());
+    EXPECT_EQ(game->getStepsLabel()->getString(), "3/3");
+    dragBy(tall, 0, -1);
+    EXPECT_EQ(tall->getLocation(), ILocation(4, 1)) << "no drag at the limit";
+    EXPECT_EQ(game->getSteps(), 3);
+    ASSERT_NE(game->getPerfectBadge(), nullptr);
+}
+
+TEST_F(GameSceneTest, CatchingAGlidingBlockContinuesTheSameMove) {
+    Game* game = start(2, true);
+    ASSERT_NE(game, nullptr);
+    BlockSprite* wide = game->getBlocks().at(1);  // 2x1 at (1, 0)
+    const pf::Vec2 from = centreOf(wide);
+    harness_->touchBegin(from);
+    harness_->touchMove(from + pf::Vec2(20, 0));
+    harness_->touchEnd(from + pf::Vec2(20, 0));  // released with 20 units per frame
+    harness_->step(3);
+    ASSERT_TRUE(wide->isGliding());
+    const pf::Vec2 caught = centreOf(wide);
+    harness_->touchBegin(caught);
+    EXPECT_FALSE(wide->isGliding()) << "the finger stops the glide";
+    harness_->touchMove(caught);
+    harness_->touchEnd(caught);
+    harness_->stepSeconds(0.5);
+    EXPECT_EQ(game->getSteps(), 1) << "one move, however often it was caught";
+    ASSERT_EQ(game->getHistory().size(), 1u);
+    const ILocation now = wide->getLocation();
+    EXPECT_EQ(game->getHistory()[0], makeHintAction(1, kMoveLeft, now.x - 1)) << "back to the cell it started in";
+}
+
+TEST_F(GameSceneTest, TheCoinDisplayFollowsTheBalance) {
+    Game* game = start(1, false);
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->getCoinLabel(), nullptr);
+    EXPECT_EQ(game->getCoinLabel()->getString(), std::to_string(IapManager::getInstance()->getCoins()));
+    IapManager::getInstance()->addCoins(1000, false);
+    EXPECT_EQ(game->getCoinLabel()->getString(), std::to_string(IapManager::getInstance()->getCoins()));
+    const float w = getWidth(game->getCoinLabel());
+    EXPECT_EQ(game->getCoinDisplay()->getContentSize(), pf::Size(w + 110, 56));
+    EXPECT_FLOAT_EQ(game->getCoinDisplay()->getPositionX(), 18 + (w + 110) / 2);
+}
+
+TEST_F(GameSceneTest, TheReplayButtonResetsTheTimerAndTheHintsButtonsWaitForTheReplay) {
+    Game* game = start(2, true);
+    ASSERT_NE(game, nullptr);
+    harness_->stepSeconds(1.0);
+    dragBy(game->getBlocks().at(1), 1, 0);
+    game->reset();
+    harness_->step(10);
+    EXPECT_EQ(game->getSteps(), 0);
+    EXPECT_GT(game->getTime(), 1.0f) << "reset() alone keeps the timer";
+    harness_->tap(worldOf(game->getMenu()->getChildByTag(Game::kTagReplay)));
+    EXPECT_LT(game->getTime(), 0.1f) << "the replay button resets it";
+
+    dragBy(game->getBlocks().at(1), 1, 0);
+    game->useHint();
+    harness_->tap(worldOf(game->getMenu()->getChildByTag(Game::kTagUndo)));
+    harness_->stepSeconds(0.3);
+    EXPECT_FALSE(game->isUndoing());
+    EXPECT_TRUE(game->isReplaying());
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "app/Autoplay.h"
 #include "app/AppDelegate.h"
@@ -16,16 +17,23 @@
 
 namespace {
 
-void playPack(bool senior) {
+std::unique_ptr<pftest::TestHarness> startHarness() {
     pftest::HarnessOptions options;
     options.designSize = AppDelegate::designResolutionFor(options.frameSize.width, options.frameSize.height);
-    pftest::TestHarness harness(options);
+    auto harness = std::make_unique<pftest::TestHarness>(options);
     SecureSettings::unload();
     IapManager::getInstance()->invalidateCache();
     LevelManager* levels = LevelManager::getInstance();
     levels->loadLevels();
     levels->loadFinishStates();
     levels->loadUsedSteps();
+    return harness;
+}
+
+void playPack(bool senior) {
+    std::unique_ptr<pftest::TestHarness> owner = startHarness();
+    pftest::TestHarness& harness = *owner;
+    LevelManager* levels = LevelManager::getInstance();
     const int count = levels->getNumOfLevels(senior);
     if (count == 0) GTEST_SKIP() << "no shipped level files in the build's asset folder";
 
@@ -56,3 +64,23 @@ void playPack(bool senior) {
 TEST(ShippedLevels, TheClassicPackIsSolvedByDrags) { playPack(false); }
 
 TEST(ShippedLevels, TheSeniorPackIsSolvedByDrags) { playPack(true); }
+
+// The hint's replay and its "Next stage" button solve every level as well; in the senior pack
+// the replay counts each move and the level end counts the move out once more.
+TEST(ShippedLevels, TheHintReplaySolvesEveryLevel) {
+    std::unique_ptr<pftest::TestHarness> harness = startHarness();
+    if (LevelManager::getInstance()->getNumOfLevels(false) == 0) GTEST_SKIP() << "no shipped level files";
+    Autoplay autoplay([&harness] { harness->step(); }, pftest::TestHarness::kFrameDt);
+    autoplay.setUseHint(true);
+    for (bool senior : {false, true}) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto results = autoplay.run({senior, 1, LevelManager::getInstance()->getNumOfLevels(senior)});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("[ figures  ] %s pack by the hint: %zu levels, %.1f s wall time\n", senior ? "senior" : "classic",
+                    results.size(), seconds);
+        for (const Autoplay::Result& r : results) {
+            EXPECT_TRUE(r.solved) << Autoplay::toJson(r);
+            EXPECT_EQ(r.steps, senior ? r.perfectMoves + 1 : 0) << Autoplay::toJson(r);
+        }
+    }
+}
