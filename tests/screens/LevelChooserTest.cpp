@@ -283,3 +283,20 @@ TEST_F(LevelChooserPagesTest, PagesHoldTwentyEightLevels) {
         EXPECT_EQ(last->createLine(static_cast<int>(c.lastPageRows)), nullptr);
     }
 }
+
+TEST_F(LevelChooserPagesTest, AnEmptyPackGivesAnEmptyChooser) {
+    writePack(0);  // a damaged or missing level file leaves the pack empty
+    startHarness("en", pf::Size(1080, 1920), dir_);
+    ASSERT_EQ(LevelManager::getInstance()->getNumOfLevels(false), 0);
+    LevelChooser* chooser = open(false);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->getNumOfPages(), 0);
+    EXPECT_EQ(chooser->getCurrentPage(), 0);
+    EXPECT_EQ(chooser->getPage(0), nullptr);
+    EXPECT_NEAR(chooser->getThumb()->getContentSize().width, kTrackWidth, 0.01);
+    const float y = getVisibleHeight() / 2;
+    harness_->drag(pf::Vec2(600, y), pf::Vec2(150, y), 8);
+    harness_->stepSeconds(0.5);
+    EXPECT_EQ(chooser->getCurrentPage(), 0);
+    EXPECT_EQ(find<LevelChooser>("LevelChooser"), chooser);
+}
