@@ -116,6 +116,10 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, std::string& er
             if (!needValue(script)) return false;
         } else if (arg == "--demo") {
             if (!needValue(demo)) return false;
+        } else if (arg == "--autoplay") {
+            if (!needValue(autoplay)) return false;
+        } else if (arg == "--hint") {
+            autoplayHint = true;
         } else {
             hostArgs.push_back(args[i]);
         }
@@ -140,6 +144,11 @@ std::string DesktopOptions::usage() {
            "                        key back | dump FILE | screenshot FILE\n"
            "                      (design units; screenshot needs a window)\n"
            "  --demo NAME         run a built-in scene: shapes, render-check, bench\n"
+           "  --autoplay PACK:A-B QA: solve levels A..B (numbers from 1) of the classic or\n"
+           "                      senior pack with drags built from the stored solutions;\n"
+           "                      one JSON line per level on stdout, exit 1 if one stays\n"
+           "                      unsolved (a fresh scratch --writable unless one is given)\n"
+           "  --hint              with --autoplay: solve through the paid hint's replay\n"
            "  --startup-time      print the time from start to the first presented frame\n"
            "  --no-vsync          do not wait for the display between frames\n"
            "  --help              this text\n"

@@ -24,6 +24,9 @@ struct DesktopOptions {
     unsigned long seed = 0;
     std::string script;     // input script file
     std::string demo;       // "" = the game (or the demo scene when the game has no start-up)
+    // QA autoplay: "classic:A-B" or "senior:A-B" (level numbers from 1); "" = play normally.
+    std::string autoplay;
+    bool autoplayHint = false;  // --hint: solve through the paid hint's replay
     bool startupTime = false;
     bool vsync = true;
     bool help = false;

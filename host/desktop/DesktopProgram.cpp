@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/Autoplay.h"
 #include "app/Rovav.h"
 #include "host/desktop/DemoScenes.h"
 #include "host/desktop/DesktopHost.h"
@@ -288,7 +290,43 @@ int DesktopProgram::run(int argc, char** argv) {
     ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
     std::string executable = n > 0 ? std::string(self.data(), static_cast<size_t>(n))
                                    : (args.empty() ? std::string("lumo") : args[0]);
+    std::string scratch;
+    if (!options_.autoplay.empty() && options_.writable.empty()) {
+        char dir[] = "/tmp/lumo-autoplay-XXXXXX";
+        if (mkdtemp(dir) == nullptr) {
+            std::fprintf(stderr, "lumo: cannot make a scratch folder for the autoplay\n");
+            return 1;
+        }
+        options_.writable = scratch = dir;
+    }
     if (!setUp(executable)) return 1;
+    if (!options_.autoplay.empty()) {
+        const int code = runAutoplay();
+        if (!scratch.empty()) pf::FileUtils::getInstance()->removeDirectory(scratch);
+        return code;
+    }
     loop();
     return exitCode_;
+}
+
+// --- QA autoplay ----------------------------------------------------------------------------
+
+int DesktopProgram::runAutoplay() {
+    Autoplay::Range range;
+    if (!Autoplay::parseRange(options_.autoplay, range)) {
+        std::fprintf(stderr, "lumo: --autoplay wants classic:A-B or senior:A-B (got \"%s\")\n",
+                     options_.autoplay.c_str());
+        return 2;
+    }
+    pf::Director* director = pf::Director::getInstance();
+    director->mainLoop(1.0f / 60.0f);  // the launch's first scene is on stage
+    Autoplay autoplay([director] { director->mainLoop(1.0f / 60.0f); }, 1.0f / 60.0f);
+    autoplay.setUseHint(options_.autoplayHint);
+    bool allSolved = true;
+    autoplay.run(range, [&allSolved](const Autoplay::Result& r) {
+        std::printf("%s\n", Autoplay::toJson(r).c_str());
+        std::fflush(stdout);
+        allSolved = allSolved && r.solved;
+    });
+    return allSolved ? 0 : 1;
 }

@@ -11,6 +11,11 @@
 // read from the window's framebuffer just before the frame is presented. The start-up time
 // (--startup-time) runs from main() to the return of the first frame's buffer swap.
 //
+// QA autoplay (--autoplay PACK:A-B [--hint]): after the launch, the game's Autoplay plays the
+// levels itself, frame by frame, and the program prints one JSON line per level and exits
+// (code 1 when a level stayed unsolved). Without --writable it works on a fresh scratch
+// folder, so a player's progress is never touched.
+//
 // One instance, made by main(); game thread only.
 
 #include <chrono>
@@ -33,6 +38,7 @@ private:
 
     bool setUp(const std::string& executable);
     void loop();
+    int runAutoplay();
     void presentHook();
     void reportStartup();
     std::string absolute(const std::string& path) const;
