@@ -17,7 +17,7 @@
 
 // The maker's web page (a build setting).
 #ifndef LUMO_WEB_URL
-#define LUMO_WEB_URL "http://www.zuvozad.com/"
+#error "LUMO_WEB_URL (the maker's web page) must be defined by the build"
 #endif
 
 namespace {

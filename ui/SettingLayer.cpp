@@ -27,7 +27,7 @@
 
 // The address the contact item writes to (a build setting).
 #ifndef LUMO_CONTACT_MAIL
-#define LUMO_CONTACT_MAIL "lumo@zuvozad.com"
+#error "LUMO_CONTACT_MAIL (the address the contact item writes to) must be defined by the build"
 #endif
 
 namespace {
