@@ -49,7 +49,6 @@ namespace {
 const float kSwitchDuration = 0.8f;
 const float kBarY = 132;       // the button bar's centre line above the bottom
 const float kMenuButtonX = 86; // the menu button's centre from the left
-const float kCellSize = 112;
 
 // A two-picture button of the bar or a menu, placed relative to the screen centre (where a
 // menu's origin sits), calling handler with itself.
@@ -616,6 +615,11 @@ void Game::confirmQuit(const std::function<void()>& action) {
         action();
         return;
     }
+    // One question at a time: the dialog does not take the back key, so a second press would
+    // otherwise stack a second one.
+    if (pf::Scene* scene = pf::Director::getInstance()->getRunningScene())
+        for (pf::Node* child : scene->getChildren())
+            if (dynamic_cast<ConfirmDialog*>(child)) return;
     ConfirmDialog::show(STR(kStrQuitLevelAsk), STR(kStrQuitLevelYes), STR(kStrQuitLevelNo), [action](int choice) {
         if (choice == 0) action();
     });

@@ -216,6 +216,9 @@ TEST_F(GameSceneTest, TheBackKeyAsksBeforeQuittingAfterAMove) {
     harness_->pressBack();
     harness_->stepSeconds(0.3);
     EXPECT_NE(harness_->dumpScene().find(question), std::string::npos);
+    harness_->pressBack();
+    harness_->stepSeconds(0.3);
+    EXPECT_EQ(harness_->findAllByKind("ConfirmDialog").size(), 1u) << "a second press asks no second time";
     pf::Node* no = button(1);
     ASSERT_NE(no, nullptr);
     EXPECT_EQ(harness_->dumpScene().find(STR(kStrQuitLevelNo)) != std::string::npos, true);
