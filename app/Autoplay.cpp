@@ -166,14 +166,39 @@ Autoplay::Result Autoplay::playLevel(bool senior, int index) {
         return result;
     }
     game->retain();
-    if (senior && index == 0) dismissSeniorTips(game);
-    const bool played = useHint_ ? playHint(game) : playMoves(game, senior, index);
-    if (played) stepUntil([game] { return game->isSolved(); }, 3.0f);
+    solve(game);
     result.steps = game->getSteps();
     result.solved = game->isSolved();
     result.time = game->getTime();
     game->release();
     return result;
+}
+
+bool Autoplay::solveRunning() {
+    Game* game = Game::current;
+    if (!game || !game->isRunning()) {
+        pf::log("autoplay: no play scene is running");
+        return false;
+    }
+    if (game->isSolved()) return true;
+    game->retain();
+    if (game->getSteps() > 0 || game->isMoveInFlight()) {
+        // The stored solution starts from the level's start position.
+        stepUntil([game] { return !game->isMoveInFlight() && !game->isUndoing(); }, 3.0f);
+        game->reset();
+        stepUntil([] { return false; }, 0.2f);
+    }
+    const bool solved = solve(game);
+    if (!solved) pf::log("autoplay: level %d stayed unsolved", game->getLevel() + 1);
+    game->release();
+    return solved;
+}
+
+bool Autoplay::solve(Game* game) {
+    if (game->getSeniorTips()) dismissSeniorTips(game);
+    const bool played = useHint_ ? playHint(game) : playMoves(game, game->isSenior(), game->getLevel());
+    if (played) stepUntil([game] { return game->isSolved(); }, 3.0f);
+    return game->isSolved();
 }
 
 void Autoplay::dismissSeniorTips(Game* game) {

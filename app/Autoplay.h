@@ -58,12 +58,18 @@ public:
     std::vector<Result> run(const Range& range, const std::function<void(const Result&)>& onResult = {});
     // Plays one level (index from 0). A level that cannot be started is reported unsolved.
     Result playLevel(bool senior, int index);
+    // Solves the play scene that is already running (Game::current) the same way, from its
+    // start position (a board that has been played is reset first), and returns when the
+    // fish is out. False, with a log line, when no play scene runs or the level stays unsolved;
+    // true at once for a level already solved.
+    bool solveRunning();
 
 private:
     static void loadSheets();
     void frames(int count);
     bool stepUntil(const std::function<bool()>& done, float maxSeconds);
     void touch(int phase, float x, float y);
+    bool solve(Game* game);
     bool playMoves(Game* game, bool senior, int index);
     bool playHint(Game* game);
     void dismissSeniorTips(Game* game);

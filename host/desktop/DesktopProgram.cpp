@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
 #include "app/Rovav.h"
+#include "game/Game.h"
 #include "host/desktop/DemoScenes.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/backend/Backend.h"
@@ -204,6 +205,31 @@ void DesktopProgram::backKey() {
     }
 }
 
+void DesktopProgram::solve() {
+    if (!Game::current) {
+        pf::log("lumo: solve: no level is being played; ignored");
+        return;
+    }
+    pf::Director* director = pf::Director::getInstance();
+    const float dt = 1.0f / 60.0f;
+    Autoplay autoplay(
+        [this, director, dt] {
+            // Once the window is closing or the game ends, no more frames: the autoplay then
+            // runs out of time and the loop stops at its next check.
+            if (director->isEndRequested()) return;
+            if (backends_->sdl && backends_->sdl->view().windowShouldClose()) return;
+            const auto frameStart = std::chrono::steady_clock::now();
+            director->mainLoop(dt);
+            paceFrame(frameStart);
+        },
+        dt);
+    const int level = Game::current->getLevel() + 1;
+    const bool senior = Game::current->isSenior();
+    const bool solved = autoplay.solveRunning();
+    solveEnd_ = std::chrono::steady_clock::now();
+    pf::log("lumo: solve: %s level %d %s", senior ? "senior" : "classic", level, solved ? "solved" : "not solved");
+}
+
 void DesktopProgram::dump(const std::string& file) {
     if (!pf::SceneDump::writeRunningScene(absolute(file))) pf::log("lumo: cannot write the scene dump %s", file.c_str());
 }
@@ -241,7 +267,11 @@ void DesktopProgram::loop() {
             last = clock::now();
             continue;
         }
-        if (haveScript_) script_.step(dt, *this);
+        if (haveScript_) {
+            script_.step(dt, *this);
+            // Frames a script command ran itself (solve) are not part of the next frame's dt.
+            if (solveEnd_ > last) last = solveEnd_;
+        }
         auto frameStart = clock::now();
         director->mainLoop(dt);
         ++frames;
@@ -258,13 +288,17 @@ void DesktopProgram::loop() {
             if (scriptDone || pendingScreenshot_.empty()) break;
             scriptDone = true;
         }
-        if (backends_->sdl) {
-            // Pace to the frame interval when the swap did not wait for the display.
-            auto target = frameStart + std::chrono::duration_cast<clock::duration>(
-                                           std::chrono::duration<double>(director->getAnimationInterval()));
-            if (clock::now() < target) std::this_thread::sleep_until(target);
-        }
+        paceFrame(frameStart);
     }
+}
+
+void DesktopProgram::paceFrame(std::chrono::steady_clock::time_point frameStart) const {
+    // Windowed, pace to the frame interval when the swap did not wait for the display.
+    if (!backends_->sdl) return;
+    using clock = std::chrono::steady_clock;
+    const auto target = frameStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(
+                                         pf::Director::getInstance()->getAnimationInterval()));
+    if (clock::now() < target) std::this_thread::sleep_until(target);
 }
 
 int DesktopProgram::run(int argc, char** argv) {

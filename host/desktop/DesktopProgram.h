@@ -11,6 +11,11 @@
 // read from the window's framebuffer just before the frame is presented. The start-up time
 // (--startup-time) runs from main() to the return of the first frame's buffer swap.
 //
+// The script command `solve` hands the running play scene to the game's Autoplay, which plays
+// the level's stored solution with real touches; its frames are frames of this program (drawn,
+// presented and paced as the loop's, at dt = 1/60), so a watcher sees the blocks move and the
+// script goes on with the level-complete screen on stage.
+//
 // QA autoplay (--autoplay PACK:A-B [--hint]): after the launch, the game's Autoplay plays the
 // levels itself, frame by frame, and the program prints one JSON line per level and exits
 // (code 1 when a level stayed unsolved). Without --writable it works on a fresh scratch
@@ -40,6 +45,7 @@ private:
     void loop();
     int runAutoplay();
     void presentHook();
+    void paceFrame(std::chrono::steady_clock::time_point frameStart) const;
     void reportStartup();
     std::string absolute(const std::string& path) const;
 
@@ -47,6 +53,7 @@ private:
     void touchMoved(const pf::Vec2& design) override;
     void touchEnded(const pf::Vec2& design) override;
     void backKey() override;
+    void solve() override;
     void dump(const std::string& file) override;
     void screenshot(const std::string& file) override;
 
@@ -56,6 +63,7 @@ private:
     bool haveScript_ = false;
     std::unique_ptr<Backends> backends_;
     std::string pendingScreenshot_;
+    std::chrono::steady_clock::time_point solveEnd_{};
     bool startupReported_ = false;
     int exitCode_ = 0;
 };

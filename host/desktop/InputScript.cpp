@@ -31,6 +31,8 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             std::string key;
             c.kind = Command::Kind::KeyBack;
             ok = static_cast<bool>(words >> key) && key == "back";
+        } else if (verb == "solve") {
+            c.kind = Command::Kind::Solve;
         } else if (verb == "dump" || verb == "screenshot") {
             c.kind = verb == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot;
             std::getline(words >> std::ws, c.file);
@@ -110,6 +112,7 @@ void InputScript::step(float dt, Driver& driver) {
                 phase_ = Phase::Dragging;
                 break;
             case Command::Kind::KeyBack: driver.backKey(); break;
+            case Command::Kind::Solve: driver.solve(); break;
             case Command::Kind::Dump: driver.dump(current_->file); break;
             case Command::Kind::Screenshot: driver.screenshot(current_->file); break;
         }

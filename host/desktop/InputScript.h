@@ -8,6 +8,9 @@
 //   drag X1 Y1 X2 Y2 SECONDS  touch down at the start, move along the line every frame,
 //                             release at the end after SECONDS
 //   key back                  press and release the back key
+//   solve                     play the running level's stored solution with real touches,
+//                             frame by frame as the window draws; the next command runs once
+//                             the fish is out (ignored, with a log line, outside a level)
 //   dump FILE                 write the scene dump (JSON) of the running scene
 //   screenshot FILE           save the next drawn frame as PNG
 // Coordinates are design units (world space, y up).
@@ -30,12 +33,14 @@ public:
         virtual void touchMoved(const pf::Vec2& design) = 0;
         virtual void touchEnded(const pf::Vec2& design) = 0;
         virtual void backKey() = 0;
+        // Returns when the level is solved (or cannot be); may run frames of its own.
+        virtual void solve() = 0;
         virtual void dump(const std::string& file) = 0;
         virtual void screenshot(const std::string& file) = 0;
     };
 
     struct Command {
-        enum class Kind { Wait, Tap, Drag, KeyBack, Dump, Screenshot } kind = Kind::Wait;
+        enum class Kind { Wait, Tap, Drag, KeyBack, Solve, Dump, Screenshot } kind = Kind::Wait;
         pf::Vec2 from, to;
         float seconds = 0;
         std::string file;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
+#include "game/Game.h"
 #include "game/LevelManager.h"
 #include "tests/game/GameTestEnv.h"
 
@@ -80,4 +81,20 @@ TEST_F(AutoplayTest, SolvesThroughTheHintReplay) {
             EXPECT_EQ(r.steps, senior ? r.perfectMoves + 1 : 0) << Autoplay::toJson(r);
         }
     }
+}
+
+TEST_F(AutoplayTest, SolvesTheRunningPlaySceneFromItsStart) {
+    Autoplay autoplay([this] { harness_->step(); }, pftest::TestHarness::kFrameDt);
+    ASSERT_EQ(Game::current, nullptr);
+    EXPECT_FALSE(autoplay.solveRunning()) << "no play scene";
+    Game* game = start(1, false);
+    ASSERT_NE(game, nullptr);
+    // A move the player made first: the solution (block 0 up 1, fish out) needs the start.
+    dragBy(game->getBlocks()[1], 0, 1);
+    ASSERT_EQ(game->getSteps(), 1);
+    EXPECT_TRUE(autoplay.solveRunning());
+    EXPECT_TRUE(game->isSolved());
+    EXPECT_EQ(game->getSteps(), 1) << "the board was reset before the solution";
+    EXPECT_NE(game->getGameOverLayer(), nullptr);
+    EXPECT_TRUE(autoplay.solveRunning()) << "a solved level stays solved";
 }

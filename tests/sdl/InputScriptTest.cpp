@@ -17,6 +17,7 @@ public:
     void touchMoved(const pf::Vec2& p) override { add("moved", p); }
     void touchEnded(const pf::Vec2& p) override { add("ended", p); }
     void backKey() override { events.push_back(std::to_string(frame) + " back"); }
+    void solve() override { events.push_back(std::to_string(frame) + " solve"); }
     void dump(const std::string& f) override { events.push_back(std::to_string(frame) + " dump " + f); }
     void screenshot(const std::string& f) override { events.push_back(std::to_string(frame) + " shot " + f); }
 
@@ -52,6 +53,7 @@ TEST(InputScript, RejectsMalformedLinesWithTheirNumber) {
         {"drag 0 0 1 1", "line 1"},
         {"key home", "line 1"},
         {"dump", "line 1"},
+        {"wait 1\nsolve now", "line 2"},
         {"wait 1\nfly 2", "unknown command \"fly\""},
     };
     for (const auto& c : cases) {
@@ -95,5 +97,13 @@ TEST(InputScript, DragMovesAlongTheLineAndEndsAtItsEnd) {
 TEST(InputScript, ZeroLengthDragAndWaitDoNotStall) {
     auto events = run("wait 0\ndrag 1 1 9 9 0\nkey back", 3, 0.1f);
     const std::vector<std::string> expected = {"0 began 1 1", "1 moved 9 9", "1 ended 9 9", "1 back"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST(InputScript, SolveRunsInItsFrameAndTheNextCommandsFollowIt) {
+    // The driver's solve plays the level itself; the script goes on in the same frame.
+    auto events = run("tap 1 2\nsolve\nscreenshot done.png\nwait 0.2\n  solve  \ndump d.json", 5, 0.1f);
+    const std::vector<std::string> expected = {"0 began 1 2", "1 ended 1 2", "1 solve", "1 shot done.png",
+                                               "3 solve", "3 dump d.json"};
     EXPECT_EQ(events, expected);
 }
