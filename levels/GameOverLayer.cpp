@@ -9,6 +9,7 @@
 #include "app/Utils.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
+#include "levels/LevelChooser.h"
 #include "platform/actions/Actions.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
@@ -278,7 +279,7 @@ void GameOverLayer::onMenuClick(pf::Ref* sender) {
     if (!item || !game) return;
     switch (item->getTag()) {
         case kTagLevels:
-            // The way to the level chooser of this pack opens with the chooser screen.
+            switch2Scene(LevelChooser::createScene(game->isSenior()), 0.8f);
             Sounds::playEffect(Sounds::kEffectClick);
             break;
         case kTagReplay:

@@ -19,6 +19,7 @@
 #include "game/Game.h"
 #include "game/LevelManager.h"
 #include "levels/GameOverLayer.h"
+#include "levels/LevelChooser.h"
 #include "platform/core/Director.h"
 #include "platform/io/FileUtils.h"
 #include "platform/io/UserDefault.h"
@@ -445,6 +446,20 @@ TEST_F(GameOverLayerTest, ReplayStartsTheSameLevelAfresh) {
     EXPECT_TRUE(Game::current->isSenior());
     EXPECT_EQ(Game::current->getSteps(), 0);
     EXPECT_EQ(Game::current->getGameOverLayer(), nullptr);
+}
+
+TEST_F(GameOverLayerTest, LevelsLeadsToTheChooserOfThePack) {
+    start();
+    play(3, true);
+    ASSERT_NE(Game::current, nullptr);
+    GameOverLayer* layer = solve(Game::current->getPerfectMoves());
+    ASSERT_NE(layer, nullptr);
+    tapNode(item(layer->getMenu(), GameOverLayer::kTagLevels));
+    harness_->stepSeconds(1.0);
+    EXPECT_EQ(Game::current, nullptr);
+    auto* chooser = dynamic_cast<LevelChooser*>(harness_->findByKind("LevelChooser"));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isSenior());
 }
 
 TEST_F(GameOverLayerTest, NextDoesNothingAfterThePacksLastLevel) {
