@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Remakes the README's pictures, docs/screenshots/<screen>_<lang>.png, for English and
+# Simplified Chinese: the title screen, the mode choice, a classic level in play, its
+# level-complete screen and the level chooser, in the default 450 x 800 window under Xvfb.
+#
+# Each language starts on a fresh profile whose tutorial the QA autoplay has solved (so play
+# opens the mode choice, and classic the second level). The script command solve plays the
+# level; the chooser is reached through the next level's more menu. Where to tap is read from
+# scene dumps of headless runs of the same steps (buttons sit differently per language); then
+# one windowed run takes the pictures.
+# Fixed seed; every wait is long enough for the screen's animations to end (the window runs
+# on measured frame times, so the swimming fish and ripples may sit a little differently).
+#
+#   scripts/screenshots.sh            (LUMO_BUILD_DIR picks another build folder)
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+if [ -f "$BUILD/CMakeCache.txt" ]; then
+  cmake --build "$BUILD" --target lumo -j "$JOBS"
+else
+  lumo_build
+fi
+LUMO="$BUILD/host/desktop/lumo"
+OUT="$ROOT/docs/screenshots"
+SEED=1
+mkdir -p "$OUT"
+WORK="$(mktemp -d /tmp/lumo-screenshots-XXXXXX)"
+trap 'rm -rf "$WORK"' EXIT
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+
+# centre DUMP PREFIX: "X Y", the centre of the first shown node whose sprite frame (or picture
+# file) starts with PREFIX, read from the program's scene dump (one key a line).
+centre() {
+  awk -v want="$2" '
+    /^[ \t]*\{/ { d++; bn[d] = 0; pic[d] = ""; shown[d] = 1 }
+    /"bbox" :/ { inbox = 1; next }
+    inbox && /\]/ { inbox = 0 }
+    inbox && /[0-9]/ { v = $0; gsub(/[ ,\t]/, "", v); b[d, bn[d]++] = v + 0 }
+    /"(frame|file)" :/ { v = $0; sub(/^[^:]*: *"/, "", v); sub(/",?[ \t]*$/, "", v); pic[d] = v }
+    /"visible" : false/ { shown[d] = 0 }
+    /^[ \t]*\}/ {
+      if (!done && shown[d] && index(pic[d], want) == 1 && bn[d] == 4) {
+        printf "%.0f %.0f\n", b[d, 0] + b[d, 2] / 2, b[d, 1] + b[d, 3] / 2; done = 1
+      }
+      d--
+    }' "$1"
+}
+
+# probe LANG DATA STEPS...: runs the steps headless on a copy of the profile DATA, then dumps
+# the scene to $WORK/probe.json.
+probe() {
+  local lang="$1" data="$2"
+  shift 2
+  rm -rf "$WORK/probe-data" && cp -r "$data" "$WORK/probe-data"
+  printf '%s\n' "$@" "dump $WORK/probe.json" > "$WORK/probe.txt"
+  "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$WORK/probe-data" --script "$WORK/probe.txt" \
+    > "$WORK/probe.log" 2>&1 || { cat "$WORK/probe.log" >&2; return 1; }
+}
+
+# at LANG DATA PREFIX STEPS...: where the button PREFIX is after the steps.
+at() {
+  local lang="$1" data="$2" prefix="$3" where
+  shift 3
+  probe "$lang" "$data" "$@"
+  where="$(centre "$WORK/probe.json" "$prefix")"
+  if [ -z "$where" ]; then
+    echo "screenshots: no $prefix on the screen ($lang)" >&2
+    return 1
+  fi
+  echo "$where"
+}
+
+for lang in en zh-Hans; do
+  data="$WORK/$lang"
+  "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$data" --autoplay classic:1 > "$WORK/autoplay.log" 2>&1 ||
+    { cat "$WORK/autoplay.log" >&2; exit 1; }
+
+  steps=("wait 2")
+  play="$(at "$lang" "$data" splash/play_nor "${steps[@]}")"
+  steps+=("tap $play" "wait 1.5")
+  classic="$(at "$lang" "$data" splash/text_basic "${steps[@]}")"
+  steps+=("tap $classic" "wait 1.5" "solve" "wait 1.5")
+  next="$(at "$lang" "$data" gv/btn_big_bg_nor "${steps[@]}")"
+  steps+=("tap $next" "wait 1.5")
+  more="$(at "$lang" "$data" btn/menu_nor "${steps[@]}")"
+  steps+=("tap $more" "wait 1")
+  levels="$(at "$lang" "$data" btn/levels_nor "${steps[@]}")"
+
+  cat > "$WORK/shots.txt" <<EOF
+wait 2
+screenshot $OUT/title_$lang.png
+wait 0.2
+tap $play
+wait 1.5
+screenshot $OUT/modes_$lang.png
+wait 0.2
+tap $classic
+wait 1.5
+screenshot $OUT/play_$lang.png
+wait 0.2
+solve
+wait 1.5
+screenshot $OUT/complete_$lang.png
+wait 0.2
+tap $next
+wait 1.5
+tap $more
+wait 1
+tap $levels
+wait 1.5
+screenshot $OUT/levels_$lang.png
+wait 0.2
+EOF
+  xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --seed "$SEED" --lang "$lang" --writable "$data" \
+    --script "$WORK/shots.txt" > "$WORK/shots.log" 2>&1 || { cat "$WORK/shots.log" >&2; exit 1; }
+  for shot in title modes play complete levels; do
+    [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/shots.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
+  done
+  echo "screenshots: $lang done (play $play, classic $classic, next $next, more $more, levels $levels)"
+done
+# The program writes plain RGBA PNGs (about 600 KB each here): a 256-colour palette keeps
+# them near 150 KB and looks the same.
+if command -v pngquant > /dev/null; then
+  pngquant --force --ext .png --skip-if-larger --speed 1 --quality 70-95 --strip "$OUT"/*_{en,zh-Hans}.png || true
+else
+  echo "screenshots: pngquant is not installed; the pictures stay uncompressed" >&2
+fi
+ls -l "$OUT"
