@@ -44,7 +44,7 @@ void move(pf::Node* node, float dx, float dy) {
 
 pf::Sprite* makeSprite(pf::Node* parent, const std::string& name) {
     pf::Sprite* sprite = nullptr;
-    if (pf::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+    if (pf::SpriteFrameCache::getInstance()->findSpriteFrame(name))
         sprite = pf::Sprite::createWithSpriteFrameName(name);
     else
         sprite = pf::Sprite::create(name);

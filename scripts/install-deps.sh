@@ -16,6 +16,8 @@ packages=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev libmp3lame-dev
   # tests and benchmarks: GoogleTest, Google Benchmark, a JVM for the JNI host, Xvfb for screenshots
   googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless xvfb xauth
+  # the README pictures (scripts/screenshots.sh): palette PNGs
+  pngquant
 )
 
 missing=()

@@ -23,7 +23,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 // Shows a frame of a loaded sheet, or else the picture file of that name.
 void showPicture(pf::Sprite* sprite, const std::string& name) {
-    if (pf::SpriteFrame* frame = pf::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+    if (pf::SpriteFrame* frame = pf::SpriteFrameCache::getInstance()->findSpriteFrame(name))
         sprite->setSpriteFrame(frame);
     else
         sprite->setTexture(name);
