@@ -42,11 +42,9 @@ bool placeRandomBlock(GameState& s, Random& rng) {
         Block b(type, 0, 0);
         b.x = static_cast<int8_t>(rng.below(kBoardSize - b.width() + 1));
         b.y = static_cast<int8_t>(rng.below(kBoardSize - b.height() + 1));
-        // Keep the exit row free of other horizontal pieces: they could never let the fish out.
+        // No other horizontal piece in the exit row: right of the fish it would shut the exit
+        // for good, left of it it would only take room.
         if (b.isHorizontal() && b.y == kExitRow) continue;
-        GameState one;
-        one.goalX = 0;
-        one.goalY = 0;
         uint64_t cells = 0;
         for (int dy = 0; dy < b.height(); ++dy)
             for (int dx = 0; dx < b.width(); ++dx) cells |= uint64_t{1} << ((b.y + dy) * kBoardSize + b.x + dx);
