@@ -15,18 +15,10 @@ bool Settings::getBool(const char* key, bool def) { return store()->getBoolForKe
 int Settings::getInt(const char* key, int def) { return store()->getIntegerForKey(key, def); }
 std::string Settings::getString(const char* key) { return store()->getStringForKey(key, ""); }
 
-void Settings::set(const char* key, bool value) {
-    store()->setBoolForKey(key, value);
-    store()->flush();
-}
-void Settings::set(const char* key, int value) {
-    store()->setIntegerForKey(key, value);
-    store()->flush();
-}
-void Settings::set(const char* key, const std::string& value) {
-    store()->setStringForKey(key, value);
-    store()->flush();
-}
+// The store writes its file at every set: no flush of its own here.
+void Settings::set(const char* key, bool value) { store()->setBoolForKey(key, value); }
+void Settings::set(const char* key, int value) { store()->setIntegerForKey(key, value); }
+void Settings::set(const char* key, const std::string& value) { store()->setStringForKey(key, value); }
 
 bool Settings::isSoundOn() { return getBool(kSoundOn, true); }
 bool Settings::isMusicOn() { return getBool(kMusicOn, true); }
