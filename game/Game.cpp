@@ -83,9 +83,13 @@ pf::Scene* Game::createScene(int level, bool senior) {
 }
 
 Game* Game::create(int level, bool senior) {
+    Game* const previous = current;
     Game* game = new Game();
     if (!game->init(level, senior)) {
         delete game;
+        // init made the new scene current; one that could not be built must not take that
+        // from the play scene that is still running.
+        current = previous;
         return nullptr;
     }
     game->autorelease();

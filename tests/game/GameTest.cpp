@@ -450,3 +450,15 @@ TEST_F(GameSceneTest, TheReplayButtonResetsTheTimerAndTheHintsButtonsWaitForTheR
     EXPECT_FALSE(game->isUndoing());
     EXPECT_TRUE(game->isReplaying());
 }
+
+TEST_F(GameSceneTest, APlaySceneThatCannotBeBuiltLeavesTheRunningOneCurrent) {
+    Game* game = start(1, false);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(Game::current, game);
+    for (const auto& bad : {std::make_pair(-1, false), std::make_pair(1000, false), std::make_pair(1000, true)}) {
+        EXPECT_EQ(Game::createScene(bad.first, bad.second), nullptr) << bad.first;
+        EXPECT_EQ(Game::current, game) << "level " << bad.first << " must not take the running scene's place";
+    }
+    harness_->step(2);
+    EXPECT_EQ(Game::current, game);
+}
