@@ -360,8 +360,7 @@ void Game::addRipple(const pf::Vec2& at, float strength) {
 }
 
 bool Game::onTouchBegan(pf::Touch* touch, pf::Event*) {
-    if (replaying_ || touchDown_ || solved_) return false;
-    if (senior_ && steps_ >= moveLimit_) return false;
+    if (replaying_ || touchDown_ || solved_ || isOutOfMove()) return false;
     if (isMoreMenuShowing() || seniorTips_) return true;
     touchDown_ = true;
 
@@ -671,7 +670,6 @@ void Game::onMenuClick(pf::Ref* sender) {
         confirmQuit([senior] { switch2Scene(LevelChooser::createScene(senior), kSwitchDuration); });
         Stats::onEvent("menu_lvls");
     } break;
-        break;
     case kTagSkin:
         // Leads to the skin shop (after confirmQuit) once it exists.
         Stats::onEvent("menu_skin");

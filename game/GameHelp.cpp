@@ -27,11 +27,17 @@ const float kSecondsPerCell = 0.2f;
 const float kPauseBetweenMoves = 0.2f;
 const float kSeniorTipsMinSeconds = 2.0f;
 
+// The block list's index of a stored solution's block number: 15 (the fish) is entry 0,
+// number n is entry n + 1.
+size_t listIndexOf(HintAction action) {
+    const int n = hintBlock(action);
+    return n == kHintGoalBlock ? 0 : static_cast<size_t>(n) + 1;
+}
+
 }  // namespace
 
 BlockSprite* Game::blockOfHint(HintAction action) const {
-    const int n = hintBlock(action);
-    const size_t index = n == kHintGoalBlock ? 0 : static_cast<size_t>(n) + 1;
+    const size_t index = listIndexOf(action);
     return index < blocks_.size() ? blocks_[index] : nullptr;
 }
 
@@ -122,7 +128,7 @@ BlockSprite* Game::getHelpTargetBlock() const {
 pf::Vec2 Game::getCurrentTargetPosition() const {
     if (!help_ || help_->step >= static_cast<int>(help_->actions.size())) return pf::Vec2::ZERO;
     const int n = hintBlock(help_->actions[help_->step]);
-    const size_t index = n == kHintGoalBlock ? 0 : static_cast<size_t>(n) + 1;
+    const size_t index = listIndexOf(help_->actions[help_->step]);
     if (index >= blocks_.size()) return pf::Vec2::ZERO;
     pf::Vec2 p = startPositionOf(index);
     for (int i = 0; i <= help_->step; ++i)

@@ -134,8 +134,7 @@ void GameOverLayer::build(bool giftBox) {
     } else {
         createContent();
         createMenu();
-        const bool tutorial = game && !game->isSenior() && game->getLevel() == 0;
-        if (!tutorial) {
+        if (!(game && game->isTutorial())) {
             createSharePanel();
             showSkinTipsIfNeed();
         }
@@ -166,7 +165,7 @@ void GameOverLayer::createContent() {
     title->setPosition(vw / 2, vh - heightOf(title) / 2 - 280);
     const float titleBottom = getBottom(title);
 
-    if (!game->isSenior() && game->getLevel() == 0) {
+    if (game->isTutorial()) {
         pf::Scale9Sprite* panel = pf::Scale9Sprite::createWithSpriteFrameName("help/bg.png", pf::Rect(30, 46, 4, 4));
         if (!panel) {
             pf::log("GameOverLayer: missing picture help/bg.png");
