@@ -27,13 +27,13 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/MenuItemImage.h"
 #include "scenery/RippleSprite.h"
 #include "scenery/SkinDecors.h"
 #include "scenery/SkinEffect.h"
 #include "shop/IapManager.h"
 #include "shop/SkinManager.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/MenuItems.h"
 #include "ui/SettingLayer.h"
 #include "ui/Strings.h"
 
@@ -54,12 +54,8 @@ const float kMenuButtonX = 86; // the menu button's centre from the left
 // menu's origin sits), calling handler with itself.
 pf::MenuItem* makeButton(int tag, const char* normal, const char* pressed, float x, float y,
                          const pf::MenuItem::Callback& handler) {
-    pf::MenuItemImage* item = pf::MenuItemImage::createWithFrameNames(normal, pressed, "", handler);
-    if (!item) {
-        pf::log("Game: no button picture %s", normal);
-        return nullptr;
-    }
-    item->setTag(tag);
+    pf::MenuItem* item = createFrameMenuItem(normal, pressed, tag, handler);
+    if (!item) return nullptr;
     item->setPosition(x - getVisibleWidth() / 2, y - getVisibleHeight() / 2);
     return item;
 }

@@ -15,8 +15,8 @@
 #include "platform/nodes/Scale9Sprite.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/MenuItemImage.h"
 #include "shop/IapManager.h"
+#include "ui/MenuItems.h"
 #include "ui/Strings.h"
 
 namespace {
@@ -208,9 +208,8 @@ void Game::showHintMenu() {
     };
     std::vector<pf::MenuItem*> items;
     for (const auto& b : buttons) {
-        pf::MenuItemImage* item = pf::MenuItemImage::createWithFrameNames(b.normal, b.pressed, "", handler);
+        pf::MenuItem* item = createFrameMenuItem(b.normal, b.pressed, b.tag, handler);
         if (!item) continue;
-        item->setTag(b.tag);
         pf::Label* label = pf::Label::createWithSystemFont(STR(b.text), "", 32);
         label->setPosition(getWidth(item) / 2, -12 - getHeight(label) / 2);
         item->addChild(label);

@@ -18,10 +18,10 @@
 #include "platform/nodes/Sprite.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/MenuItemImage.h"
 #include "scenery/MaskAndMotion.h"
 #include "shop/SkinManager.h"
 #include "ui/KovButton.h"
+#include "ui/MenuItems.h"
 #include "ui/MenuShollowTouches.h"
 #include "ui/Strings.h"
 
@@ -82,13 +82,7 @@ const char* shareButtonBase(int platform) {
 }
 
 pf::MenuItem* imageItem(const std::string& base, int tag, const pf::MenuItem::Callback& callback) {
-    pf::MenuItem* item = pf::MenuItemImage::createWithFrameNames(base + "_nor.png", base + "_click.png", "", callback);
-    if (!item) {
-        pf::log("GameOverLayer: missing button %s", base.c_str());
-        return nullptr;
-    }
-    item->setTag(tag);
-    return item;
+    return createFrameMenuItem(base + "_nor.png", base + "_click.png", tag, callback);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Scale9Sprite.h"
+#include "platform/ui/MenuItemImage.h"
 #include "platform/ui/MenuItemSprite.h"
 
 namespace {
@@ -14,6 +15,17 @@ pf::Scale9Sprite* stretched(const std::string& frame, const pf::Rect& capInsets,
 }
 
 }  // namespace
+
+pf::MenuItem* createFrameMenuItem(const std::string& normalFrame, const std::string& pressedFrame, int tag,
+                                  const pf::MenuItem::Callback& callback) {
+    pf::MenuItemImage* item = pf::MenuItemImage::createWithFrameNames(normalFrame, pressedFrame, "", callback);
+    if (!item) {
+        pf::log("createFrameMenuItem: missing frame %s", normalFrame.c_str());
+        return nullptr;
+    }
+    item->setTag(tag);
+    return item;
+}
 
 pf::MenuItemSprite* createScale9MenuItem(const std::string& normalFrame, const std::string& pressedFrame,
                                          const pf::Rect& capInsets, const pf::Size& size,

@@ -1,8 +1,9 @@
 #pragma once
-// Stretchable picture menu items: a menu item whose normal and pressed pictures are nine-slice
-// sprites of sprite frames, both sized to the item's size, optionally with a system-font
-// caption centred on it. The item is autoreleased (owned by the menu it is added to); null,
-// with a log line, when a frame is missing. Game thread only.
+// Picture menu items of sprite frames: the plain two-picture button of the button bars, and
+// stretchable items whose normal and pressed pictures are nine-slice sprites sized to the
+// item's size, optionally with a system-font caption centred on it. Items are autoreleased
+// (owned by the menu they are added to); null, with a log line, when a needed frame is
+// missing. Game thread only.
 
 #include <string>
 
@@ -12,6 +13,11 @@
 namespace pf {
 class MenuItemSprite;
 }
+
+// The frames normalFrame / pressedFrame as a button with that tag; null when the normal frame
+// is missing (a missing pressed frame leaves the button without a pressed look).
+pf::MenuItem* createFrameMenuItem(const std::string& normalFrame, const std::string& pressedFrame, int tag,
+                                  const pf::MenuItem::Callback& callback);
 
 // The frames normalFrame and pressedFrame, cut with capInsets and stretched to size.
 pf::MenuItemSprite* createScale9MenuItem(const std::string& normalFrame, const std::string& pressedFrame,
