@@ -94,8 +94,8 @@ public:
     // The body of a clear-time report: {"level": level, "time": seconds}.
     static Json::Value makeFinishTimeBody(int level, float seconds);
 
-    // Forgets all progress: the four counters become 0 and both record files are deleted.
-    // The records in memory stay until the next start of the process.
+    // Forgets all progress: the four counters become 0, both record files are deleted and
+    // the records in memory are emptied (so a later save cannot write them back).
     void clearStates();
 
     // Read / write the record files from / to memory.
