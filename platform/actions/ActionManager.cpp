@@ -152,7 +152,7 @@ void ActionManager::update(float dt) {
         Element* e = element->removed ? find(action->getOriginalTarget()) : element;
         if (e) {
             auto it = std::find_if(e->actions.begin(), e->actions.end(),
-                                   [&](const RefPtr<Action>& x) { return x.get() == action.get(); });
+                                   [stepped = action.get()](const RefPtr<Action>& x) { return x.get() == stepped; });
             if (it != e->actions.end()) detach(e, static_cast<size_t>(it - e->actions.begin()));
         }
         action->stop();
