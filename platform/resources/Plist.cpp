@@ -253,6 +253,8 @@ private:
         if (name == "integer") {
             double d = 0;
             if (!parseNumber(trim(body), d)) return fail("bad <integer> \"" + body + "\"");
+            if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+                return fail("<integer> \"" + body + "\" out of range");
             out = PlistValue::makeInteger(int64_t(d));
         } else if (name == "real") {
             double d = 0;
@@ -271,6 +273,13 @@ private:
 };
 
 }  // namespace
+
+int64_t PlistValue::toInteger(double d) {
+    if (d != d) return 0;
+    if (d >= 9223372036854775808.0) return INT64_MAX;
+    if (d <= -9223372036854775808.0) return INT64_MIN;
+    return int64_t(d);
+}
 
 double PlistValue::asDouble(double fallback) const {
     switch (type_) {

@@ -28,7 +28,7 @@ public:
     static PlistValue makeArray() { PlistValue v; v.type_ = Type::Array; return v; }
     static PlistValue makeString(std::string s) { PlistValue v; v.type_ = Type::String; v.text_ = std::move(s); return v; }
     static PlistValue makeInteger(int64_t i) { PlistValue v; v.type_ = Type::Integer; v.integer_ = i; v.real_ = double(i); return v; }
-    static PlistValue makeReal(double d) { PlistValue v; v.type_ = Type::Real; v.real_ = d; v.integer_ = int64_t(d); return v; }
+    static PlistValue makeReal(double d) { PlistValue v; v.type_ = Type::Real; v.real_ = d; v.integer_ = toInteger(d); return v; }
     static PlistValue makeBool(bool b) { PlistValue v; v.type_ = Type::Bool; v.integer_ = b; v.real_ = b; return v; }
 
     Type type() const { return type_; }
@@ -54,6 +54,9 @@ public:
     Array& mutableArray() { return array_; }
 
 private:
+    // d truncated toward zero and clamped to the int64 range; NaN gives 0.
+    static int64_t toInteger(double d);
+
     Type type_ = Type::Null;
     std::string text_;
     int64_t integer_ = 0;
