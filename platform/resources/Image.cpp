@@ -22,6 +22,47 @@ void appendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
+bool isPng(const uint8_t* d, size_t n) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return n >= 8 && std::memcmp(d, kSignature, 8) == 0;
+}
+
+bool isJpeg(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
+
+// Whether every Huffman table of the JPEG declares at most 256 codes. The decoder trusts the
+// 16 code counts and writes one entry per code into a table of 257, so a larger sum would write
+// past it. Walks the marker segments, skipping the entropy-coded data after each scan header
+// (progressive pictures define tables between scans).
+bool jpegHuffmanTablesFit(const uint8_t* d, size_t n) {
+    size_t p = 2;
+    while (p + 1 < n) {
+        if (d[p] != 0xFF) {  // entropy-coded data: up to the next marker
+            ++p;
+            continue;
+        }
+        const uint8_t marker = d[p + 1];
+        if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            ++p;  // fill byte, stuffed zero, restart marker or TEM: no length follows
+            continue;
+        }
+        if (marker == 0xD9 || p + 3 >= n) return true;  // end of picture or of the data
+        const size_t length = size_t(d[p + 2]) << 8 | d[p + 3];
+        const size_t end = std::min(n, p + 2 + length);
+        if (marker == 0xC4) {
+            size_t t = p + 4;
+            while (t + 17 <= end) {
+                size_t codes = 0;
+                for (size_t i = 1; i <= 16; ++i) codes += d[t + i];
+                if (codes > 256) return false;
+                t += 17 + codes;
+            }
+        }
+        if (length < 2) return true;  // the decoder rejects the segment itself
+        p += 2 + length;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Image::initWithFile(const std::string& path) {
@@ -42,6 +83,15 @@ bool Image::initWithData(const uint8_t* data, size_t size) {
     clear();
     if (data == nullptr || size == 0 || size > 0x7fffffff) {
         log("Image: no data to decode");
+        return false;
+    }
+    // Only the two formats the game uses reach the decoder (it would try several more).
+    if (!isPng(data, size) && !isJpeg(data, size)) {
+        log("Image: neither PNG nor JPEG data (%zu bytes)", size);
+        return false;
+    }
+    if (isJpeg(data, size) && !jpegHuffmanTablesFit(data, size)) {
+        log("Image: corrupt JPEG (a Huffman table of more than 256 codes)");
         return false;
     }
     int w = 0, h = 0, channels = 0;
