@@ -43,8 +43,7 @@ const Json::Value* member(const char* key) {
 }
 
 void save() {
-    Json::StyledWriter writer;
-    const std::string text = writer.write(gValues);
+    const std::string text = toStyledJson(gValues);
     const std::string data = Xxtea::encrypt(text, Xxtea::storeKey());
     if (!pf::FileUtils::getInstance()->writeStringToFile(data, filePath()))
         pf::log("settings: cannot write %s", filePath().c_str());

@@ -81,7 +81,13 @@ bool parseJson(const std::string& text, Json::Value& value) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) return false;
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) return false;
+    } catch (const Json::Exception& e) {
+        // The reader throws instead of failing on nesting deeper than its stack limit.
+        pf::log("JSON text not read: %s", e.what());
+        return false;
+    }
     value = std::move(parsed);
     return true;
 }
@@ -98,11 +104,18 @@ bool jsonToBool(const Json::Value& v, bool def) {
     return def;
 }
 
+std::string toStyledJson(const Json::Value& value) {
+    // Not Json::StyledWriter: it cuts member names at their first NUL byte, so a saved member
+    // would come back under another name (or overwrite one).
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "   ";
+    return Json::writeString(builder, value) + "\n";
+}
+
 bool saveJsonToFile(const std::string& name, const Json::Value& value) {
-    Json::StyledWriter writer;
     pf::FileUtils* fu = pf::FileUtils::getInstance();
     const std::string path = fu->getWritablePath() + name;
-    if (!fu->writeStringToFile(writer.write(value), path)) pf::log("cannot write %s", path.c_str());
+    if (!fu->writeStringToFile(toStyledJson(value), path)) pf::log("cannot write %s", path.c_str());
     return true;
 }
 

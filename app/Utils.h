@@ -73,6 +73,9 @@ bool parseJson(const std::string& text, Json::Value& value);
 int jsonToInt(const Json::Value& v, int def);
 // A member's boolean value: booleans and numbers (non-zero) convert; anything else is def.
 bool jsonToBool(const Json::Value& v, bool def);
+// value as JSON text indented by 3 spaces, ending with a newline. Member names are written
+// whole, also when they hold a NUL byte.
+std::string toStyledJson(const Json::Value& value);
 // Writes value as indented JSON to name in the writable directory. Always true; a file that
 // cannot be written is skipped (logged).
 bool saveJsonToFile(const std::string& name, const Json::Value& value);

@@ -43,7 +43,14 @@ void UserDefault::ensureLoaded() {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) || !parsed.isObject()) {
+    bool parsedOk = false;
+    try {
+        parsedOk = reader->parse(text.data(), text.data() + text.size(), &parsed, &errors);
+    } catch (const Json::Exception& e) {
+        // The reader throws instead of failing on nesting deeper than its stack limit.
+        errors = e.what();
+    }
+    if (!parsedOk || !parsed.isObject()) {
         log("UserDefault: '%s' cannot be read; kept as %s.bad, starting empty", path.c_str(), FILE_NAME);
         fu->writeDataToFile(text, path + ".bad");
         return;
