@@ -47,12 +47,12 @@ bool jpegHuffmanTablesFit(const uint8_t* d, size_t n) {
         }
         if (marker == 0xD9 || p + 3 >= n) return true;  // end of picture or of the data
         const size_t length = size_t(d[p + 2]) << 8 | d[p + 3];
-        const size_t end = std::min(n, p + 2 + length);
         if (marker == 0xC4) {
-            size_t t = p + 4;
-            while (t + 17 <= end) {
+            // Like the decoder: tables follow each other while the segment lasts, a table may
+            // run past the segment's end, and bytes past the end of the data read as 0.
+            for (size_t t = p + 4; t < p + 2 + length;) {
                 size_t codes = 0;
-                for (size_t i = 1; i <= 16; ++i) codes += d[t + i];
+                for (size_t i = 1; i <= 16; ++i) codes += t + i < n ? d[t + i] : 0;
                 if (codes > 256) return false;
                 t += 17 + codes;
             }
