@@ -105,10 +105,12 @@ bool jsonToBool(const Json::Value& v, bool def) {
 }
 
 std::string toStyledJson(const Json::Value& value) {
-    // Not Json::StyledWriter: it cuts member names at their first NUL byte, so a saved member
-    // would come back under another name (or overwrite one).
+    // Not Json::StyledWriter: it cuts member names at their first NUL byte and replaces bytes
+    // that are not UTF-8, so a saved member would come back under another name (or overwrite
+    // one). Text is written as it is (only quotes, backslashes and control bytes escaped).
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "   ";
+    builder["emitUTF8"] = true;
     return Json::writeString(builder, value) + "\n";
 }
 

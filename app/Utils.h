@@ -73,8 +73,9 @@ bool parseJson(const std::string& text, Json::Value& value);
 int jsonToInt(const Json::Value& v, int def);
 // A member's boolean value: booleans and numbers (non-zero) convert; anything else is def.
 bool jsonToBool(const Json::Value& v, bool def);
-// value as JSON text indented by 3 spaces, ending with a newline. Member names are written
-// whole, also when they hold a NUL byte.
+// value as JSON text indented by 3 spaces, ending with a newline. Names and strings are
+// written byte for byte (also a NUL byte or bytes that are not UTF-8), so they read back
+// unchanged.
 std::string toStyledJson(const Json::Value& value);
 // Writes value as indented JSON to name in the writable directory. Always true; a file that
 // cannot be written is skipped (logged).
