@@ -29,11 +29,16 @@ bool isPng(const uint8_t* d, size_t n) {
 
 bool isJpeg(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
 
-// Whether every Huffman table of the JPEG declares at most 256 codes. The decoder trusts the
-// 16 code counts and writes one entry per code into a table of 257, so a larger sum would write
-// past it. Walks the marker segments, skipping the entropy-coded data after each scan header
-// (progressive pictures define tables between scans).
-bool jpegHuffmanTablesFit(const uint8_t* d, size_t n) {
+// Whether the JPEG's Huffman tables are safe for the decoder, which trusts them: every table
+// declares at most 256 codes (it writes one entry per code into a table of 257), and every scan
+// decodes only with tables defined before it (an undefined table makes it index past its
+// arrays). Walks the marker segments as the decoder does, skipping the entropy-coded data after
+// each scan header (progressive pictures define tables between scans); bytes past the end of
+// the data read as 0, as they do for the decoder.
+bool jpegHuffmanTablesSafe(const uint8_t* d, size_t n) {
+    auto at = [&](size_t i) -> size_t { return i < n ? d[i] : 0; };
+    bool defined[2][4] = {};  // [0 = DC, 1 = AC][table id]
+    bool progressive = false;
     size_t p = 2;
     while (p + 1 < n) {
         if (d[p] != 0xFF) {  // entropy-coded data: up to the next marker
@@ -46,15 +51,29 @@ bool jpegHuffmanTablesFit(const uint8_t* d, size_t n) {
             continue;
         }
         if (marker == 0xD9 || p + 3 >= n) return true;  // end of picture or of the data
-        const size_t length = size_t(d[p + 2]) << 8 | d[p + 3];
+        const size_t length = at(p + 2) << 8 | at(p + 3);
+        if (marker == 0xC2) progressive = true;
         if (marker == 0xC4) {
-            // Like the decoder: tables follow each other while the segment lasts, a table may
-            // run past the segment's end, and bytes past the end of the data read as 0.
+            // Tables follow each other while the segment lasts; one may run past its end.
             for (size_t t = p + 4; t < p + 2 + length;) {
+                const size_t tc = at(t) >> 4, th = at(t) & 15;
                 size_t codes = 0;
-                for (size_t i = 1; i <= 16; ++i) codes += t + i < n ? d[t + i] : 0;
+                for (size_t i = 1; i <= 16; ++i) codes += at(t + i);
                 if (codes > 256) return false;
+                if (tc <= 1 && th <= 3) defined[tc][th] = true;
                 t += 17 + codes;
+            }
+        }
+        if (marker == 0xDA) {
+            const size_t count = at(p + 4);
+            const size_t spectralStart = at(p + 5 + 2 * count);
+            const size_t approxHigh = at(p + 7 + 2 * count) >> 4;
+            const bool usesDc = !progressive || (spectralStart == 0 && approxHigh == 0);
+            const bool usesAc = !progressive || spectralStart != 0;
+            for (size_t c = 0; c < count; ++c) {
+                const size_t dc = at(p + 6 + 2 * c) >> 4, ac = at(p + 6 + 2 * c) & 15;
+                if (dc > 3 || ac > 3) return true;  // the decoder rejects the scan itself
+                if ((usesDc && !defined[0][dc]) || (usesAc && !defined[1][ac])) return false;
             }
         }
         if (length < 2) return true;  // the decoder rejects the segment itself
@@ -90,8 +109,8 @@ bool Image::initWithData(const uint8_t* data, size_t size) {
         log("Image: neither PNG nor JPEG data (%zu bytes)", size);
         return false;
     }
-    if (isJpeg(data, size) && !jpegHuffmanTablesFit(data, size)) {
-        log("Image: corrupt JPEG (a Huffman table of more than 256 codes)");
+    if (isJpeg(data, size) && !jpegHuffmanTablesSafe(data, size)) {
+        log("Image: corrupt JPEG (a Huffman table too long, or missing where a scan uses it)");
         return false;
     }
     int w = 0, h = 0, channels = 0;
