@@ -62,9 +62,12 @@ void IapManager::removeListener(CoinsListener* listener) {
 
 void IapManager::notifyListeners() {
     const int coins = getCoins();
-    // By index, so that a listener leaving during the call cannot invalidate an iterator.
-    for (size_t i = 0; i < listeners_.size(); ++i)
-        if (listeners_[i]) listeners_[i]->onCoinsChanged(coins);
+    // Over a copy, so that a listener leaving or joining during a call changes neither who
+    // else is told nor their order; one that has left before its turn is skipped.
+    const std::vector<CoinsListener*> listeners = listeners_;
+    for (CoinsListener* listener : listeners)
+        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+            listener->onCoinsChanged(coins);
 }
 
 Json::Value IapManager::loadValues() {

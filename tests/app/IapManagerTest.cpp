@@ -118,6 +118,29 @@ TEST_F(IapManagerTest, ListenersHearEveryChangeInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:18", "b:18", "b:15"}));
 }
 
+// Leaves the store's listeners when it is told, as a coin display does when its screen goes.
+struct Leaver : CoinsListener {
+    std::vector<std::string>* log;
+    explicit Leaver(std::vector<std::string>* l) : log(l) {}
+    void onCoinsChanged(int coins) override {
+        log->push_back("leaver:" + std::to_string(coins));
+        IapManager::getInstance()->removeListener(this);
+    }
+};
+
+TEST_F(IapManagerTest, AListenerLeavingDuringTheCallDoesNotSkipTheNext) {
+    writeFile("sp", spFile("{\"c\":10}"));
+    std::vector<std::string> log;
+    Leaver leaver(&log);
+    Recorder b("b", &log);
+    iap()->addListener(&leaver);
+    iap()->addListener(&b);
+    iap()->addCoins(1, false);
+    iap()->addCoins(1, false);
+    iap()->removeListener(&b);
+    EXPECT_EQ(log, (std::vector<std::string>{"leaver:11", "b:11", "b:12"}));
+}
+
 TEST_F(IapManagerTest, ReadsComeFromASixtySecondCache) {
     writeFile("sp", spFile("{\"c\":10}"));
     EXPECT_EQ(iap()->getCoins(), 10);
