@@ -1,7 +1,5 @@
 #include "ui/Strings.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <map>
 
 #include "app/Rovav.h"
@@ -144,11 +142,3 @@ const std::string& STR(kString id) {
     return Strings::choose(id, chinese, chinese && Rovav::isTraditionalChinese());
 }
 
-std::string to_string(kString id, ...) {
-    char buf[128];
-    va_list args;
-    va_start(args, id);
-    std::vsnprintf(buf, sizeof buf, STR(id).c_str(), args);
-    va_end(args);
-    return std::string(buf);
-}

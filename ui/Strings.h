@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "app/Utils.h"
+
 // Text identifiers; the numbers are fixed (numbers not listed are unused).
 enum kString {
     kStrSetting = 0,
@@ -77,7 +79,12 @@ enum kString {
 const std::string& STR(kString id);
 
 // The text of id used as a printf format with the further arguments; at most 127 bytes.
-std::string to_string(kString id, ...);
+// (A template rather than C varargs: a C variadic function cannot start its arguments
+// after an enum parameter, which is promoted.)
+template <typename... Args>
+std::string to_string(kString id, Args... args) {
+    return to_string(STR(id).c_str(), args...);
+}
 
 // True when the platform reports the device language as Chinese (either script).
 bool isChineseVersion();
