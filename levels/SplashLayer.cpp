@@ -1,5 +1,8 @@
 #include "levels/SplashLayer.h"
 
+#include <string>
+#include <vector>
+
 #include "app/AppDelegate.h"
 #include "app/Rovav.h"
 #include "app/Sounds.h"
@@ -86,19 +89,24 @@ void SplashLayer::resetSheetsLoaded() { gSheetsLoaded = false; }
 void SplashLayer::loadSheets() {
     if (gSheetsLoaded) return;
     const SkinRes skin = SkinManager::getInstance()->getSkin();
-    // The background covers the screen and has no transparent pixels: keep it without alpha.
-    pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGB888);
-    pf::TextureCache::getInstance()->addImage(skin.background);
-    pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGBA8888);
-
-    pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("res/main.plist");
-    frames->addSpriteFramesWithFile(skin.plist);
-    frames->addSpriteFramesWithFile("res/splash.plist");
-    frames->addSpriteFramesWithFile("res/shop.plist");
     // Traditional Chinese reads the English pictures.
     const bool simplified = isChineseVersion() && !Rovav::isTraditionalChinese();
-    frames->addSpriteFramesWithFile(simplified ? "res/cn.plist" : "res/en.plist");
+    const std::string sheets[] = {"res/main.plist", skin.plist, "res/splash.plist", "res/shop.plist",
+                                  simplified ? "res/cn.plist" : "res/en.plist"};
+    pf::TextureCache* textures = pf::TextureCache::getInstance();
+    pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
+
+    // Decode the six large pictures side by side first; the loading below then takes them in
+    // its own order.
+    std::vector<std::string> pictures = {skin.background};
+    for (const std::string& sheet : sheets) pictures.push_back(frames->getTextureFileOf(sheet));
+    textures->prefetch(pictures);
+
+    // The background covers the screen and has no transparent pixels: keep it without alpha.
+    pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGB888);
+    textures->addImage(skin.background);
+    pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGBA8888);
+    for (const std::string& sheet : sheets) frames->addSpriteFramesWithFile(sheet);
     gSheetsLoaded = true;
 }
 

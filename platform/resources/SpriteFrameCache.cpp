@@ -19,11 +19,24 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+// The texture path a sheet names, relative to the sheet's folder unless absolute; "" if none.
+std::string texturePathIn(const std::string& plist, const PlistValue& root) {
+    std::string textureName = root["texture"].asString();
+    if (textureName.empty()) return "";
+    return textureName[0] == '/' ? textureName : folderOf(plist) + textureName;
+}
+
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
     static SpriteFrameCache* cache = new SpriteFrameCache();  // process lifetime
     return cache;
+}
+
+std::string SpriteFrameCache::getTextureFileOf(const std::string& plist) const {
+    PlistValue root;
+    if (!Plist::readFile(plist, root) || !root.isDict()) return "";
+    return texturePathIn(plist, root);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
@@ -36,12 +49,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: \"%s\" is not a sprite sheet (no frames)", plist.c_str());
         return false;
     }
-    std::string textureName = root["texture"].asString();
-    if (textureName.empty()) {
+    const std::string texturePath = texturePathIn(plist, root);
+    if (texturePath.empty()) {
         log("SpriteFrameCache: \"%s\" names no texture", plist.c_str());
         return false;
     }
-    std::string texturePath = textureName[0] == '/' ? textureName : folderOf(plist) + textureName;
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
     if (texture == nullptr) {
         log("SpriteFrameCache: texture \"%s\" of \"%s\" cannot be loaded", texturePath.c_str(),

@@ -24,6 +24,9 @@ public:
 
     bool addSpriteFramesWithFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // The picture file a sheet's frames come from (as TextureCache takes it), or "" when the
+    // plist cannot be read or names none. For TextureCache::prefetch.
+    std::string getTextureFileOf(const std::string& plist) const;
     // Removes the frames that sheet added (its texture stays in the TextureCache).
     void removeSpriteFramesFromFile(const std::string& plist);
 

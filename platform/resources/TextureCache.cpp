@@ -1,5 +1,8 @@
 #include "platform/resources/TextureCache.h"
 
+#include <thread>
+#include <utility>
+
 #include "platform/base/Log.h"
 #include "platform/io/FileUtils.h"
 
@@ -33,12 +36,51 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
     Image image;
-    if (!image.initWithFile(path)) return nullptr;  // Image logged why
+    auto pre = prefetched_.find(key);
+    if (pre != prefetched_.end()) {
+        image = std::move(pre->second);
+        prefetched_.erase(pre);
+    } else if (!image.initWithFile(path)) {
+        return nullptr;  // Image logged why
+    }
     auto* texture = Texture2D::createWithImage(image, gDefaultFormat);
     if (texture == nullptr) return nullptr;
     texture->setPath(path);
     textures_[key] = texture;
     return texture;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& paths) {
+    struct Job {
+        std::string key;
+        std::string data;
+        Image image;
+        bool decoded = false;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        std::string key = keyFor(path);
+        if (textures_.count(key) != 0 || prefetched_.count(key) != 0) continue;
+        bool queued = false;
+        for (const Job& job : jobs) queued = queued || job.key == key;
+        if (queued) continue;
+        // Files are read here on the game thread; only the decoding runs on the workers.
+        std::string data = FileUtils::getInstance()->getDataFromFile(path);
+        if (data.empty()) continue;
+        jobs.push_back(Job{std::move(key), std::move(data), Image(), false});
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(jobs.size());
+    for (Job& job : jobs) {
+        workers.emplace_back([&job] {
+            job.decoded = job.image.initWithData(reinterpret_cast<const uint8_t*>(job.data.data()),
+                                                 job.data.size());
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    for (Job& job : jobs)
+        if (job.decoded) prefetched_[job.key] = std::move(job.image);
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
@@ -68,7 +110,10 @@ void TextureCache::removeTextureForKey(const std::string& path) {
     if (textures_.erase(path) == 0) textures_.erase(keyFor(path));
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    prefetched_.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {

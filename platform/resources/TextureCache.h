@@ -7,12 +7,15 @@
 // RGBA8888 keeps alpha, RGB888 drops it (opaque backgrounds).
 //
 // The cache owns one reference to each texture; nodes that draw a texture retain it, so a
-// removed texture lives on while something still draws it. Game thread only.
+// removed texture lives on while something still draws it. Game thread only (prefetch
+// decodes on worker threads of its own and returns when they are done).
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/base/RefPtr.h"
+#include "platform/resources/Image.h"
 #include "platform/resources/Texture2D.h"
 
 namespace pf {
@@ -23,6 +26,11 @@ public:
 
     // The cached texture of the file, loading it on first use; null when it cannot be had.
     Texture2D* addImage(const std::string& path);
+    // Decodes the files in parallel, one worker thread each, and keeps the pictures until
+    // addImage asks for them: a screen that loads several large pictures at once pays for
+    // the slowest decode instead of their sum. Files already cached or missing are skipped
+    // (addImage then behaves as without the prefetch).
+    void prefetch(const std::vector<std::string>& paths);
     // Caches a texture made from an already decoded image under key (replacing one there).
     Texture2D* addImage(const Image& image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& path) const;
@@ -42,6 +50,7 @@ private:
     std::string keyFor(const std::string& path) const;
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::map<std::string, Image> prefetched_;  // decoded by prefetch, taken by addImage
 };
 
 }  // namespace pf

@@ -162,3 +162,33 @@ TEST_F(SpriteSheetTest, TextureRectShowsPartOfATextureUntrimmed) {
 }
 
 }  // namespace
+
+TEST_F(SpriteSheetTest, TheTextureFileOfASheetIsFoundWithoutLoadingIt) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    EXPECT_EQ(cache->getTextureFileOf("res/sheet.plist"), "res/sheet.png");
+    EXPECT_EQ(cache->getTextureFileOf("res/missing.plist"), "");
+    fx.write("res/notexture.plist", sheetXml("", 8, 8, ""));
+    EXPECT_EQ(cache->getTextureFileOf("res/notexture.plist"), "");
+}
+
+TEST_F(SpriteSheetTest, AddImageTakesThePrefetchedPictureOnce) {
+    TextureCache* textures = TextureCache::getInstance();
+    fx.writePng("res/a.png", 8, 4, kRed);
+    fx.writePng("res/b.png", 4, 8, kGreen);
+    textures->prefetch({"res/a.png", "res/b.png", "res/missing.png", "res/a.png", ""});
+    // Changed on disk after the prefetch: the decoded picture of before is the one used.
+    fx.writePng("res/a.png", 2, 2, kBlue);
+    Texture2D* a = textures->addImage("res/a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getPixelsWide(), 8);
+    EXPECT_EQ(a->getPixelsHigh(), 4);
+    Texture2D* b = textures->addImage("res/b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPixelsWide(), 4);
+    EXPECT_EQ(textures->addImage("res/missing.png"), nullptr);
+    // Taken once: after removal the file is read again.
+    textures->removeTextureForKey("res/a.png");
+    Texture2D* again = textures->addImage("res/a.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getPixelsWide(), 2);
+}
