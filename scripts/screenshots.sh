@@ -110,7 +110,7 @@ wait 1.5
 screenshot $OUT/levels_$lang.png
 wait 0.2
 EOF
-  xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --seed "$SEED" --lang "$lang" --writable "$data" \
+  xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$data" \
     --script "$WORK/shots.txt" > "$WORK/shots.log" 2>&1 || { cat "$WORK/shots.log" >&2; exit 1; }
   for shot in title modes play complete levels; do
     [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/shots.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }

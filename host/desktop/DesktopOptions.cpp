@@ -67,6 +67,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, std::string& er
             startupTime = true;
         } else if (arg == "--no-vsync") {
             vsync = false;
+        } else if (arg == "--fixed-dt") {
+            fixedDt = true;
         } else if (arg == "--size") {
             if (!needValue(v)) return false;
             size_t x = v.find_first_of("xX");
@@ -152,6 +154,8 @@ std::string DesktopOptions::usage() {
            "  --hint              with --autoplay: solve through the paid hint's replay\n"
            "  --startup-time      print the time from start to the first presented frame\n"
            "  --no-vsync          do not wait for the display between frames\n"
+           "  --fixed-dt          in the window too, every frame advances 1/60 s of game\n"
+           "                      time (repeatable runs, e.g. screenshots)\n"
            "  --help              this text\n"
            "Desktop host flags (--ads=on|off, --share=1,2, --login=on|off, --host-config=FILE, ...)\n"
            "are passed on to the host.\n";

@@ -29,6 +29,7 @@ struct DesktopOptions {
     bool autoplayHint = false;  // --hint: solve through the paid hint's replay
     bool startupTime = false;
     bool vsync = true;
+    bool fixedDt = false;  // window too: every frame advances 1/60 s, whatever the clock says
     bool help = false;
     std::vector<std::string> hostArgs;
 

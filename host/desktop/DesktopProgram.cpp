@@ -252,7 +252,7 @@ void DesktopProgram::loop() {
     bool scriptDone = false;
     for (;;) {
         float dt = fixedDt;
-        if (backends_->sdl) {
+        if (backends_->sdl && !options_.fixedDt) {
             auto now = clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;

@@ -22,7 +22,7 @@ TEST(DesktopOptions, ReadsEveryFlagInBothForms) {
     std::string error;
     ASSERT_TRUE(parse({"--size", "540x960", "--headless", "--frames=12", "--seconds", "2.5", "--writable", "/tmp/w",
                        "--assets=/tmp/a", "--lang", "zh-Hant", "--channel=VIVO", "--seed", "7", "--script", "s.txt",
-                       "--demo", "render-check", "--startup-time", "--no-vsync", "--ads=off"},
+                       "--demo", "render-check", "--startup-time", "--no-vsync", "--fixed-dt", "--ads=off"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 540);
@@ -40,6 +40,7 @@ TEST(DesktopOptions, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(o.demo, "render-check");
     EXPECT_TRUE(o.startupTime);
     EXPECT_FALSE(o.vsync);
+    EXPECT_TRUE(o.fixedDt);
     EXPECT_FALSE(o.help);
     // Flags of the desktop host pass through untouched.
     ASSERT_EQ(o.hostArgs.size(), 1u);
