@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/base/Log.h"
+#include "platform/base/Utf8.h"
 
 namespace pf {
 
@@ -27,23 +28,6 @@ bool isBreakAnywhere(uint32_t cp) {
            (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string encode(const std::vector<uint32_t>& cps, size_t from, size_t to) {
     std::string s;
