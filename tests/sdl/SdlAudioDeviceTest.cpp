@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -41,8 +44,15 @@ class SdlAudioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        longSound_ = writeWav("/tmp/lumo-audio-test-long.wav", 5.0f);
-        shortSound_ = writeWav("/tmp/lumo-audio-test-short.wav", 0.05f);
+        // Files of this process alone: CTest runs the cases as parallel processes, and one
+        // rewriting a shared file while another loads it made the load fail now and then.
+        const std::string stem = "/tmp/lumo-audio-test-" + std::to_string(getpid());
+        longSound_ = writeWav(stem + "-long.wav", 5.0f);
+        shortSound_ = writeWav(stem + "-short.wav", 0.05f);
+    }
+    void TearDown() override {
+        std::remove(longSound_.c_str());
+        std::remove(shortSound_.c_str());
     }
     std::string longSound_, shortSound_;
 };
