@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/Autoplay.h"
+#include "qa/Autoplay.h"
 #include "app/Rovav.h"
 #include "game/Game.h"
 #include "host/desktop/DemoScenes.h"

@@ -5,7 +5,7 @@
 #include "platform/core/TransitionFade.h"
 #include "platform/scene/Scene.h"
 #include "shop/SkinManager.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 
 using AppDelegateTest = AppTest;
 

@@ -1,7 +1,7 @@
 #include "app/Rovav.h"
 #include "app/Stats.h"
 #include "host/desktop/DesktopHost.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 
 using DesktopHostTest = AppTest;
 

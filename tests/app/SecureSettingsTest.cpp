@@ -4,7 +4,7 @@
 #include "app/Utils.h"
 #include "app/Xxtea.h"
 #include "platform/io/FileUtils.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 
 using SecureSettingsTest = AppTest;
 

@@ -2,7 +2,7 @@
 #include "app/Sounds.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "shop/SkinManager.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 
 class SoundsTest : public AppTest {
 protected:

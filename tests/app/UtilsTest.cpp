@@ -3,7 +3,7 @@
 #include "app/Utils.h"
 #include "platform/base/Clock.h"
 #include "platform/scene/Node.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 
 using UtilsTest = AppTest;
 

@@ -8,7 +8,7 @@
 #include "game/Game.h"
 #include "platform/base/RefPtr.h"
 #include "platform/core/Touch.h"
-#include "tests/game/GameTestEnv.h"
+#include "tests/harness/GameTestEnv.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/nodes/Scale9Sprite.h"
 #include "platform/ui/Menu.h"
 #include "shop/IapManager.h"
-#include "tests/game/GameTestEnv.h"
+#include "tests/harness/GameTestEnv.h"
 #include "ui/Strings.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "platform/ui/MenuItemSprite.h"
 #include "shop/IapManager.h"
 #include "shop/SkinManager.h"
-#include "tests/app/RecordingHost.h"
+#include "tests/harness/RecordingHost.h"
 #include "tests/harness/TestHarness.h"
 #include "ui/KovButton.h"
 

@@ -7,7 +7,7 @@
 #include "app/SecureSettings.h"
 #include "app/Utils.h"
 #include "game/LevelManager.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/nodes/DrawNode.h"
 #include "platform/scene/Scene.h"
 #include "scenery/MaskAndMotion.h"
-#include "tests/scenery/SceneryTestEnv.h"
+#include "tests/harness/SceneryTestEnv.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "scenery/NightSkinEffect.h"
 #include "shop/SkinManager.h"
-#include "tests/scenery/SceneryTestEnv.h"
+#include "tests/harness/SceneryTestEnv.h"
 
 namespace {
 

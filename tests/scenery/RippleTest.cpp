@@ -5,7 +5,7 @@
 #include "platform/nodes/Sprite.h"
 #include "platform/scene/Scene.h"
 #include "scenery/Ripple.h"
-#include "tests/scenery/SceneryTestEnv.h"
+#include "tests/harness/SceneryTestEnv.h"
 
 namespace {
 

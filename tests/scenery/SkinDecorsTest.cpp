@@ -12,7 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "scenery/Ripple.h"
 #include "scenery/SkinDecors.h"
-#include "tests/scenery/SceneryTestEnv.h"
+#include "tests/harness/SceneryTestEnv.h"
 
 namespace {
 

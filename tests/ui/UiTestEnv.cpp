@@ -1,7 +1,8 @@
 #include "tests/ui/UiTestEnv.h"
 
+#include "tests/harness/GameStores.h"
+
 #include "app/Rovav.h"
-#include "app/SecureSettings.h"
 #include "app/Sounds.h"
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
@@ -15,8 +16,7 @@ void UiTest::SetUp() {
     pftest::HarnessOptions options;
     options.designSize = pf::Size(750, 1333.3334f);
     harness_ = std::make_unique<pftest::TestHarness>(options);
-    SecureSettings::unload();
-    Sounds::reset();
+    resetGameStores();
     Rovav::setHost(&host_);
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("res/main.plist")) << "generated assets missing";
@@ -46,8 +46,7 @@ void UiTest::TearDown() {
     scene_ = nullptr;
     harness_.reset();
     Rovav::setHost(nullptr);
-    Sounds::reset();
-    SecureSettings::unload();
+    resetGameStores();
     pf::SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 

@@ -12,7 +12,7 @@
 #include "platform/base/RefPtr.h"
 #include "platform/base/Types.h"
 #include "platform/scene/Scene.h"
-#include "tests/app/RecordingHost.h"
+#include "tests/harness/RecordingHost.h"
 #include "tests/harness/TestHarness.h"
 
 class UiTest : public ::testing::Test {

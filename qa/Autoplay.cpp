@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "qa/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>

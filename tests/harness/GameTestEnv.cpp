@@ -1,19 +1,18 @@
-#include "tests/game/GameTestEnv.h"
+#include "tests/harness/GameTestEnv.h"
+
+#include "tests/harness/GameStores.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 
 #include "app/AppDelegate.h"
-#include "app/SecureSettings.h"
-#include "app/Sounds.h"
 #include "game/BlockSprite.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
 #include "platform/core/Director.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Scene.h"
-#include "shop/IapManager.h"
 #include "shop/SkinManager.h"
 
 std::string GameTest::fixtureDir_;
@@ -59,10 +58,7 @@ void GameTest::SetUp() {
     options.designSize = AppDelegate::designResolutionFor(options.frameSize.width, options.frameSize.height);
     harness_ = std::make_unique<pftest::TestHarness>(options);
 
-    SecureSettings::unload();
-    IapManager::getInstance()->invalidateCache();
-    SkinManager::getInstance()->resetTrials();
-    Sounds::reset();
+    resetGameStores();
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("res/main.plist"));
     frames->addSpriteFramesWithFile(SkinManager::getInstance()->getSkin().plist);
@@ -70,17 +66,13 @@ void GameTest::SetUp() {
 
     LevelManager* levels = LevelManager::getInstance();
     levels->loadLevels();
-    levels->loadFinishStates();
-    levels->loadUsedSteps();
     ASSERT_EQ(levels->getNumOfLevels(false), 3);
     ASSERT_EQ(levels->getNumOfLevels(true), 3);
 }
 
 void GameTest::TearDown() {
     harness_.reset();
-    Sounds::reset();
-    SecureSettings::unload();
-    IapManager::getInstance()->invalidateCache();
+    resetGameStores();
 }
 
 Game* GameTest::start(int level, bool senior) {

@@ -13,7 +13,7 @@
 #include "platform/ui/MenuItem.h"
 #include "scenery/RippleSprite.h"
 #include "shop/SkinManager.h"
-#include "tests/screens/ScreenTestEnv.h"
+#include "tests/harness/ScreenTestEnv.h"
 #include "ui/QuitDialog.h"
 #include "ui/Strings.h"
 

@@ -1,4 +1,4 @@
-#include "tests/app/RecordingHost.h"
+#include "tests/harness/RecordingHost.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 #include "app/Utils.h"
 #include "game/LevelManager.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 
 using LevelManagerTest = AppTest;
 
@@ -25,6 +25,7 @@ TEST_F(LevelManagerTest, PacksAreReadFromThePackagedFiles) {
     writeAsset("levels.dat", kLevels);
     writeAsset("senior.dat", kSenior);
     LevelManager* lm = LevelManager::getInstance();
+    lm->loadLevels();
     ASSERT_EQ(lm->getNumOfLevels(false), 3);
     EXPECT_EQ(lm->getNumOfLevels(true), 1) << "reading stops before the damaged record";
 

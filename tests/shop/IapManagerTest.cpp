@@ -7,7 +7,7 @@
 #include "platform/io/FileUtils.h"
 #include "shop/CoinsListener.h"
 #include "shop/IapManager.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 
 using IapManagerTest = AppTest;
 

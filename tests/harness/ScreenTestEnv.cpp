@@ -1,25 +1,22 @@
-#include "tests/screens/ScreenTestEnv.h"
+#include "tests/harness/ScreenTestEnv.h"
+
+#include "tests/harness/GameStores.h"
 
 #include "app/AppDelegate.h"
 #include "app/Rovav.h"
-#include "app/SecureSettings.h"
 #include "app/Sounds.h"
 #include "game/LevelManager.h"
 #include "levels/SplashLayer.h"
 #include "platform/core/Director.h"
 #include "platform/core/TransitionScene.h"
-#include "platform/io/UserDefault.h"
 #include "platform/scene/Node.h"
-#include "shop/IapManager.h"
-#include "shop/SkinManager.h"
 
 void ScreenTest::SetUp() { startHarness("en"); }
 
 void ScreenTest::TearDown() {
     harness_.reset();
     Rovav::setHost(nullptr);
-    Sounds::reset();
-    SecureSettings::unload();
+    resetGameStores();
 }
 
 void ScreenTest::startHarness(const std::string& language, const pf::Size& frame, const std::string& assetDir) {
@@ -32,16 +29,8 @@ void ScreenTest::startHarness(const std::string& language, const pf::Size& frame
     harness_ = std::make_unique<pftest::TestHarness>(options);
     Rovav::setHost(&host_);
 
-    SecureSettings::unload();
-    pf::UserDefault::getInstance()->reload();
-    IapManager::getInstance()->invalidateCache();
-    SkinManager::getInstance()->resetTrials();
-    Sounds::reset();
-    SplashLayer::resetSheetsLoaded();
-    LevelManager* levels = LevelManager::getInstance();
-    levels->loadLevels();
-    levels->loadFinishStates();
-    levels->loadUsedSteps();
+    resetGameStores();
+    LevelManager::getInstance()->loadLevels();
 }
 
 void ScreenTest::launch() {

@@ -18,7 +18,7 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
-#include "tests/screens/ScreenTestEnv.h"
+#include "tests/harness/ScreenTestEnv.h"
 #include "ui/SettingLayer.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItemSprite.h"
 #include "scenery/RippleSprite.h"
-#include "tests/screens/ScreenTestEnv.h"
+#include "tests/harness/ScreenTestEnv.h"
 #include "ui/AboutLayer.h"
 #include "ui/Strings.h"
 

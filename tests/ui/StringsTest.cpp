@@ -1,6 +1,6 @@
 #include "app/Utils.h"
 #include "platform/core/Application.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 #include "ui/Strings.h"
 
 using StringsTest = AppTest;

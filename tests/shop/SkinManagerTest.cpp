@@ -4,7 +4,7 @@
 #include "platform/base/Clock.h"
 #include "shop/IapManager.h"
 #include "shop/SkinManager.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 
 using SkinManagerTest = AppTest;
 

@@ -1,7 +1,8 @@
-#include "tests/scenery/SceneryTestEnv.h"
+#include "tests/harness/SceneryTestEnv.h"
+
+#include "tests/harness/GameStores.h"
 
 #include "app/SecureSettings.h"
-#include "app/Sounds.h"
 #include "platform/core/Director.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/SpriteFrameCache.h"
@@ -13,9 +14,7 @@ void SceneryTest::start(int skin, pf::Size visible) {
     options.frameSize = visible;
     options.designSize = visible;
     harness_ = std::make_unique<pftest::TestHarness>(options);
-    SecureSettings::unload();
-    SkinManager::getInstance()->resetTrials();
-    Sounds::reset();
+    resetGameStores();
     SecureSettings::setInt("skin", skin);
     sheets_ = {"res/main.plist", SkinManager::getInstance()->getSkin(skin).plist};
     for (const std::string& s : sheets_)
@@ -32,9 +31,7 @@ void SceneryTest::advance(float dt) { pf::Director::getInstance()->mainLoop(dt);
 void SceneryTest::TearDown() {
     for (const std::string& s : sheets_) pf::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(s);
     harness_.reset();
-    SecureSettings::unload();
-    SkinManager::getInstance()->resetTrials();
-    Sounds::reset();
+    resetGameStores();
 }
 
 std::vector<pf::Sprite*> SceneryTest::spritesWithFrame(const pf::Node* parent, const std::string& name) {

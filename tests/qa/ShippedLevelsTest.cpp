@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Autoplay.h"
+#include "qa/Autoplay.h"
 #include "app/AppDelegate.h"
 #include "app/SecureSettings.h"
 #include "game/LevelManager.h"

@@ -2,7 +2,7 @@
 #include "game/BlockPictures.h"
 #include "game/BoardGeometry.h"
 #include "shop/SkinManager.h"
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
 
 using BoardGeometryTest = AppTest;
 

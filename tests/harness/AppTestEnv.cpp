@@ -1,4 +1,6 @@
-#include "tests/app/AppTestEnv.h"
+#include "tests/harness/AppTestEnv.h"
+
+#include "tests/harness/GameStores.h"
 
 #include <sys/stat.h>
 
@@ -8,16 +10,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/Rovav.h"
-#include "app/SecureSettings.h"
-#include "app/Sounds.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Random.h"
 #include "platform/core/Director.h"
 #include "platform/io/FileUtils.h"
-#include "platform/io/UserDefault.h"
-#include "shop/IapManager.h"
-#include "shop/SkinManager.h"
 
 namespace {
 void makeParents(const std::string& path) {
@@ -55,19 +52,12 @@ void AppTest::TearDown() {
     pf::uninstallBackend();
     pf::Clock::useSystem();
     pf::Application::setCurrentLanguageCode("en");
-    SkinManager::getInstance()->resetTrials();
-    Sounds::reset();
+    resetGameStores();
     const std::string cmd = "rm -rf '" + root_ + "'";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << root_;
 }
 
-void AppTest::reloadStores() {
-    SecureSettings::unload();
-    IapManager::getInstance()->invalidateCache();
-    pf::UserDefault::getInstance()->reload();
-    SkinManager::getInstance()->resetTrials();
-    Sounds::reset();
-}
+void AppTest::reloadStores() { resetGameStores(); }
 
 void AppTest::writeFile(const std::string& name, const std::string& data) {
     makeParents(writable_ + name);

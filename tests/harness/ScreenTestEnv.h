@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/base/Types.h"
-#include "tests/app/RecordingHost.h"
+#include "tests/harness/RecordingHost.h"
 #include "tests/harness/TestHarness.h"
 
 namespace pf {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "tests/app/RecordingHost.h"
+#include "tests/harness/RecordingHost.h"
 
 class AppTest : public ::testing::Test {
 protected:

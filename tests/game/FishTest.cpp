@@ -5,7 +5,7 @@
 
 #include "game/Fish.h"
 #include "platform/scene/Scene.h"
-#include "tests/scenery/SceneryTestEnv.h"
+#include "tests/harness/SceneryTestEnv.h"
 
 namespace {
 

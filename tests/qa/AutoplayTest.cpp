@@ -2,10 +2,10 @@
 // the paid hint's replay), with the moves the play scene counts.
 #include <gtest/gtest.h>
 
-#include "app/Autoplay.h"
+#include "qa/Autoplay.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
-#include "tests/game/GameTestEnv.h"
+#include "tests/harness/GameTestEnv.h"
 
 using AutoplayTest = GameTest;
 

@@ -1,0 +1,21 @@
+#include "tests/harness/GameStores.h"
+
+#include "app/SecureSettings.h"
+#include "app/Sounds.h"
+#include "game/LevelManager.h"
+#include "levels/SplashLayer.h"
+#include "platform/io/UserDefault.h"
+#include "shop/IapManager.h"
+#include "shop/SkinManager.h"
+
+void resetGameStores() {
+    SecureSettings::unload();
+    pf::UserDefault::getInstance()->reload();
+    IapManager::getInstance()->invalidateCache();
+    SkinManager::getInstance()->resetTrials();
+    Sounds::reset();
+    SplashLayer::resetSheetsLoaded();
+    LevelManager* levels = LevelManager::getInstance();
+    levels->loadFinishStates();
+    levels->loadUsedSteps();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// resetGameStores: forgets every store and static state of the game held in memory, as a
+// restart of the program would, so that the next read of each comes from the files of the
+// current writable directory. Every game fixture calls it after it has pointed the platform
+// at a fresh directory and before its test starts, and again when it ends.
+//
+// What it resets: the secure store "settings", the key-value store, the coin file's cache,
+// the skin trials, the sounds' music and effect ids, the title screen's loaded-sheets flag,
+// and the level progress (best times and senior records, read again from the directory).
+// The level packs themselves are packaged assets and stay loaded. Game thread only.
+
+void resetGameStores();
