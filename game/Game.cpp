@@ -1,7 +1,6 @@
 #include "game/Game.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/AppDelegate.h"
 #include "app/Sounds.h"
@@ -134,9 +133,10 @@ bool Game::init(int level, bool senior) {
     if (senior_) {
         std::vector<HintAction> solution;
         levels->loadHint(true, level, solution);
-        perfectMoves_ = static_cast<int>(solution.size());
-        moveLimit_ = static_cast<int>(static_cast<double>(perfectMoves_) * 1.5);
+        record_ = PlayRecord::senior(static_cast<int>(solution.size()));
         if (solution.empty()) pf::log("Game: senior level %d has no stored solution", level);
+    } else {
+        record_ = isTutorial() ? PlayRecord::tutorial() : PlayRecord::classic();
     }
 
     board_ = pf::Node::create();
@@ -207,14 +207,14 @@ void Game::createTitle() {
             title_->addChild(perfectBadge_);
             pf::Label* perfect = pf::Label::createWithCharMap("res/numbers_perfect.png", 20, 28, '0');
             if (perfect) {
-                perfect->setString(to_string(perfectMoves_));
+                perfect->setString(to_string(record_.perfectMoves()));
                 perfect->setPosition(getWidth(perfectBadge_) / 2, 36);
                 perfectBadge_->addChild(perfect);
             }
         }
         stepsLabel_ = pf::Label::createWithCharMap("res/numbers_step.png", 26, 48, '/');
         if (stepsLabel_) {
-            stepsLabel_->setString(to_string("%d/%d", 0, moveLimit_));
+            stepsLabel_->setString(to_string("%d/%d", 0, record_.moveLimit()));
             title_->addChild(stepsLabel_);
             placeStepsLabel();
         }
@@ -233,9 +233,9 @@ void Game::updateSteps() {
         pf::log("WARNING: not sensior mode!!!");
         return;
     }
-    if (perfectBadge_) perfectBadge_->setSpriteFrame(steps_ > perfectMoves_ ? "unperfect_bg.png" : "perfect_bg.png");
+    if (perfectBadge_) perfectBadge_->setSpriteFrame(record_.isPerfect() ? "perfect_bg.png" : "unperfect_bg.png");
     if (stepsLabel_) {
-        stepsLabel_->setString(to_string("%d/%d", steps_, moveLimit_));
+        stepsLabel_->setString(to_string("%d/%d", record_.steps(), record_.moveLimit()));
         placeStepsLabel();
     }
 }
@@ -356,7 +356,7 @@ void Game::addRipple(const pf::Vec2& at, float strength) {
 }
 
 bool Game::onTouchBegan(pf::Touch* touch, pf::Event*) {
-    if (replaying_ || touchDown_ || solved_ || isOutOfMove()) return false;
+    if (replaying_ || touchDown_ || record_.isSolved() || isOutOfMove()) return false;
     if (isMoreMenuShowing() || seniorTips_) return true;
     touchDown_ = true;
 
@@ -426,7 +426,7 @@ void Game::endDrag() {
 }
 
 void Game::onKeyReleased(pf::KeyCode key, pf::Event*) {
-    if (key != pf::KeyCode::BACK || gameOver_ || solved_) return;
+    if (key != pf::KeyCode::BACK || gameOver_ || record_.isSolved()) return;
     confirmQuit([this] { goHome(); });
 }
 
@@ -463,21 +463,9 @@ void Game::onBlockStopped(BlockSprite* block, const ILocation& from, const ILoca
         }
         return;
     }
-    ++steps_;
-    if (!senior_) return;
-
     const auto it = std::find(blocks_.begin(), blocks_.end(), block);
-    const int index = static_cast<int>(it - blocks_.begin()) % 16;
-    const int dx = from.x - to.x;
-    const int dy = from.y - to.y;
-    kMoveDirection direction = kMoveDown;
-    if (dx > 0)
-        direction = kMoveRight;
-    else if (dx < 0)
-        direction = kMoveLeft;
-    else if (dy > 0)
-        direction = kMoveUp;
-    history_.push_back(makeHintAction(index, direction, std::max(std::abs(dx), std::abs(dy))));
+    record_ = record_.afterMove(static_cast<int>(it - blocks_.begin()) % 16, from, to);
+    if (!senior_) return;
     updateSteps();
     // At the limit the out-of-moves dialog opens here once it exists; new drags are refused.
 }
@@ -495,23 +483,20 @@ void Game::reset() {
         blocks_[i]->runAction(pf::MoveTo::create(BlockSprite::kSnapDuration, startPositionOf(i)));
     }
     moveInFlight_ = false;
-    steps_ = 0;
-    if (senior_) {
-        history_.clear();
-        updateSteps();
-    }
+    record_ = record_.afterReset();
+    if (senior_) updateSteps();
 }
 
 void Game::undo() {
-    if (!senior_ || undoing_ || moveInFlight_ || history_.empty()) return;
-    const HintAction a = history_.back();
-    history_.pop_back();
+    if (undoing_ || moveInFlight_ || !record_.canUndo()) return;
+    const HintAction a = record_.undoMove();
     const size_t index = static_cast<size_t>(hintBlock(a));
+    // Entries number this scene's own list, so the index is always in range.
     if (index >= blocks_.size()) return;
     undoing_ = true;
     blocks_[index]->runAction(pf::Sequence::create(pf::MoveBy::create(hintDistance(a) * 0.2f, toVec2(getMoveOffset(a))),
                                                    pf::CallFunc::create([this] { undoing_ = false; })));
-    --steps_;
+    record_ = record_.afterUndo();
     updateSteps();
 }
 
@@ -610,7 +595,7 @@ void Game::showCameraLayer() {
 
 void Game::confirmQuit(const std::function<void()>& action) {
     if (!action) return;
-    if (steps_ == 0) {
+    if (record_.steps() == 0) {
         action();
         return;
     }
@@ -698,27 +683,24 @@ void Game::onMenuClick(pf::Ref* sender) {
 // --- the level end --------------------------------------------------------------------------
 
 void Game::showGameOver() {
-    if (gameOver_ || solved_) return;
-    solved_ = true;
-    if (senior_) {
-        ++steps_;  // the move that took the fish out counts in the senior pack
-        updateSteps();
-    }
+    if (gameOver_ || record_.isSolved()) return;
+    LevelManager* levels = LevelManager::getInstance();
+    // In the senior pack the move that took the fish out counts, and the bonus is weighed
+    // against the level's earlier perfect solve.
+    record_ = record_.afterSolve(senior_ && levels->isPerfect(level_));
+    if (senior_) updateSteps();
     if (isTutorial()) dismissHelp();
     unscheduleUpdate();
 
-    LevelManager* levels = LevelManager::getInstance();
     if (senior_) {
-        const bool wasPerfect = levels->isPerfect(level_);
-        if (!wasPerfect && steps_ <= perfectMoves_ && !hintUsed_) perfectBonus_ = true;
-        levels->saveUsedSteps(true, level_, steps_, steps_ <= perfectMoves_);
+        levels->saveUsedSteps(true, level_, record_.steps(), record_.isPerfect());
     } else {
         levels->saveFinishTime(false, level_, time_);
     }
     Sounds::playEffect(Sounds::kEffectWin);
     if (skinEffect_) skinEffect_->onGameOver();
     playGameOverEffects();
-    if (perfectBonus_) IapManager::getInstance()->addCoins(2, false);
+    if (record_.isPerfectBonus()) IapManager::getInstance()->addCoins(2, false);
 }
 
 void Game::playGameOverEffects() {

@@ -2,9 +2,9 @@
 // Game: the play screen. One level of one pack on the current skin's water: the title with the
 // level number (and, in the senior pack, the perfect-moves badge and the move counter), the
 // board frame with its exit on the right of row 3, the blocks, the button bar and the coin
-// display. It routes touches to the blocks (BlockSprite), counts moves, keeps the undo history
-// of the senior pack, runs the play timer, and when the fish has left through the exit records
-// the result in LevelManager and shows the level-complete screen.
+// display. It routes touches to the blocks (BlockSprite), keeps the play's moves, move limit
+// and undo history in a PlayRecord, runs the play timer, and when the fish has left through
+// the exit records the result in LevelManager and shows the level-complete screen.
 //
 // The first classic level (index 0) is the tutorial: no button bar, no coin display, no move
 // counting, and the guidance of GameHelp.cpp (arrow, ghost, texts) lets the player move only
@@ -30,6 +30,7 @@
 #include "game/model/GameState.h"
 #include "game/model/HintAction.h"
 #include "game/model/ILocation.h"
+#include "game/model/PlayRecord.h"
 #include "platform/base/RefPtr.h"
 #include "platform/scene/Layer.h"
 #include "shop/CoinsListener.h"
@@ -93,23 +94,25 @@ public:
     int getLevel() const { return level_; }
     bool isSenior() const { return senior_; }
     bool isTutorial() const { return !senior_ && level_ == 0; }
+    // What this play has done: moves, limit, history, solve, hint, bonus.
+    const PlayRecord& getRecord() const { return record_; }
     // steps <= perfect moves.
-    bool isPerfect() const { return steps_ <= perfectMoves_; }
-    int getSteps() const { return steps_; }
-    int getPerfectMoves() const { return perfectMoves_; }
-    int getMoveLimit() const { return moveLimit_; }
+    bool isPerfect() const { return record_.isPerfect(); }
+    int getSteps() const { return record_.steps(); }
+    int getPerfectMoves() const { return record_.perfectMoves(); }
+    int getMoveLimit() const { return record_.moveLimit(); }
     float getTime() const { return time_; }
     bool isFirstPlay() const { return firstPlay_; }
-    bool isHintUsed() const { return hintUsed_; }
-    bool isPerfectBonus() const { return perfectBonus_; }
+    bool isHintUsed() const { return record_.isHintUsed(); }
+    bool isPerfectBonus() const { return record_.isPerfectBonus(); }
     bool isReplaying() const { return replaying_; }
     // The fish has left: the result is recorded and the level end shown.
-    bool isSolved() const { return solved_; }
+    bool isSolved() const { return record_.isSolved(); }
     bool isUndoing() const { return undoing_; }
     // A block was touched and has not stopped yet.
     bool isMoveInFlight() const { return moveInFlight_; }
     // Senior and steps >= move limit.
-    bool isOutOfMove() const { return senior_ && steps_ >= moveLimit_; }
+    bool isOutOfMove() const { return record_.isOutOfMoves(); }
     // The more menu exists and is enabled.
     bool isMoreMenuShowing() const;
     // The block of type kBlockGoal in the list, or null.
@@ -118,7 +121,7 @@ public:
     const std::vector<BlockSprite*>& getBlocks() const { return blocks_; }
     const GameState& getLayout() const { return layout_; }
     // Senior: the inverse of every counted move, newest last (numbered like getBlocks).
-    const std::vector<HintAction>& getHistory() const { return history_; }
+    const std::vector<HintAction>& getHistory() const { return record_.history(); }
     pf::Menu* getMenu() const { return menu_.get(); }
     pf::Menu* getMoreMenu() const { return moreMenu_; }
     pf::Menu* getHintMenu() const { return hintMenu_; }
@@ -239,13 +242,7 @@ private:
     bool undoing_ = false;
     bool moveInFlight_ = false;
     bool senior_ = false;
-    int perfectMoves_ = 0;
-    int moveLimit_ = 0;
-    int steps_ = 0;
-    bool hintUsed_ = false;
-    bool perfectBonus_ = false;
-    bool solved_ = false;
-    std::vector<HintAction> history_;
+    PlayRecord record_;
     std::unique_ptr<HelpState> help_;
     pf::RefPtr<SkinEffect> skinEffect_;
 };

@@ -158,7 +158,7 @@ void Game::useHint() {
     if (menu_) menu_->runAction(pf::FadeOut::create(0.3f));
     if (moreMenu_) moreMenu_->runAction(pf::FadeOut::create(0.3f));
     // The floating reward box is closed here once it exists.
-    hintUsed_ = true;
+    record_ = record_.afterHint();
 }
 
 void Game::applyActions(const std::vector<HintAction>& actions) {
@@ -175,7 +175,7 @@ void Game::applyActions(const std::vector<HintAction>& actions) {
                                                  pf::MoveBy::create(d * kSecondsPerCell, toVec2(getMoveOffset(a)))};
         if (senior_)
             parts.push_back(pf::CallFunc::create([this] {
-                ++steps_;
+                record_ = record_.afterReplayedMove();
                 updateSteps();
             }));
         block->runAction(pf::Sequence::createWithVector(parts));
