@@ -26,6 +26,7 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Menu.h"
+#include "scenery/Ripple.h"
 #include "scenery/RippleSprite.h"
 #include "scenery/SkinDecors.h"
 #include "scenery/SkinEffect.h"
@@ -141,6 +142,8 @@ bool Game::init(int level, bool senior) {
 
     board_ = pf::Node::create();
     addChild(board_, 10);
+    // The water's ripple bursts move aside while this scene's level-complete panel shows.
+    Ripple::setPanelQuery([] { return current != nullptr && current->getGameOverLayer() != nullptr; });
     createSkinDecors(board_);
 
     createTitle();
@@ -153,6 +156,7 @@ bool Game::init(int level, bool senior) {
     if (Fish* fish = Fish::create()) addChild(fish, 2);
     scheduleUpdate();
     if (isTutorial()) initHelpState();
+    registerSkinEffects();
     skinEffect_ = SkinManager::getInstance()->getSkinEffect();
     if (skinEffect_) skinEffect_->create(this);
     createSkinGameEffect(this);

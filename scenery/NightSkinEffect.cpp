@@ -1,7 +1,6 @@
 #include "scenery/NightSkinEffect.h"
 
 #include "app/Utils.h"
-#include "game/Game.h"
 #include "platform/actions/FadeOut.h"
 #include "platform/actions/RemoveSelf.h"
 #include "platform/actions/Sequence.h"
@@ -37,7 +36,7 @@ NightSkinEffect* NightSkinEffect::create() {
     return effect;
 }
 
-void NightSkinEffect::create(Game* game) { addTo(game); }
+void NightSkinEffect::create(pf::Node* playLayer) { addTo(playLayer); }
 
 void NightSkinEffect::addTo(pf::Node* game) {
     if (game == nullptr) {

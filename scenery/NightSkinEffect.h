@@ -27,7 +27,7 @@ public:
 
     // Adds trees, lamps, shadows, vignette and fireflies to the play scene (addTo the game's
     // layer); a null game or a missing picture is logged and left out.
-    void create(Game* game) override;
+    void create(pf::Node* playLayer) override;
     void addTo(pf::Node* layer);
     void onGameOver() override;
 

@@ -2,7 +2,6 @@
 
 #include "app/Sounds.h"
 #include "app/Utils.h"
-#include "game/Game.h"
 #include "platform/actions/DelayTime.h"
 #include "platform/actions/FadeOut.h"
 #include "platform/actions/ScaleTo.h"
@@ -21,12 +20,17 @@ constexpr float kGameOverDx = 258;  // beside the level-complete panel
 
 float nextWait() { return static_cast<float>(pf::randomReal(Ripple::kMinWait, Ripple::kMaxWait)); }
 
-// The running play scene shows its level-complete screen.
-bool levelCompleteShowing() {
-    return Game::current != nullptr && Game::current->getGameOverLayer() != nullptr;
+std::function<bool()>& panelQuery() {
+    static std::function<bool()> query;
+    return query;
 }
 
+// A level-complete panel covers the middle of the screen.
+bool levelCompleteShowing() { return panelQuery() && panelQuery()(); }
+
 }  // namespace
+
+void Ripple::setPanelQuery(std::function<bool()> query) { panelQuery() = std::move(query); }
 
 Ripple* Ripple::create() {
     Ripple* ripple = new Ripple();

@@ -4,11 +4,14 @@
 //
 // Every 8 to 10 seconds (a new random wait after each burst) the three "r.png" rings start
 // from one random point at least 150 units inside the visible area, 0.6 s apart; each grows
-// from 0.1 to 5 times its size and fades out over 3 s, and the start sound plays. When a play
-// scene is showing its level-complete screen, the rings start at (cx + 258, cy) instead.
+// from 0.1 to 5 times its size and fades out over 3 s, and the start sound plays. While a
+// level-complete panel covers the middle of the screen, the rings start at (cx + 258, cy)
+// instead: the play scene installs the question that tells (setPanelQuery).
 //
 // Owns its three ring sprites (children). The wait counts down in the per-frame update while
 // the node is on stage. Game thread only.
+
+#include <functional>
 
 #include "platform/scene/Node.h"
 
@@ -25,6 +28,10 @@ public:
     static constexpr float kGrowSeconds = 3;
     static constexpr float kStartScale = 0.1f;
     static constexpr float kEndScale = 5.0f;
+
+    // Answers whether a level-complete panel is showing, asked at every burst; none (the
+    // default) answers no. Process-wide, like the one running play scene it asks about.
+    static void setPanelQuery(std::function<bool()> query);
 
     // A new autoreleased ripple, prepared and counting down; null when "r.png" is missing.
     static Ripple* create();

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/Utils.h"
-#include "game/Game.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/nodes/ParticleSystem.h"
 #include "platform/nodes/Scale9Sprite.h"
 #include "platform/nodes/Sprite.h"
+#include "scenery/NightSkinEffect.h"
 #include "scenery/Ripple.h"
 #include "shop/SkinManager.h"
 
@@ -206,7 +206,12 @@ void createSkinDecors(pf::Node* parent) {
     }
 }
 
-void createSkinGameEffect(Game* game) {
+void registerSkinEffects() {
+    SkinManager::getInstance()->setSkinEffectFactory(
+        [](int skin) -> SkinEffect* { return skin == 1 ? NightSkinEffect::create() : nullptr; });
+}
+
+void createSkinGameEffect(pf::Node* game) {
     if (game == nullptr) return;
     const pf::Vec2 c = getCenter() - origin();
     const float h = getVisibleHeight();

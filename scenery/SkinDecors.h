@@ -19,7 +19,6 @@
 namespace pf {
 class Node;
 }
-class Game;
 
 // The edge and box layout frames of the current visible area, in visible-area coordinates
 // (add the visible origin for node positions).
@@ -43,6 +42,11 @@ void createLotus(pf::Node* parent);
 void createStones(pf::Node* parent);
 void createPalaceDecors(pf::Node* parent);
 
-// The play scene's own falling particles, added to the play scene at z 11: petals for skin 2,
-// leaves for skin 3, snow for skin 4; nothing for the other skins or a null game.
-void createSkinGameEffect(Game* game);
+// Gives the skin catalogue (SkinManager::getSkinEffect) the makers of the skins' play-scene
+// effects: the night skin's (skin 1). The play scene calls it before it asks for its effect;
+// calling it again changes nothing.
+void registerSkinEffects();
+
+// The play scene's own falling particles, added to the play scene's layer at z 11: petals
+// for skin 2, leaves for skin 3, snow for skin 4; nothing for the other skins or a null layer.
+void createSkinGameEffect(pf::Node* playLayer);

@@ -3,20 +3,22 @@
 // screen shows (the night skin's bobbing lamps and vignette).
 //
 // The play scene gets one from SkinManager::getSkinEffect() (null for skins without one),
-// keeps one reference to it while the scene lives, calls create(game) once when it builds
-// itself and onGameOver() when a level is solved. The nodes an effect adds belong to the play
+// keeps one reference to it while the scene lives, calls create(playLayer) once when it
+// builds itself and onGameOver() when a level is solved. The nodes an effect adds belong to the play
 // scene; an effect never owns them. Game thread only.
 
 #include "platform/base/Ref.h"
 
-class Game;
+namespace pf {
+class Node;
+}
 
 class SkinEffect : public pf::Ref {
 public:
     ~SkinEffect() override = default;
 
-    // Adds the effect's nodes to the play scene.
-    virtual void create(Game* game) = 0;
+    // Adds the effect's nodes to the play scene's layer.
+    virtual void create(pf::Node* playLayer) = 0;
     // The level was solved: the effect winds down what should not stay on screen.
     virtual void onGameOver() = 0;
 };

@@ -11,7 +11,6 @@
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/resources/TextureCache.h"
-#include "scenery/NightSkinEffect.h"
 #include "shop/IapManager.h"
 
 #ifndef LUMO_WALLPAPER_URL
@@ -84,7 +83,7 @@ SkinRes SkinManager::getSkin(int index) const {
 }
 
 SkinEffect* SkinManager::getSkinEffect() const {
-    return getSkinIndex() == 1 ? NightSkinEffect::create() : nullptr;
+    return effectFactory_ ? effectFactory_(getSkinIndex()) : nullptr;
 }
 
 int SkinManager::getRandomLockedSkin() const {

@@ -11,6 +11,7 @@
 //
 // A process-wide singleton, created on first use and never destroyed. Game thread only.
 
+#include <functional>
 #include <string>
 
 #include "shop/SkinRes.h"
@@ -31,9 +32,12 @@ public:
     // The record of getSkinIndex() / of index; an index outside 0..9 gives skin 0.
     SkinRes getSkin() const;
     SkinRes getSkin(int index) const;
-    // The current skin's extra play-scene effect: a new autoreleased NightSkinEffect for
-    // skin 1 (on trial too), null for every other skin.
+    // The current skin's extra play-scene effect (a new autoreleased one; on trial too), made
+    // by the factory that the scenery registers (the night skin's, skin 1); null for a skin
+    // without one, and for every skin before a factory is set.
     SkinEffect* getSkinEffect() const;
+    using SkinEffectFactory = std::function<SkinEffect*(int skinIndex)>;
+    void setSkinEffectFactory(SkinEffectFactory factory) { effectFactory_ = std::move(factory); }
     // A locked skin among 1..9, drawn uniformly; 0 when all are owned.
     int getRandomLockedSkin() const;
 
@@ -85,4 +89,5 @@ private:
     int skinTrialChecks_ = 0;
     int trialFish_ = 0;
     int fishTrialChecks_ = 0;
+    SkinEffectFactory effectFactory_;
 };

@@ -11,6 +11,7 @@
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
 #include "scenery/NightSkinEffect.h"
+#include "scenery/SkinDecors.h"
 #include "shop/SkinManager.h"
 #include "tests/harness/SceneryTestEnv.h"
 
@@ -21,6 +22,7 @@ protected:
     // The play layer stand-in: a layer in the running scene, holding the effect's nodes.
     void build(pf::Size visible = pf::Size(750, 1334)) {
         start(1, visible);
+        registerSkinEffects();
         layer_ = pf::Layer::create();
         scene_->addChild(layer_);
         effect_ = pf::RefPtr<SkinEffect>(SkinManager::getInstance()->getSkinEffect());
@@ -38,6 +40,11 @@ protected:
 };
 
 TEST_F(NightSkinEffectTest, OnlyTheNightSkinHasAnEffect) {
+    SkinManager::getInstance()->setSkinEffectFactory(nullptr);
+    start(1);
+    EXPECT_EQ(SkinManager::getInstance()->getSkinEffect(), nullptr) << "no effect before scenery registers";
+    TearDown();
+    registerSkinEffects();
     for (int skin = 0; skin < SkinManager::kNumOfSkins; ++skin) {
         SCOPED_TRACE(skin);
         start(skin);

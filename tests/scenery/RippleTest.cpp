@@ -34,6 +34,20 @@ TEST_F(RippleTest, WaitsEightToTenSecondsWithHiddenRings) {
     EXPECT_EQ(r->getRing(3), nullptr);
 }
 
+TEST_F(RippleTest, StartsBesideALevelCompletePanel) {
+    start(0);
+    bool panel = true;
+    Ripple::setPanelQuery([&panel] { return panel; });
+    Ripple* r = Ripple::create();
+    holder_->addChild(r, 9);
+    run();
+    EXPECT_EQ(r->getRing(0)->getPosition(), pf::Vec2(375 + 258, 667)) << "beside the panel";
+    panel = false;
+    r->prepare();
+    EXPECT_NE(r->getRing(0)->getPosition(), pf::Vec2(375 + 258, 667)) << "anywhere again";
+    Ripple::setPanelQuery(nullptr);
+}
+
 TEST_F(RippleTest, BurstsStaggeredRingsThatGrowAndFade) {
     start(0);
     Ripple* r = Ripple::create();
