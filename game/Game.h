@@ -189,6 +189,7 @@ public:
 
 protected:
     Game();
+    friend pf::CreateAccess;
 
 private:
     void createTitle();

@@ -29,13 +29,7 @@ bool levelCompleteShowing() {
 }  // namespace
 
 Ripple* Ripple::create() {
-    Ripple* ripple = new Ripple();
-    if (!ripple->init()) {
-        delete ripple;
-        return nullptr;
-    }
-    ripple->autorelease();
-    return ripple;
+    return pf::create<Ripple>();
 }
 
 bool Ripple::init() {
