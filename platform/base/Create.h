@@ -4,9 +4,10 @@
 //   pf::create<T>(args...)                 new T(), then init(args...)
 //   pf::createWith<T>(initialise, args...) new T(), then initialise(object, args...): a member
 //                                          function (&T::initWithFile) or a callable taking T*
+//                                          (a lambda, for an overloaded init or extra set-up)
 //
-// The arguments are forwarded as given (references stay references, move-only values are
-// moved). When the initialiser returns false the object is deleted and the result is null;
+// The object is made with plain `new`, as everywhere in the platform. The arguments are
+// forwarded as given (references stay references, move-only values are moved). When the initialiser returns false the object is deleted and the result is null;
 // otherwise its first reference goes to the AutoreleasePool (the count stays at 1) and the
 // object is returned, exactly as a hand-written `create()` does.
 //
@@ -17,8 +18,9 @@
 //       Toast() = default;
 //       friend pf::CreateAccess;
 //
-// Friendship is not inherited: each such class names it itself. A member function passed to
-// `createWith` needs no friendship, since the `create()` that names it already has access.
+// Friendship is not inherited: each such class names it itself. A non-public `initWith...`
+// handed to `createWith` as `&T::initWith...` needs nothing more: the `create()` that names it
+// has access, and calling through the pointer does not check again.
 
 #include <functional>
 #include <type_traits>
