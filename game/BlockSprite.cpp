@@ -28,13 +28,7 @@ const pf::Vec2 kShadowHeld(12, 16);
 }  // namespace
 
 BlockSprite* BlockSprite::create(const Block& block) {
-    BlockSprite* sprite = new BlockSprite();
-    if (!sprite->init(block)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return pf::create<BlockSprite>(block);
 }
 
 BlockSprite::~BlockSprite() = default;

@@ -111,6 +111,7 @@ public:
 
 protected:
     BlockSprite() = default;
+    friend pf::CreateAccess;
 
 private:
     void placeWater();

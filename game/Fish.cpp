@@ -61,13 +61,7 @@ const Fish::SwimPath& Fish::getSwimPath(int index) {
 }
 
 Fish* Fish::create() {
-    Fish* fish = new Fish();
-    if (!fish->init()) {
-        delete fish;
-        return nullptr;
-    }
-    fish->autorelease();
-    return fish;
+    return pf::create<Fish>();
 }
 
 bool Fish::init() {

@@ -65,6 +65,7 @@ public:
 
 private:
     Fish() = default;
+    friend pf::CreateAccess;
 
     pf::Vec2 previous_;  // the last position set; (0, 0) before the first
     kFishType type_ = kFishPlain;

@@ -71,24 +71,17 @@ Game::~Game() {
 
 pf::Scene* Game::createScene(int level, bool senior) {
     Game* game = Game::create(level, senior);
-    if (!game) return nullptr;
-    pf::Scene* scene = pf::Scene::create();
-    scene->addChild(game);
-    if (game->getMenu()) scene->addChild(game->getMenu(), 11);
+    pf::Scene* scene = pf::Scene::createHolding(game);
+    if (scene && game->getMenu()) scene->addChild(game->getMenu(), 11);
     return scene;
 }
 
 Game* Game::create(int level, bool senior) {
     Game* const previous = current;
-    Game* game = new Game();
-    if (!game->init(level, senior)) {
-        delete game;
-        // init made the new scene current; one that could not be built must not take that
-        // from the play scene that is still running.
-        current = previous;
-        return nullptr;
-    }
-    game->autorelease();
+    Game* game = pf::create<Game>(level, senior);
+    // init made the new scene current; one that could not be built must not take that
+    // from the play scene that is still running.
+    if (!game) current = previous;
     return game;
 }
 

@@ -192,6 +192,7 @@ public:
 
 protected:
     Game();
+    friend pf::CreateAccess;
 
 private:
     void createTitle();

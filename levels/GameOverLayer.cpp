@@ -88,13 +88,7 @@ pf::MenuItem* imageItem(const std::string& base, int tag, const pf::MenuItem::Ca
 }  // namespace
 
 GameOverLayer* GameOverLayer::create() {
-    auto* layer = new GameOverLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pf::create<GameOverLayer>();
 }
 
 GameOverLayer::~GameOverLayer() {

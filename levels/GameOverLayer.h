@@ -57,6 +57,7 @@ public:
 
 protected:
     GameOverLayer() = default;
+    friend pf::CreateAccess;
     // Builds the screen: the gift box alone, or the result, the buttons and (after any level
     // but the tutorial) the share panel and the skin tip; then the whole layer fades in.
     void build(bool giftBox);

@@ -31,21 +31,11 @@ constexpr float kThumbSeconds = 0.1f;
 }  // namespace
 
 pf::Scene* LevelChooser::createScene(bool senior) {
-    LevelChooser* layer = LevelChooser::create(senior);
-    if (!layer) return nullptr;
-    pf::Scene* scene = pf::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return pf::Scene::createHolding(LevelChooser::create(senior));
 }
 
 LevelChooser* LevelChooser::create(bool senior) {
-    LevelChooser* layer = new LevelChooser();
-    if (!layer->init(senior)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pf::create<LevelChooser>(senior);
 }
 
 bool LevelChooser::init(bool senior) {

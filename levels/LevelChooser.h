@@ -60,6 +60,7 @@ public:
 
 protected:
     LevelChooser() = default;
+    friend pf::CreateAccess;
 
     void createPages();
     void createScroller();

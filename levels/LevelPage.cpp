@@ -33,13 +33,7 @@ pf::LinearLayoutParameter* margins(float left, float top) {
 }  // namespace
 
 LevelPage* LevelPage::create(bool senior, int pageIndex) {
-    LevelPage* page = new LevelPage();
-    if (!page->init(senior, pageIndex)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return pf::create<LevelPage>(senior, pageIndex);
 }
 
 bool LevelPage::init(bool senior, int pageIndex) {

@@ -54,6 +54,7 @@ public:
 
 protected:
     LevelPage() = default;
+    friend pf::CreateAccess;
 
 private:
     int pageIndex_ = 0;

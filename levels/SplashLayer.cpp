@@ -65,21 +65,11 @@ pf::MenuItemSprite* frameItem(const std::string& normal, const std::string& pres
 }  // namespace
 
 pf::Scene* SplashLayer::createScene() {
-    SplashLayer* layer = SplashLayer::create();
-    if (!layer) return nullptr;
-    pf::Scene* scene = pf::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return pf::Scene::createHolding(SplashLayer::create());
 }
 
 SplashLayer* SplashLayer::create() {
-    SplashLayer* layer = new SplashLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pf::create<SplashLayer>();
 }
 
 bool SplashLayer::isSheetsLoaded() { return gSheetsLoaded; }

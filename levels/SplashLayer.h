@@ -80,6 +80,7 @@ public:
 
 protected:
     SplashLayer() = default;
+    friend pf::CreateAccess;
 
     void loadSheets();
     void createMenu();

@@ -33,13 +33,7 @@ bool levelCompleteShowing() { return panelQuery() && panelQuery()(); }
 void Ripple::setPanelQuery(std::function<bool()> query) { panelQuery() = std::move(query); }
 
 Ripple* Ripple::create() {
-    Ripple* ripple = new Ripple();
-    if (!ripple->init()) {
-        delete ripple;
-        return nullptr;
-    }
-    ripple->autorelease();
-    return ripple;
+    return pf::create<Ripple>();
 }
 
 bool Ripple::init() {

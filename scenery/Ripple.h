@@ -51,6 +51,7 @@ public:
 
 private:
     Ripple() = default;
+    friend pf::CreateAccess;
     pf::Vec2 chooseCentre() const;
 
     pf::Sprite* rings_[kRings] = {nullptr, nullptr, nullptr};  // children

@@ -29,13 +29,7 @@ RippleSprite* RippleSprite::create(const std::string& file) {
 }
 
 RippleSprite* RippleSprite::create(pf::Texture2D* texture) {
-    auto* sprite = new RippleSprite();
-    if (!sprite->initWithTexture(texture)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return pf::createWith<RippleSprite>(&RippleSprite::initWithTexture, texture);
 }
 
 RippleSprite::~RippleSprite() { clearRipples(); }

@@ -115,6 +115,7 @@ public:
 
 protected:
     RippleSprite() = default;
+    friend pf::CreateAccess;
 
 private:
     // Displaces rippleCoordinate_ by one ripple's wave (vertex pass of one ripple).

@@ -37,21 +37,11 @@ pf::Label* addLabel(pf::Node* parent, const std::string& text, float size, const
 }  // namespace
 
 pf::Scene* AboutLayer::createScene() {
-    AboutLayer* layer = AboutLayer::create();
-    if (!layer) return nullptr;
-    pf::Scene* scene = pf::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return pf::Scene::createHolding(AboutLayer::create());
 }
 
 AboutLayer* AboutLayer::create() {
-    AboutLayer* layer = new AboutLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pf::create<AboutLayer>();
 }
 
 bool AboutLayer::init() {

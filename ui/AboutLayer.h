@@ -42,6 +42,7 @@ public:
 
 protected:
     AboutLayer() = default;
+    friend pf::CreateAccess;
 
     void createMenu();
     // Row index of the game list: icon, title, divider and download button (tag 10 + index).

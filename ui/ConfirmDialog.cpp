@@ -13,13 +13,7 @@ const pf::Size kPanelSize(630, 485);
 
 ConfirmDialog* ConfirmDialog::create(const std::string& message, const std::string& leftLabel,
                                      const std::string& rightLabel, const Callback& callback) {
-    auto* dialog = new ConfirmDialog();
-    if (!dialog->init(message, leftLabel, rightLabel, callback)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pf::create<ConfirmDialog>(message, leftLabel, rightLabel, callback);
 }
 
 ConfirmDialog* ConfirmDialog::create(const std::string& message, const std::string& label) {

@@ -44,6 +44,7 @@ public:
 
 protected:
     ConfirmDialog() = default;
+    friend pf::CreateAccess;
 
     Callback callback_;
 };

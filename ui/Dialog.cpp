@@ -17,13 +17,7 @@ const pf::Rect kPanelInsets(10, 10, 7, 7);
 }  // namespace
 
 Dialog* Dialog::create(const pf::Size& panelSize) {
-    auto* dialog = new Dialog();
-    if (!dialog->init(panelSize)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pf::create<Dialog>(panelSize);
 }
 
 bool Dialog::init(const pf::Size& size) {

@@ -60,6 +60,7 @@ public:
 
 protected:
     Dialog() = default;
+    friend pf::CreateAccess;
     // Where the panel waits below the screen.
     pf::Vec2 hiddenPanelPosition() const;
 

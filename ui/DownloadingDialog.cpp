@@ -37,13 +37,7 @@ bool DownloadingDialog::isShowing() {
 }
 
 DownloadingDialog* DownloadingDialog::create() {
-    auto* dialog = new DownloadingDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pf::create<DownloadingDialog>();
 }
 
 bool DownloadingDialog::init() {

@@ -24,4 +24,5 @@ public:
 
 protected:
     DownloadingDialog() = default;
+    friend pf::CreateAccess;
 };

@@ -34,13 +34,7 @@ void showPicture(pf::Sprite* sprite, const std::string& name) {
 KovButton* KovButton::create() { return create(std::string()); }
 
 KovButton* KovButton::create(const std::string& iconName) {
-    auto* button = new KovButton();
-    if (!button->init(iconName)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return pf::create<KovButton>(iconName);
 }
 
 bool KovButton::init(const std::string& iconName) {

@@ -52,6 +52,7 @@ public:
 
 protected:
     KovButton() = default;
+    friend pf::CreateAccess;
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;

@@ -4,13 +4,7 @@
 #include "platform/scene/LayerColor.h"
 
 MenuItemColor* MenuItemColor::create(const pf::Color4B& color, float width, float height) {
-    auto* item = new MenuItemColor();
-    if (!item->init(color, width, height)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return pf::create<MenuItemColor>(color, width, height);
 }
 
 bool MenuItemColor::init(const pf::Color4B& color, float width, float height) {

@@ -44,6 +44,7 @@ public:
 
 protected:
     MenuItemColor() = default;
+    friend pf::CreateAccess;
     // Applies the colours of the current state.
     void updateColor();
 

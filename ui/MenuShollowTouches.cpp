@@ -1,13 +1,7 @@
 #include "ui/MenuShollowTouches.h"
 
 MenuShollowTouches* MenuShollowTouches::create() {
-    auto* menu = new MenuShollowTouches();
-    if (!menu->init()) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return pf::create<MenuShollowTouches>();
 }
 
 bool MenuShollowTouches::onTouchBegan(pf::Touch* touch, pf::Event* event) {

@@ -19,4 +19,5 @@ public:
 
 protected:
     MenuShollowTouches() = default;
+    friend pf::CreateAccess;
 };

@@ -29,13 +29,7 @@ const pf::Rect kButtonInsets(25, 25, 6, 6);
 }  // namespace
 
 QuitDialog* QuitDialog::create() {
-    auto* dialog = new QuitDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pf::create<QuitDialog>();
 }
 
 void QuitDialog::show() {

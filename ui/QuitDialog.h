@@ -41,6 +41,7 @@ public:
 
 protected:
     QuitDialog() = default;
+    friend pf::CreateAccess;
     void onKeyReleased(pf::KeyCode key, pf::Event* event);
 
     pf::Node* container_ = nullptr;  // child: everything but the dim

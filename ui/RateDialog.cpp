@@ -7,13 +7,7 @@
 #include "ui/Strings.h"
 
 RateDialog* RateDialog::create() {
-    auto* dialog = new RateDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pf::create<RateDialog>();
 }
 
 void RateDialog::show() {

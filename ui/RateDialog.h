@@ -20,4 +20,5 @@ public:
 
 protected:
     RateDialog() = default;
+    friend pf::CreateAccess;
 };

@@ -60,13 +60,7 @@ void SettingLayer::show() {
 }
 
 SettingLayer* SettingLayer::create() {
-    SettingLayer* layer = new SettingLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pf::create<SettingLayer>();
 }
 
 bool SettingLayer::init() {

@@ -71,6 +71,7 @@ public:
 
 protected:
     SettingLayer() = default;
+    friend pf::CreateAccess;
 
     void createBg();
     void createMenu();

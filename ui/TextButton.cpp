@@ -23,13 +23,7 @@ const char* TextButton::styleName(int style) {
 }
 
 TextButton* TextButton::create(int style, const pf::Size& size, const std::string& caption) {
-    auto* button = new TextButton();
-    if (!button->init(style, size, caption)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return pf::create<TextButton>(style, size, caption);
 }
 
 bool TextButton::init(int style, const pf::Size& size, const std::string& caption) {

@@ -41,6 +41,7 @@ public:
 
 protected:
     TextButton() = default;
+    friend pf::CreateAccess;
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;

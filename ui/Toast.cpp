@@ -23,13 +23,7 @@ void Toast::show(const std::string& text) {
 }
 
 Toast* Toast::create(const std::string& text) {
-    auto* toast = new Toast();
-    if (!toast->init(text)) {
-        delete toast;
-        return nullptr;
-    }
-    toast->autorelease();
-    return toast;
+    return pf::create<Toast>(text);
 }
 
 bool Toast::init(const std::string& text) {

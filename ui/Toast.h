@@ -30,6 +30,7 @@ public:
 
 protected:
     Toast() = default;
+    friend pf::CreateAccess;
 
     pf::Node* background_ = nullptr;  // child
 };

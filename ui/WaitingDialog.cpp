@@ -33,13 +33,7 @@ bool WaitingDialog::isShowing() {
 }
 
 WaitingDialog* WaitingDialog::create(int style) {
-    auto* dialog = new WaitingDialog();
-    if (!dialog->init(style)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return pf::create<WaitingDialog>(style);
 }
 
 bool WaitingDialog::init(int style) {

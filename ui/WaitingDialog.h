@@ -35,4 +35,5 @@ public:
 
 protected:
     WaitingDialog() = default;
+    friend pf::CreateAccess;
 };

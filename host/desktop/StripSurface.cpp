@@ -5,13 +5,7 @@
 #include "platform/render/Renderer.h"
 
 StripSurface* StripSurface::create(pf::Texture2D* texture, int columns, int rows) {
-    StripSurface* s = new StripSurface();
-    if (!s->initWithTexture(texture, columns, rows)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return pf::createWith<StripSurface>(&StripSurface::initWithTexture, texture, columns, rows);
 }
 
 bool StripSurface::initWithTexture(pf::Texture2D* texture, int columns, int rows) {

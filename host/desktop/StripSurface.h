@@ -30,6 +30,7 @@ public:
 
 private:
     StripSurface() = default;
+    friend pf::CreateAccess;
     bool initWithTexture(pf::Texture2D* texture, int columns, int rows);
 
     pf::RefPtr<pf::Texture2D> texture_;

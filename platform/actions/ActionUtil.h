@@ -1,22 +1,11 @@
 #pragma once
-// Helpers shared by the action sources (not part of the public API): autoreleased creation
-// from an initialiser, and interpolation that lands exactly on the end value at t = 1.
+// Helpers shared by the action sources (not part of the public API): interpolation that
+// lands exactly on the end value at t = 1.
 
 #include "platform/base/Vec2.h"
 
 namespace pf {
 namespace action_util {
-
-template <typename T, typename Init>
-T* make(Init&& init) {
-    T* action = new T();
-    if (!init(action)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
 
 inline float lerp(float from, float to, float t) {
     return t >= 1 ? to : from + (to - from) * t;

@@ -8,13 +8,7 @@
 namespace pf {
 
 Animate* Animate::create(Animation* animation) {
-    auto* a = new Animate();
-    if (!a->initWithAnimation(animation)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return pf::createWith<Animate>(&Animate::initWithAnimation, animation);
 }
 
 bool Animate::initWithAnimation(Animation* animation) {

@@ -1,12 +1,12 @@
 #include "platform/actions/BezierBy.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
-    return action_util::make<BezierBy>([&](BezierBy* a) { return a->initWithDuration(duration, config); });
+    return pf::createWith<BezierBy>([&](BezierBy* a) { return a->initWithDuration(duration, config); });
 }
 
 bool BezierBy::initWithDuration(float duration, const BezierConfig& config) {

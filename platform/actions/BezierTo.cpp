@@ -1,12 +1,12 @@
 #include "platform/actions/BezierTo.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
-    return action_util::make<BezierTo>([&](BezierTo* a) {
+    return pf::createWith<BezierTo>([&](BezierTo* a) {
         a->absolute_ = config;
         return a->initWithDuration(duration, config);
     });

@@ -1,12 +1,12 @@
 #include "platform/actions/CallFunc.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/base/RefPtr.h"
 
 namespace pf {
 
 CallFunc* CallFunc::create(const std::function<void()>& fn) {
-    return action_util::make<CallFunc>([&](CallFunc* a) {
+    return pf::createWith<CallFunc>([&](CallFunc* a) {
         a->fn_ = fn;
         return true;
     });

@@ -1,11 +1,11 @@
 #include "platform/actions/DelayTime.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 DelayTime* DelayTime::create(float duration) {
-    return action_util::make<DelayTime>([&](DelayTime* a) { return a->initWithDuration(duration); });
+    return pf::createWith<DelayTime>([&](DelayTime* a) { return a->initWithDuration(duration); });
 }
 
 DelayTime* DelayTime::clone() const {

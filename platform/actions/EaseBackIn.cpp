@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/EaseBackOut.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 EaseBackIn* EaseBackIn::create(ActionInterval* action) {
-    return action_util::make<EaseBackIn>([&](EaseBackIn* a) { return a->initWithAction(action); });
+    return pf::createWith<EaseBackIn>([&](EaseBackIn* a) { return a->initWithAction(action); });
 }
 
 EaseBackIn* EaseBackIn::clone() const {

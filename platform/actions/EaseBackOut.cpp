@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/EaseBackIn.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-    return action_util::make<EaseBackOut>([&](EaseBackOut* a) { return a->initWithAction(action); });
+    return pf::createWith<EaseBackOut>([&](EaseBackOut* a) { return a->initWithAction(action); });
 }
 
 EaseBackOut* EaseBackOut::clone() const {

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/EaseOut.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    return action_util::make<EaseIn>([&](EaseIn* a) {
+    return pf::createWith<EaseIn>([&](EaseIn* a) {
         a->rate_ = rate;
         return a->initWithAction(action);
     });

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    return action_util::make<EaseInOut>([&](EaseInOut* a) {
+    return pf::createWith<EaseInOut>([&](EaseInOut* a) {
         a->rate_ = rate;
         return a->initWithAction(action);
     });

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/EaseIn.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    return action_util::make<EaseOut>([&](EaseOut* a) {
+    return pf::createWith<EaseOut>([&](EaseOut* a) {
         a->rate_ = rate;
         return a->initWithAction(action);
     });

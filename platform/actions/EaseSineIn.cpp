@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/EaseSineOut.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 EaseSineIn* EaseSineIn::create(ActionInterval* action) {
-    return action_util::make<EaseSineIn>([&](EaseSineIn* a) { return a->initWithAction(action); });
+    return pf::createWith<EaseSineIn>([&](EaseSineIn* a) { return a->initWithAction(action); });
 }
 
 EaseSineIn* EaseSineIn::clone() const {

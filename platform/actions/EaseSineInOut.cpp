@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
-    return action_util::make<EaseSineInOut>([&](EaseSineInOut* a) { return a->initWithAction(action); });
+    return pf::createWith<EaseSineInOut>([&](EaseSineInOut* a) { return a->initWithAction(action); });
 }
 
 EaseSineInOut* EaseSineInOut::clone() const {

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/EaseSineIn.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 EaseSineOut* EaseSineOut::create(ActionInterval* action) {
-    return action_util::make<EaseSineOut>([&](EaseSineOut* a) { return a->initWithAction(action); });
+    return pf::createWith<EaseSineOut>([&](EaseSineOut* a) { return a->initWithAction(action); });
 }
 
 EaseSineOut* EaseSineOut::clone() const {

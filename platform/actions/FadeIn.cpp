@@ -1,12 +1,12 @@
 #include "platform/actions/FadeIn.h"
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/FadeOut.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 FadeIn* FadeIn::create(float duration) {
-    return action_util::make<FadeIn>([&](FadeIn* a) { return a->initWithDuration(duration, 255); });
+    return pf::createWith<FadeIn>([&](FadeIn* a) { return a->initWithDuration(duration, 255); });
 }
 
 FadeIn* FadeIn::clone() const {

@@ -1,12 +1,12 @@
 #include "platform/actions/FadeOut.h"
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/FadeIn.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 FadeOut* FadeOut::create(float duration) {
-    return action_util::make<FadeOut>([&](FadeOut* a) { return a->initWithDuration(duration, 0); });
+    return pf::createWith<FadeOut>([&](FadeOut* a) { return a->initWithDuration(duration, 0); });
 }
 
 FadeOut* FadeOut::clone() const {

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return action_util::make<FadeTo>([&](FadeTo* a) { return a->initWithDuration(duration, opacity); });
+    return pf::createWith<FadeTo>([&](FadeTo* a) { return a->initWithDuration(duration, opacity); });
 }
 
 bool FadeTo::initWithDuration(float duration, uint8_t opacity) {

@@ -1,13 +1,13 @@
 #include "platform/actions/Hide.h"
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/Show.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 Hide* Hide::create() {
-    return action_util::make<Hide>([](const Hide*) { return true; });
+    return pf::createWith<Hide>([](const Hide*) { return true; });
 }
 
 Hide* Hide::clone() const {

@@ -1,12 +1,12 @@
 #include "platform/actions/MoveBy.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    return action_util::make<MoveBy>([&](MoveBy* a) { return a->initWithDuration(duration, delta); });
+    return pf::createWith<MoveBy>([&](MoveBy* a) { return a->initWithDuration(duration, delta); });
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {

@@ -1,12 +1,13 @@
 #include "platform/actions/MoveTo.h"
 
 #include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return action_util::make<MoveTo>([&](MoveTo* a) { return a->initWithDuration(duration, position); });
+    return pf::createWith<MoveTo>([&](MoveTo* a) { return a->initWithDuration(duration, position); });
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& position) {

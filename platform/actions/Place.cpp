@@ -1,12 +1,12 @@
 #include "platform/actions/Place.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 Place* Place::create(const Vec2& position) {
-    return action_util::make<Place>([&](Place* a) {
+    return pf::createWith<Place>([&](Place* a) {
         a->position_ = position;
         return true;
     });

@@ -1,13 +1,13 @@
 #include "platform/actions/RemoveSelf.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/base/RefPtr.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    return action_util::make<RemoveSelf>([&](RemoveSelf* a) {
+    return pf::createWith<RemoveSelf>([&](RemoveSelf* a) {
         a->cleanup_ = cleanup;
         return true;
     });

@@ -1,11 +1,11 @@
 #include "platform/actions/Repeat.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-    return action_util::make<Repeat>([&](Repeat* r) { return r->initWithAction(action, times); });
+    return pf::createWith<Repeat>([&](Repeat* r) { return r->initWithAction(action, times); });
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {

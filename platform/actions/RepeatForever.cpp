@@ -1,11 +1,11 @@
 #include "platform/actions/RepeatForever.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 
 namespace pf {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    return action_util::make<RepeatForever>([&](RepeatForever* r) { return r->initWithAction(action); });
+    return pf::createWith<RepeatForever>([&](RepeatForever* r) { return r->initWithAction(action); });
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {

@@ -1,12 +1,12 @@
 #include "platform/actions/RotateBy.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 RotateBy* RotateBy::create(float duration, float deltaAngle) {
-    return action_util::make<RotateBy>(
+    return pf::createWith<RotateBy>(
         [&](RotateBy* a) { return a->initWithDuration(duration, deltaAngle); });
 }
 

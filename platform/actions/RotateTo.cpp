@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 RotateTo* RotateTo::create(float duration, float angle) {
-    return action_util::make<RotateTo>([&](RotateTo* a) { return a->initWithDuration(duration, angle); });
+    return pf::createWith<RotateTo>([&](RotateTo* a) { return a->initWithDuration(duration, angle); });
 }
 
 bool RotateTo::initWithDuration(float duration, float angle) {

@@ -1,6 +1,6 @@
 #include "platform/actions/ScaleBy.h"
 
-#include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
@@ -10,7 +10,7 @@ ScaleBy* ScaleBy::create(float duration, float scale) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
-    return action_util::make<ScaleBy>([&](ScaleBy* a) {
+    return pf::createWith<ScaleBy>([&](ScaleBy* a) {
         a->byX_ = scaleX;
         a->byY_ = scaleY;
         return a->initWithDuration(duration, scaleX, scaleY);

@@ -1,6 +1,7 @@
 #include "platform/actions/ScaleTo.h"
 
 #include "platform/actions/ActionUtil.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
@@ -10,7 +11,7 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return action_util::make<ScaleTo>(
+    return pf::createWith<ScaleTo>(
         [&](ScaleTo* a) { return a->initWithDuration(duration, scaleX, scaleY); });
 }
 

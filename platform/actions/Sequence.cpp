@@ -1,13 +1,13 @@
 #include "platform/actions/Sequence.h"
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/RepeatForever.h"
+#include "platform/base/Create.h"
 #include "platform/base/Log.h"
 
 namespace pf {
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    return action_util::make<Sequence>([&](Sequence* s) { return s->initWithActions(actions); });
+    return pf::createWith<Sequence>([&](Sequence* s) { return s->initWithActions(actions); });
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {

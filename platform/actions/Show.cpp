@@ -1,13 +1,13 @@
 #include "platform/actions/Show.h"
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/Hide.h"
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace pf {
 
 Show* Show::create() {
-    return action_util::make<Show>([](const Show*) { return true; });
+    return pf::createWith<Show>([](const Show*) { return true; });
 }
 
 Show* Show::clone() const {

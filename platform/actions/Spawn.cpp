@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/actions/ActionUtil.h"
 #include "platform/actions/RepeatForever.h"
+#include "platform/base/Create.h"
 #include "platform/base/Log.h"
 
 namespace pf {
 
 Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    return action_util::make<Spawn>([&](Spawn* s) { return s->initWithActions(actions); });
+    return pf::createWith<Spawn>([&](Spawn* s) { return s->initWithActions(actions); });
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {

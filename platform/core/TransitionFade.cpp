@@ -10,13 +10,7 @@
 namespace pf {
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    auto* t = new TransitionFade();
-    if (!t->initWithDuration(duration, scene, color)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return pf::createWith<TransitionFade>(&TransitionFade::initWithDuration, duration, scene, color);
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene) {

@@ -9,13 +9,8 @@ namespace pf {
 ClippingNode* ClippingNode::create() { return create(nullptr); }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-    auto* node = new ClippingNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->setStencil(stencil);
-    node->autorelease();
+    ClippingNode* node = pf::create<ClippingNode>();
+    if (node) node->setStencil(stencil);
     return node;
 }
 

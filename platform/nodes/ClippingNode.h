@@ -35,6 +35,7 @@ public:
 
 protected:
     ClippingNode() = default;
+    friend CreateAccess;
 
 private:
     RefPtr<Node> stencil_;

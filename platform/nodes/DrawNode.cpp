@@ -19,13 +19,8 @@ uint8_t mul(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 
 }  // namespace
 
 DrawNode* DrawNode::create(float defaultLineWidth) {
-    auto* node = new DrawNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->setLineWidth(defaultLineWidth);
-    node->autorelease();
+    DrawNode* node = pf::create<DrawNode>();
+    if (node) node->setLineWidth(defaultLineWidth);
     return node;
 }
 

@@ -53,6 +53,7 @@ public:
 
 protected:
     DrawNode() = default;
+    friend CreateAccess;
 
 private:
     void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4F& color);

@@ -10,13 +10,7 @@
 namespace pf {
 
 Label* Label::create() {
-    auto* label = new Label();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return pf::create<Label>();
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,

@@ -77,6 +77,7 @@ public:
 
 protected:
     Label() = default;
+    friend CreateAccess;
     void relayout();
     void layoutSystemFont();
     void layoutCharMap();

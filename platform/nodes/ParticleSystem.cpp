@@ -39,23 +39,11 @@ uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255)); }
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* ps = new ParticleSystem();
-    if (!ps->initWithFile(plistFile)) {
-        delete ps;
-        return nullptr;
-    }
-    ps->autorelease();
-    return ps;
+    return pf::createWith<ParticleSystem>(&ParticleSystem::initWithFile, plistFile);
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {
-    auto* ps = new ParticleSystem();
-    if (!ps->initWithTotalParticles(totalParticles)) {
-        delete ps;
-        return nullptr;
-    }
-    ps->autorelease();
-    return ps;
+    return pf::createWith<ParticleSystem>(&ParticleSystem::initWithTotalParticles, totalParticles);
 }
 
 bool ParticleSystem::initWithTotalParticles(int totalParticles) {

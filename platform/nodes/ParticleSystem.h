@@ -132,6 +132,7 @@ public:
 
 protected:
     ParticleSystem() = default;
+    friend CreateAccess;
 
 private:
     struct Particle {

@@ -16,13 +16,7 @@ constexpr int kMaxSide = 8192;
 }
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* rt = new RenderTexture();
-    if (!rt->initWithSize(width, height)) {
-        delete rt;
-        return nullptr;
-    }
-    rt->autorelease();
-    return rt;
+    return pf::createWith<RenderTexture>(&RenderTexture::initWithSize, width, height);
 }
 
 bool RenderTexture::initWithSize(int width, int height) {

@@ -57,6 +57,7 @@ public:
 
 protected:
     RenderTexture() = default;
+    friend CreateAccess;
     ~RenderTexture() override;
     bool initWithSize(int width, int height);
 

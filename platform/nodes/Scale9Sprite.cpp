@@ -11,13 +11,7 @@
 namespace pf {
 
 Scale9Sprite* Scale9Sprite::create() {
-    auto* s = new Scale9Sprite();
-    if (!s->init()) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return pf::create<Scale9Sprite>();
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
@@ -31,13 +25,7 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInset
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    auto* s = new Scale9Sprite();
-    if (!s->initWithSpriteFrame(frame, capInsets)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return pf::createWith<Scale9Sprite>(&Scale9Sprite::initWithSpriteFrame, frame, capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {

@@ -54,6 +54,7 @@ public:
 
 private:
     Scale9Sprite() = default;
+    friend CreateAccess;
     void rebuild();
 
     RefPtr<SpriteFrame> frame_;

@@ -8,26 +8,12 @@
 
 namespace pf {
 
-namespace {
-
-template <typename Init>
-Sprite* make(Sprite* sprite, Init init) {
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-}  // namespace
-
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    return pf::create<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
+    return pf::createWith<Sprite>(&Sprite::initWithFile, file);
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
@@ -45,11 +31,11 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return pf::createWith<Sprite>(&Sprite::initWithTexture, texture, rect, rotated);
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return pf::createWith<Sprite>(&Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

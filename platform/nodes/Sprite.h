@@ -74,6 +74,7 @@ public:
 
 protected:
     Sprite() = default;
+    friend CreateAccess;
     void updateQuad();
 
 private:

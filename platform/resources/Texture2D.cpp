@@ -7,13 +7,7 @@
 namespace pf {
 
 Texture2D* Texture2D::createWithImage(const Image& image, PixelFormat format) {
-    auto* texture = new Texture2D();
-    if (!texture->initWithImage(image, format)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return pf::createWith<Texture2D>(&Texture2D::initWithImage, image, format);
 }
 
 Texture2D* Texture2D::createBlank(int width, int height, const Color4B& fill) {

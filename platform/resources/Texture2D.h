@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/Create.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Types.h"
 #include "platform/resources/Image.h"
@@ -59,6 +60,7 @@ public:
 
 protected:
     Texture2D() = default;
+    friend CreateAccess;
 
 private:
     int pixelsWide_ = 0;

@@ -5,13 +5,7 @@
 namespace pf {
 
 Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return pf::create<Layer>();
 }
 
 bool Layer::init() {

@@ -7,27 +7,14 @@
 
 namespace pf {
 
-namespace {
-template <typename... Args>
-LayerColor* make(Args... args) {
-    LayerColor* layer = new LayerColor();
-    if (!layer->initWithColor(args...)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-}  // namespace
-
 LayerColor* LayerColor::create(const Color4B& color) {
-    return make(color);
+    return pf::createWith<LayerColor>([&](LayerColor* l) { return l->initWithColor(color); });
 }
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return make(color, width, height);
+    return pf::createWith<LayerColor>([&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 LayerColor* LayerColor::create() {
-    return make(Color4B(0, 0, 0, 0));
+    return pf::create<LayerColor>();  // init(): transparent black
 }
 
 bool LayerColor::init() {

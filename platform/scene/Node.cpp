@@ -42,13 +42,7 @@ Node::~Node() {
 }
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return pf::create<Node>();
 }
 
 bool Node::init() {

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Create.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Types.h"
 
@@ -225,6 +226,7 @@ public:
 
 protected:
     Node();
+    friend CreateAccess;
 
 private:
     void insertChild(Node* child, int z);

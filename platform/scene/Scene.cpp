@@ -5,12 +5,13 @@
 namespace pf {
 
 Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
+    return pf::create<Scene>();
+}
+
+Scene* Scene::createHolding(Node* content) {
+    if (content == nullptr) return nullptr;
+    Scene* scene = create();
+    scene->addChild(content);
     return scene;
 }
 

@@ -10,13 +10,7 @@
 namespace pf {
 
 Button* Button::create() {
-    auto* b = new Button();
-    if (!b->init()) {
-        delete b;
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
+    return pf::create<Button>();
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,

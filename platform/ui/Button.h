@@ -58,6 +58,7 @@ public:
 
 protected:
     Button() = default;
+    friend CreateAccess;
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;

@@ -5,13 +5,8 @@ namespace pf {
 HBox* HBox::create() { return create(Size::ZERO); }
 
 HBox* HBox::create(const Size& size) {
-    auto* box = new HBox();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->setContentSize(size);
-    box->autorelease();
+    HBox* box = pf::create<HBox>();
+    if (box) box->setContentSize(size);
     return box;
 }
 

@@ -15,6 +15,7 @@ public:
 
 protected:
     HBox() = default;
+    friend CreateAccess;
 };
 
 }  // namespace pf

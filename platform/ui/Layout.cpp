@@ -42,13 +42,7 @@ void solidRect(Renderer& renderer, const AffineTransform& t, const Size& size, c
 }  // namespace
 
 Layout* Layout::create() {
-    auto* layout = new Layout();
-    if (!layout->init()) {
-        delete layout;
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return pf::create<Layout>();
 }
 
 bool Layout::init() {

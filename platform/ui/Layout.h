@@ -52,6 +52,7 @@ public:
 
 protected:
     Layout() = default;
+    friend CreateAccess;
     void onSizeChanged() override;
     // Children in their visiting order, with the stencil drawn first when clipping.
     void visitClipped(Renderer& renderer, const AffineTransform& parentTransform);

@@ -9,13 +9,7 @@
 namespace pf {
 
 ListView* ListView::create() {
-    auto* list = new ListView();
-    if (!list->init()) {
-        delete list;
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
+    return pf::create<ListView>();
 }
 
 bool ListView::init() {

@@ -45,6 +45,7 @@ public:
 
 protected:
     ListView() = default;
+    friend CreateAccess;
 
 private:
     std::vector<Widget*> items_;  // children of the inner container

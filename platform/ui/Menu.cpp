@@ -12,13 +12,7 @@ namespace pf {
 Menu* Menu::create() { return createWithArray({}); }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return pf::createWith<Menu>(&Menu::initWithArray, items);
 }
 
 bool Menu::init() { return initWithArray({}); }

@@ -64,6 +64,7 @@ public:
 
 protected:
     Menu() = default;
+    friend CreateAccess;
 
 private:
     RefPtr<MenuItem> selectedItem_;

@@ -9,13 +9,7 @@ namespace pf {
 MenuItem* MenuItem::create() { return create(Callback()); }
 
 MenuItem* MenuItem::create(const Callback& callback) {
-    auto* item = new MenuItem();
-    if (!item->initWithCallback(callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return pf::createWith<MenuItem>(&MenuItem::initWithCallback, callback);
 }
 
 bool MenuItem::initWithCallback(const Callback& callback) {

@@ -36,6 +36,7 @@ public:
 
 protected:
     MenuItem() = default;
+    friend CreateAccess;
 
     Callback callback_;
     bool enabled_ = true;

@@ -20,27 +20,19 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, const Callback& callback) {
-    auto* item = new MenuItemImage();
-    if (!item->initWithNormalSprite(spriteFromFile(normalFile), spriteFromFile(selectedFile),
-                                    spriteFromFile(disabledFile), callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return pf::createWith<MenuItemImage>([&](MenuItemImage* item) {
+        return item->initWithNormalSprite(spriteFromFile(normalFile), spriteFromFile(selectedFile),
+                                          spriteFromFile(disabledFile), callback);
+    });
 }
 
 MenuItemImage* MenuItemImage::createWithFrameNames(const std::string& normalFrame,
                                                    const std::string& selectedFrame,
                                                    const std::string& disabledFrame, const Callback& callback) {
-    auto* item = new MenuItemImage();
-    if (!item->initWithNormalSprite(spriteFromFrame(normalFrame), spriteFromFrame(selectedFrame),
-                                    spriteFromFrame(disabledFrame), callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return pf::createWith<MenuItemImage>([&](MenuItemImage* item) {
+        return item->initWithNormalSprite(spriteFromFrame(normalFrame), spriteFromFrame(selectedFrame),
+                                          spriteFromFrame(disabledFrame), callback);
+    });
 }
 
 void MenuItemImage::setNormalSpriteFrame(const std::string& frameName) {

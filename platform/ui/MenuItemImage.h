@@ -27,6 +27,7 @@ public:
 
 protected:
     MenuItemImage() = default;
+    friend CreateAccess;
 };
 
 }  // namespace pf

@@ -7,13 +7,7 @@ namespace pf {
 MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, Callback()); }
 
 MenuItemLabel* MenuItemLabel::create(Node* label, const Callback& callback) {
-    auto* item = new MenuItemLabel();
-    if (!item->initWithLabel(label, callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return pf::createWith<MenuItemLabel>(&MenuItemLabel::initWithLabel, label, callback);
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, const Callback& callback) {

@@ -26,6 +26,7 @@ public:
 
 protected:
     MenuItemLabel() = default;
+    friend CreateAccess;
 
 private:
     Node* label_ = nullptr;  // child

@@ -10,13 +10,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const Callb
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        const Callback& callback) {
-    auto* item = new MenuItemSprite();
-    if (!item->initWithNormalSprite(normal, selected, disabled, callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return pf::createWith<MenuItemSprite>(&MenuItemSprite::initWithNormalSprite, normal, selected, disabled,
+                                          callback);
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,

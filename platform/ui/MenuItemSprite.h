@@ -29,6 +29,7 @@ public:
 
 protected:
     MenuItemSprite() = default;
+    friend CreateAccess;
     void updateImagesVisibility();
 
 private:

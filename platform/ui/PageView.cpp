@@ -17,13 +17,7 @@ constexpr float kSettleSeconds = 0.3f;
 }  // namespace
 
 PageView* PageView::create() {
-    auto* view = new PageView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return pf::create<PageView>();
 }
 
 bool PageView::init() {

@@ -49,6 +49,7 @@ public:
 
 protected:
     PageView() = default;
+    friend CreateAccess;
     void handlePress(const Vec2& location) override;
     void handleRelease() override;
     void onAutoScrollEnded() override;

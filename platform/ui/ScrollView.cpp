@@ -20,13 +20,7 @@ constexpr float kInertiaSeconds = 0.6f;
 }  // namespace
 
 ScrollView* ScrollView::create() {
-    auto* view = new ScrollView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return pf::create<ScrollView>();
 }
 
 bool ScrollView::init() {

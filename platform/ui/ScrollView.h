@@ -84,6 +84,7 @@ public:
 
 protected:
     ScrollView() = default;
+    friend CreateAccess;
 
     void onSizeChanged() override;
     virtual void handlePress(const Vec2& location);

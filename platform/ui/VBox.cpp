@@ -5,13 +5,8 @@ namespace pf {
 VBox* VBox::create() { return create(Size::ZERO); }
 
 VBox* VBox::create(const Size& size) {
-    auto* box = new VBox();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->setContentSize(size);
-    box->autorelease();
+    VBox* box = pf::create<VBox>();
+    if (box) box->setContentSize(size);
     return box;
 }
 

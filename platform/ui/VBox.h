@@ -15,6 +15,7 @@ public:
 
 protected:
     VBox() = default;
+    friend CreateAccess;
 };
 
 }  // namespace pf

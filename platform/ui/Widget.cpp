@@ -11,13 +11,7 @@
 namespace pf {
 
 Widget* Widget::create() {
-    auto* w = new Widget();
-    if (!w->init()) {
-        delete w;
-        return nullptr;
-    }
-    w->autorelease();
-    return w;
+    return pf::create<Widget>();
 }
 
 bool Widget::init() {

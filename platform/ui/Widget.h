@@ -85,6 +85,7 @@ public:
 
 protected:
     Widget() = default;
+    friend CreateAccess;
 
     virtual void onPressStateChanged(PressState state);
     virtual void onPressStateChangedToNormal() {}

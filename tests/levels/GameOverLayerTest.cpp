@@ -41,14 +41,11 @@ namespace {
 class GiftBoxLayer : public GameOverLayer {
 public:
     static GiftBoxLayer* create() {
-        auto* layer = new GiftBoxLayer();
-        if (!layer->Layer::init() || !Game::current) {
-            delete layer;
-            return nullptr;
-        }
-        layer->build(true);
-        layer->autorelease();
-        return layer;
+        return pf::createWith<GiftBoxLayer>([](GiftBoxLayer* layer) {
+            if (!layer->Layer::init() || !Game::current) return false;
+            layer->build(true);
+            return true;
+        });
     }
 };
 
