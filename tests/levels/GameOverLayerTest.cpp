@@ -31,6 +31,7 @@
 #include "platform/ui/MenuItemSprite.h"
 #include "shop/IapManager.h"
 #include "shop/SkinManager.h"
+#include "tests/harness/GameStores.h"
 #include "tests/harness/RecordingHost.h"
 #include "tests/harness/TestHarness.h"
 #include "ui/KovButton.h"
@@ -60,16 +61,9 @@ protected:
         options.designSize = pf::Size(w, h);
         harness_ = std::make_unique<pftest::TestHarness>(options);
         Rovav::setHost(&host_);
-        SecureSettings::unload();
-        pf::UserDefault::getInstance()->reload();
-        IapManager::getInstance()->invalidateCache();
-        SkinManager::getInstance()->resetTrials();
-        Sounds::reset();
+        resetGameStores();
         SecureSettings::setInt("skin", skin);
-        LevelManager* lm = LevelManager::getInstance();
-        lm->loadLevels();
-        lm->loadFinishStates();
-        lm->loadUsedSteps();
+        LevelManager::getInstance()->loadLevels();
         sheets_ = {"res/main.plist", "res/en.plist", SkinManager::getInstance()->getSkin(skin).plist};
         for (const std::string& s : sheets_)
             ASSERT_TRUE(pf::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(s)) << s;
@@ -80,9 +74,7 @@ protected:
         for (const std::string& s : sheets_) pf::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(s);
         harness_.reset();
         Rovav::setHost(nullptr);
-        SecureSettings::unload();
-        SkinManager::getInstance()->resetTrials();
-        Sounds::reset();
+        resetGameStores();
     }
 
     void writeFile(const std::string& name, const std::string& text) {

@@ -10,9 +10,8 @@
 
 #include "qa/Autoplay.h"
 #include "app/AppDelegate.h"
-#include "app/SecureSettings.h"
 #include "game/LevelManager.h"
-#include "shop/IapManager.h"
+#include "tests/harness/GameStores.h"
 #include "tests/harness/TestHarness.h"
 
 namespace {
@@ -21,12 +20,8 @@ std::unique_ptr<pftest::TestHarness> startHarness() {
     pftest::HarnessOptions options;
     options.designSize = AppDelegate::designResolutionFor(options.frameSize.width, options.frameSize.height);
     auto harness = std::make_unique<pftest::TestHarness>(options);
-    SecureSettings::unload();
-    IapManager::getInstance()->invalidateCache();
-    LevelManager* levels = LevelManager::getInstance();
-    levels->loadLevels();
-    levels->loadFinishStates();
-    levels->loadUsedSteps();
+    resetGameStores();
+    LevelManager::getInstance()->loadLevels();
     return harness;
 }
 
