@@ -12,6 +12,8 @@ packages=(
   libstb-dev fonts-wqy-microhei
   # game: JSON, digests, HTTP
   libjsoncpp-dev libssl-dev libcurl4-openssl-dev
+  # command lines of the desktop program and the tools (header-only)
+  libcli11-dev
   # asset generator: vector drawing, fonts, MP3 encoding
   libcairo2-dev libpango1.0-dev libfontconfig-dev libmp3lame-dev
   # tests and benchmarks: GoogleTest, Google Benchmark, a JVM for the JNI host, Xvfb for screenshots

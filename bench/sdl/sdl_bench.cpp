@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/desktop/DemoScenes.h"
+#include "tests/scenes/DemoScenes.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"

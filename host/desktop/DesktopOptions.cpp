@@ -2,9 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdlib>
-#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -13,6 +14,7 @@ bool isDir(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Decimal only: "010" is ten, not eight.
 bool parseLong(const std::string& s, long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -33,132 +35,132 @@ bool parseDouble(const std::string& s, double& out) {
     return true;
 }
 
+// "540x960" (or "540X960"), each side 1 to 16384.
+bool readSize(const std::string& v, int& width, int& height) {
+    size_t x = v.find_first_of("xX");
+    long w = 0, h = 0;
+    if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) || w < 1 || h < 1 ||
+        w > 16384 || h > 16384)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool readNonNegative(const std::string& v, long& out) {
+    long n = 0;
+    if (!parseLong(v, n) || n < 0) return false;
+    out = n;
+    return true;
+}
+
+bool readSeconds(const std::string& v, double& out) {
+    double s = 0;
+    if (!parseDouble(v, s) || s < 0) return false;
+    out = s;
+    return true;
+}
+
+// A validator that reads each value of its flag with `read` (in command-line order, so the
+// last one stays); a value `read` refuses is an error saying what the flag wants.
+CLI::Validator reads(std::function<bool(const std::string&)> read, const std::string& wants) {
+    return CLI::Validator(
+        [read, wants](std::string& value) {
+            return read(value) ? std::string() : "wants " + wants + " (got \"" + value + "\")";
+        },
+        "");
+}
+
+// The table of the program's flags, bound to `o`.
+void describe(CLI::App& app, DesktopOptions& o) {
+    app.name("lumo");
+    app.set_help_flag();
+    app.allow_extras();  // the desktop host's flags
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.footer(
+        "Desktop host flags (--ads=on|off, --share=1,2, --login=on|off, --host-config=FILE, ...)\n"
+        "are passed on to the host.");
+
+    app.add_option("--size", "window size (default 450x800; the headless frame size too)")
+        ->type_name("WxH")
+        ->check(reads([&o](const std::string& v) { return readSize(v, o.width, o.height); },
+                      "WIDTHxHEIGHT, e.g. 450x800"));
+    app.add_flag("--headless", o.headless, "no window: frames stepped as fast as possible with dt 1/60");
+    app.add_option("--frames", "quit after N frames")
+        ->type_name("N")
+        ->check(reads([&o](const std::string& v) { return readNonNegative(v, o.frames); }, "a count of frames"));
+    app.add_option("--seconds", "quit after T seconds of game time")
+        ->type_name("T")
+        ->check(reads([&o](const std::string& v) { return readSeconds(v, o.seconds); }, "a number of seconds"));
+    app.add_option("--writable", o.writable, "the game's writable folder (default $XDG_DATA_HOME/lumo)")
+        ->type_name("DIR");
+    app.add_option("--assets", o.assets,
+                   "the packaged assets (default: assets/ next to the program,\n"
+                   "else the build's asset folder)")
+        ->type_name("DIR");
+    app.add_option("--lang", o.language, "device language: en, zh-Hans or zh-Hant")
+        ->type_name("L")
+        ->check(reads([](const std::string& v) { return v == "en" || v == "zh-Hans" || v == "zh-Hant"; },
+                      "en, zh-Hans or zh-Hant"));
+    app.add_option("--channel", o.channel, "the host's channel (e.g. Google, VIVO)")->type_name("NAME");
+    app.add_option("--seed", "seed of the random numbers")
+        ->type_name("N")
+        ->check(reads(
+            [&o](const std::string& v) {
+                long s = 0;
+                if (!readNonNegative(v, s)) return false;
+                o.hasSeed = true;
+                o.seed = static_cast<unsigned long>(s);
+                return true;
+            },
+            "a non-negative integer"));
+    app.add_option("--script", o.script,
+                   "input script; the program quits when it ends. Lines:\n"
+                   "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 SECONDS |\n"
+                   "  key back | dump FILE | screenshot FILE | solve\n"
+                   "(design units; screenshot needs a window; solve plays\n"
+                   "the running level's stored solution)")
+        ->type_name("FILE");
+    app.add_option("--demo", o.demo, "run a built-in scene: shapes, render-check, fade, bench")->type_name("NAME");
+    app.add_option("--autoplay", o.autoplay,
+                   "QA: solve levels A..B (numbers from 1) of the classic or\n"
+                   "senior pack with drags built from the stored solutions;\n"
+                   "one JSON line per level on stdout, exit 1 if one stays\n"
+                   "unsolved (a fresh scratch --writable unless one is given)")
+        ->type_name("PACK:A-B");
+    app.add_flag("--hint", o.autoplayHint, "with --autoplay: solve through the paid hint's replay");
+    app.add_flag("--startup-time", o.startupTime, "print the time from start to the first presented frame");
+    app.add_flag_callback("--no-vsync", [&o] { o.vsync = false; }, "do not wait for the display between frames");
+    app.add_flag("--fixed-dt", o.fixedDt,
+                 "in the window too, every frame advances 1/60 s of game\n"
+                 "time (repeatable runs, e.g. screenshots)");
+    app.add_flag("-h,--help", o.help, "this text");
+}
+
 }  // namespace
 
 bool DesktopOptions::parse(const std::vector<std::string>& args, std::string& error) {
-    for (size_t i = 1; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool hasInlineValue = false;
-        size_t eq = arg.find('=');
-        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasInlineValue = true;
-        }
-        auto needValue = [&](std::string& out) {
-            if (hasInlineValue) {
-                out = value;
-                return true;
-            }
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--help" || arg == "-h") {
-            help = true;
-        } else if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--startup-time") {
-            startupTime = true;
-        } else if (arg == "--no-vsync") {
-            vsync = false;
-        } else if (arg == "--fixed-dt") {
-            fixedDt = true;
-        } else if (arg == "--size") {
-            if (!needValue(v)) return false;
-            size_t x = v.find_first_of("xX");
-            long w = 0, h = 0;
-            if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) ||
-                w < 1 || h < 1 || w > 16384 || h > 16384) {
-                error = "--size wants WIDTHxHEIGHT, e.g. 450x800 (got \"" + v + "\")";
-                return false;
-            }
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
-        } else if (arg == "--frames") {
-            if (!needValue(v)) return false;
-            if (!parseLong(v, frames) || frames < 0) {
-                error = "--frames wants a count of frames (got \"" + v + "\")";
-                return false;
-            }
-        } else if (arg == "--seconds") {
-            if (!needValue(v)) return false;
-            if (!parseDouble(v, seconds) || seconds < 0) {
-                error = "--seconds wants a number of seconds (got \"" + v + "\")";
-                return false;
-            }
-        } else if (arg == "--writable") {
-            if (!needValue(writable)) return false;
-        } else if (arg == "--assets") {
-            if (!needValue(assets)) return false;
-        } else if (arg == "--lang") {
-            if (!needValue(v)) return false;
-            if (v != "en" && v != "zh-Hans" && v != "zh-Hant") {
-                error = "--lang wants en, zh-Hans or zh-Hant (got \"" + v + "\")";
-                return false;
-            }
-            language = v;
-        } else if (arg == "--channel") {
-            if (!needValue(channel)) return false;
-        } else if (arg == "--seed") {
-            if (!needValue(v)) return false;
-            long s = 0;
-            if (!parseLong(v, s) || s < 0) {
-                error = "--seed wants a non-negative integer (got \"" + v + "\")";
-                return false;
-            }
-            hasSeed = true;
-            seed = static_cast<unsigned long>(s);
-        } else if (arg == "--script") {
-            if (!needValue(script)) return false;
-        } else if (arg == "--demo") {
-            if (!needValue(demo)) return false;
-        } else if (arg == "--autoplay") {
-            if (!needValue(autoplay)) return false;
-        } else if (arg == "--hint") {
-            autoplayHint = true;
-        } else {
-            hostArgs.push_back(args[i]);
-        }
+    CLI::App app;
+    describe(app, *this);
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    if (!reversed.empty()) reversed.pop_back();
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
     }
+    const std::vector<std::string> rest = app.remaining();
+    hostArgs.insert(hostArgs.end(), rest.begin(), rest.end());
     return true;
 }
 
 std::string DesktopOptions::usage() {
-    return "usage: lumo [flags]\n"
-           "  --size WxH          window size (default 450x800; the headless frame size too)\n"
-           "  --headless          no window: frames stepped as fast as possible with dt 1/60\n"
-           "  --frames N          quit after N frames\n"
-           "  --seconds T         quit after T seconds of game time\n"
-           "  --writable DIR      the game's writable folder (default $XDG_DATA_HOME/lumo)\n"
-           "  --assets DIR        the packaged assets (default: assets/ next to the program,\n"
-           "                      else the build's asset folder)\n"
-           "  --lang L            device language: en, zh-Hans or zh-Hant\n"
-           "  --channel NAME      the host's channel (e.g. Google, VIVO)\n"
-           "  --seed N            seed of the random numbers\n"
-           "  --script FILE       input script; the program quits when it ends. Lines:\n"
-           "                        wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 SECONDS |\n"
-           "                        key back | dump FILE | screenshot FILE | solve\n"
-           "                      (design units; screenshot needs a window; solve plays\n"
-           "                      the running level's stored solution)\n"
-           "  --demo NAME         run a built-in scene: shapes, render-check, bench\n"
-           "  --autoplay PACK:A-B QA: solve levels A..B (numbers from 1) of the classic or\n"
-           "                      senior pack with drags built from the stored solutions;\n"
-           "                      one JSON line per level on stdout, exit 1 if one stays\n"
-           "                      unsolved (a fresh scratch --writable unless one is given)\n"
-           "  --hint              with --autoplay: solve through the paid hint's replay\n"
-           "  --startup-time      print the time from start to the first presented frame\n"
-           "  --no-vsync          do not wait for the display between frames\n"
-           "  --fixed-dt          in the window too, every frame advances 1/60 s of game\n"
-           "                      time (repeatable runs, e.g. screenshots)\n"
-           "  --help              this text\n"
-           "Desktop host flags (--ads=on|off, --share=1,2, --login=on|off, --host-config=FILE, ...)\n"
-           "are passed on to the host.\n";
+    DesktopOptions unused;
+    CLI::App app;
+    describe(app, unused);
+    return app.help();
 }
 
 std::string DesktopOptions::defaultWritableDir() {

@@ -1,11 +1,12 @@
 #pragma once
 // DesktopOptions: the command line of the desktop program `lumo`, parsed into values.
 //
-// Flags take their value as the next argument or after '=' (--size 540x960, --size=540x960).
-// Arguments this parser does not know are kept, in order, in `hostArgs` for the desktop host
-// (its --ads=, --share=, … flags). parse() never exits: it answers false with a message for a
-// malformed value, and sets `help` for --help. Plain value; no I/O except in the default
-// folder helpers.
+// One table of flags (DesktopOptions.cpp) drives both parse() and usage(). Flags take their
+// value as the next argument or after '=' (--size 540x960, --size=540x960); given twice, the
+// last one counts. Arguments the table does not know are kept, in order, in `hostArgs` for
+// the desktop host (its --ads=, --share=, … flags). parse() never exits: it answers false
+// with a message for a malformed or missing value, and sets `help` for --help. Plain value;
+// no I/O except in the default folder helpers.
 
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct DesktopOptions {
     // argv[0] is skipped.
     bool parse(const std::vector<std::string>& args, std::string& error);
 
+    // The --help text: every flag of the table with its help.
     static std::string usage();
     // $XDG_DATA_HOME/lumo, else $HOME/.local/share/lumo, else ./lumo-data.
     static std::string defaultWritableDir();

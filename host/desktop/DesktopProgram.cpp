@@ -12,7 +12,7 @@
 #include "qa/Autoplay.h"
 #include "app/Rovav.h"
 #include "game/Game.h"
-#include "host/desktop/DemoScenes.h"
+#include "tests/scenes/DemoScenes.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"

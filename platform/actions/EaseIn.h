@@ -1,20 +1,10 @@
 #pragma once
-// EaseIn: easing wrapper, slow start: t^rate.
+// EaseIn: easing wrapper, slow start: t^rate (PowerEase's In curve).
 
-#include "platform/actions/ActionEase.h"
+#include "platform/actions/PowerEase.h"
 
 namespace pf {
 
-class EaseIn : public ActionEase {
-public:
-    static EaseIn* create(ActionInterval* action, float rate);
-    EaseIn* clone() const override;
-    ActionEase* reverse() const override;
-    float ease(float t) const override;
-    float getRate() const { return rate_; }
-
-private:
-    float rate_ = 2;
-};
+using EaseIn = PowerEase<PowerCurve::In>;
 
 }  // namespace pf

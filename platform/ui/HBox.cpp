@@ -4,16 +4,6 @@ namespace pf {
 
 HBox* HBox::create() { return create(Size::ZERO); }
 
-HBox* HBox::create(const Size& size) {
-    HBox* box = pf::create<HBox>();
-    if (box) box->setContentSize(size);
-    return box;
-}
-
-bool HBox::init() {
-    if (!Layout::init()) return false;
-    setLayoutType(Type::HORIZONTAL);
-    return true;
-}
+HBox* HBox::create(const Size& size) { return LinearBox::create<HBox>(size); }
 
 }  // namespace pf

@@ -1,20 +1,20 @@
 #pragma once
 // HBox: a Layout that stacks its widget children left to right (margins and vertical
-// gravity from their LinearLayoutParameter). Game thread only.
+// gravity from their LinearLayoutParameter); a LinearBox along the horizontal axis.
+// Game thread only.
 
-#include "platform/ui/Layout.h"
+#include "platform/ui/LinearBox.h"
 
 namespace pf {
 
-class HBox : public Layout {
+class HBox : public LinearBox {
 public:
     static HBox* create();
     static HBox* create(const Size& size);
-    bool init() override;
     std::string getDescriptionKind() const override { return "HBox"; }
 
 protected:
-    HBox() = default;
+    HBox() : LinearBox(Type::HORIZONTAL) {}
     friend CreateAccess;
 };
 

@@ -1,20 +1,20 @@
 #pragma once
 // VBox: a Layout that stacks its widget children top to bottom (margins and horizontal
-// gravity from their LinearLayoutParameter). Game thread only.
+// gravity from their LinearLayoutParameter); a LinearBox along the vertical axis.
+// Game thread only.
 
-#include "platform/ui/Layout.h"
+#include "platform/ui/LinearBox.h"
 
 namespace pf {
 
-class VBox : public Layout {
+class VBox : public LinearBox {
 public:
     static VBox* create();
     static VBox* create(const Size& size);
-    bool init() override;
     std::string getDescriptionKind() const override { return "VBox"; }
 
 protected:
-    VBox() = default;
+    VBox() : LinearBox(Type::VERTICAL) {}
     friend CreateAccess;
 };
 

@@ -1,6 +1,9 @@
 // Actions: frame-exact timing, composition, end points, removal.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Scene.h"
@@ -236,3 +239,51 @@ TEST_F(ActionTest, ClonesRunIndependently) {
 }
 
 }  // namespace
+
+TEST_F(ActionTest, RateEasesCurveReverseAndCloneWithTheirRate) {
+    // The three power-of-t wrappers: their curve at a few points, what they reverse into.
+    struct Case {
+        const char* name;
+        std::function<pf::ActionEase*(pf::ActionInterval*, float)> create;
+        float rate, t, expected;
+        const char* reversed;
+    };
+    auto kind = [](const pf::ActionEase* a) -> std::string {
+        if (dynamic_cast<const pf::EaseIn*>(a)) return "EaseIn";
+        if (dynamic_cast<const pf::EaseOut*>(a)) return "EaseOut";
+        if (dynamic_cast<const pf::EaseInOut*>(a)) return "EaseInOut";
+        return "?";
+    };
+    auto in = [](pf::ActionInterval* a, float r) -> pf::ActionEase* { return pf::EaseIn::create(a, r); };
+    auto out = [](pf::ActionInterval* a, float r) -> pf::ActionEase* { return pf::EaseOut::create(a, r); };
+    auto inOut = [](pf::ActionInterval* a, float r) -> pf::ActionEase* { return pf::EaseInOut::create(a, r); };
+    const Case cases[] = {
+        {"EaseIn", in, 2, 0.5f, 0.25f, "EaseOut"},      {"EaseIn", in, 3, 0.5f, 0.125f, "EaseOut"},
+        {"EaseOut", out, 2, 0.25f, 0.5f, "EaseIn"},     {"EaseOut", out, 3, 0.125f, 0.5f, "EaseIn"},
+        {"EaseInOut", inOut, 2, 0.25f, 0.125f, "EaseInOut"}, {"EaseInOut", inOut, 2, 0.75f, 0.875f, "EaseInOut"},
+        {"EaseInOut", inOut, 3, 0.5f, 0.5f, "EaseInOut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " rate " + std::to_string(c.rate));
+        pf::ActionEase* ease = c.create(pf::MoveBy::create(1, Vec2(10, 0)), c.rate);
+        ASSERT_NE(ease, nullptr);
+        EXPECT_EQ(kind(ease), c.name);
+        EXPECT_NEAR(ease->ease(c.t), c.expected, 1e-6f);
+        EXPECT_EQ(ease->ease(0), 0.0f);
+        EXPECT_NEAR(ease->ease(1), 1.0f, 1e-6f);
+        pf::RefPtr<pf::Action> reversed(ease->reverse());
+        auto* back = dynamic_cast<pf::ActionEase*>(reversed.get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(kind(back), c.reversed);
+        pf::RefPtr<pf::Action> copy(ease->clone());
+        auto* clone = dynamic_cast<pf::ActionEase*>(copy.get());
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(kind(clone), c.name);
+        EXPECT_NEAR(clone->ease(c.t), c.expected, 1e-6f);
+        EXPECT_NE(clone->getInnerAction(), ease->getInnerAction());
+    }
+    EXPECT_EQ(pf::EaseIn::create(nullptr, 2), nullptr);
+    EXPECT_EQ(pf::EaseOut::create(pf::MoveBy::create(1, Vec2()), 4)->clone()->getRate(), 4.0f);
+    EXPECT_EQ(static_cast<pf::EaseInOut*>(pf::EaseInOut::create(pf::MoveBy::create(1, Vec2()), 5)->reverse())->getRate(),
+              5.0f);
+}

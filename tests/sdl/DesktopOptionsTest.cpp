@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -62,6 +63,9 @@ TEST(DesktopOptions, RefusesMalformedValues) {
         {"--size", "540"},     {"--size", "0x10"},       {"--size", "axb"},   {"--size"},
         {"--frames", "-1"},    {"--frames", "many"},     {"--seconds", "x"},  {"--lang", "fr"},
         {"--seed", "-3"},      {"--script"},             {"--size=10x"},
+        {"--seconds", "nan"},  {"--size", "20000x10"},   {"--seed", "0x10"},  {"--frames", "2.5"},
+        // Every value is checked, not only the one that stays.
+        {"--frames", "x", "--frames", "3"},
     };
     for (const auto& args : cases) {
         DesktopOptions o;
@@ -69,6 +73,74 @@ TEST(DesktopOptions, RefusesMalformedValues) {
         EXPECT_FALSE(parse(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(DesktopOptions, ReadsValuesAsTheTableSays) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<void(const DesktopOptions&)> check;
+    };
+    const std::vector<Case> cases = {
+        {{"--size", "540X960"}, [](const DesktopOptions& o) { EXPECT_EQ(o.width * 10 + o.height, 6360); }},
+        {{"--size=16384x1"}, [](const DesktopOptions& o) { EXPECT_EQ(o.width, 16384); }},
+        // Decimal numbers only: a leading zero is no octal.
+        {{"--seed", "010"}, [](const DesktopOptions& o) { EXPECT_EQ(o.seed, 10u); }},
+        {{"--seed=0"}, [](const DesktopOptions& o) { EXPECT_TRUE(o.hasSeed); }},
+        {{"--frames", "0"}, [](const DesktopOptions& o) { EXPECT_EQ(o.frames, 0); }},
+        {{"--seconds=0.25"}, [](const DesktopOptions& o) { EXPECT_DOUBLE_EQ(o.seconds, 0.25); }},
+        // Given twice, the last value counts.
+        {{"--frames", "3", "--frames=5"}, [](const DesktopOptions& o) { EXPECT_EQ(o.frames, 5); }},
+        {{"--lang", "zh-Hans", "--lang", "en"}, [](const DesktopOptions& o) { EXPECT_EQ(o.language, "en"); }},
+        {{"--autoplay", "classic:1-560", "--hint"},
+         [](const DesktopOptions& o) {
+             EXPECT_EQ(o.autoplay, "classic:1-560");
+             EXPECT_TRUE(o.autoplayHint);
+         }},
+        {{"-h"}, [](const DesktopOptions& o) { EXPECT_TRUE(o.help); }},
+        {{"--help", "--no-vsync"},
+         [](const DesktopOptions& o) {
+             EXPECT_TRUE(o.help);
+             EXPECT_FALSE(o.vsync);
+         }},
+        // What the table does not know goes to the host in its own order and spelling, values
+        // of unknown flags included.
+        {{"--share=1,2", "--seed", "4", "--host-config", "h.json", "extra", "--ads=on"},
+         [](const DesktopOptions& o) {
+             EXPECT_EQ(o.seed, 4u);
+             EXPECT_EQ(o.hostArgs, (std::vector<std::string>{"--share=1,2", "--host-config", "h.json", "extra", "--ads=on"}));
+         }},
+    };
+    for (const Case& c : cases) {
+        DesktopOptions o;
+        std::string error;
+        SCOPED_TRACE(c.args[0]);
+        ASSERT_TRUE(parse(c.args, o, error)) << error;
+        c.check(o);
+    }
+}
+
+TEST(DesktopOptions, ErrorsNameTheFlagAndTheValue) {
+    DesktopOptions o;
+    std::string error;
+    ASSERT_FALSE(parse({"--lang", "fr"}, o, error));
+    EXPECT_NE(error.find("--lang"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"fr\""), std::string::npos) << error;
+    ASSERT_FALSE(parse({"--size"}, o, error));
+    EXPECT_NE(error.find("--size"), std::string::npos) << error;
+}
+
+TEST(DesktopOptions, HelpListsEveryFlagWithItsText) {
+    const std::string usage = DesktopOptions::usage();
+    for (const char* flag : {"--size WxH", "--headless", "--frames N", "--seconds T", "--writable DIR", "--assets DIR",
+                             "--lang L", "--channel NAME", "--seed N", "--script FILE", "--demo NAME",
+                             "--autoplay PACK:A-B", "--hint", "--startup-time", "--no-vsync", "--fixed-dt", "-h,--help"}) {
+        const size_t at = usage.find(std::string("  ") + flag);
+        ASSERT_NE(at, std::string::npos) << flag << " missing from\n" << usage;
+        // Its help text follows on the same line.
+        const size_t end = usage.find('\n', at);
+        EXPECT_GT(end - at, std::string(flag).size() + 8) << flag;
+    }
+    EXPECT_NE(usage.find("--ads=on|off"), std::string::npos);
 }
 
 TEST(DesktopOptions, WritableFolderFollowsXdg) {

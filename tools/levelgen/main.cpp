@@ -3,8 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -12,27 +10,12 @@
 
 #include "game/model/LevelCodec.h"
 #include "tools/levelgen/Generator.h"
+#include "tools/levelgen/LevelgenOptions.h"
 #include "tools/levelgen/PackVerifier.h"
 #include "tools/levelgen/PackedBoard.h"
 #include "tools/levelgen/Solver.h"
 
 namespace {
-
-const char* kUsage =
-    "usage: levelgen <command> [options]\n"
-    "\n"
-    "commands:\n"
-    "  generate           build both packs and write levels.dat, hints.dat, senior.dat, shints.dat\n"
-    "      --seed N       random seed (default 1); the same seed gives the same files\n"
-    "      --classic N    classic pack size (default 560)\n"
-    "      --senior N     senior pack size (default 280)\n"
-    "      --jobs N       worker threads (default 8); does not change the result\n"
-    "      --out DIR      output folder (default assets)\n"
-    "  verify DIR         re-solve every level of the four files in DIR; check every stored\n"
-    "                     solution is legal, optimal and ends with the fish out (--jobs N)\n"
-    "  solve BOARD        solve a board given as 36 characters, rows from the top: 'A' the fish,\n"
-    "                     other letters blocks, '.' or 'o' empty\n"
-    "  --help             this text\n";
 
 std::string describeMove(HintAction a) {
     static const char* const kDir[] = {"left", "right", "up", "down"};
@@ -68,42 +51,7 @@ int cmdSolve(const std::string& text) {
     return 0;
 }
 
-bool parseInt(const char* s, long long& v) {
-    char* end = nullptr;
-    v = std::strtoll(s, &end, 10);
-    return end && *end == 0 && end != s;
-}
-
-int cmdGenerate(int argc, char** argv) {
-    Generator::Options options;
-    std::string out = "assets";
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        long long v = 0;
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "levelgen generate: %s needs a value\n%s", a.c_str(), kUsage);
-            return 2;
-        }
-        const char* value = argv[++i];
-        if (a == "--out") {
-            out = value;
-            continue;
-        }
-        if (!parseInt(value, v) || v < 0) {
-            std::fprintf(stderr, "levelgen generate: bad number for %s: %s\n", a.c_str(), value);
-            return 2;
-        }
-        if (a == "--seed") options.seed = static_cast<uint64_t>(v);
-        else if (a == "--classic") options.classicCount = static_cast<int>(v);
-        else if (a == "--senior") options.seniorCount = static_cast<int>(v);
-        else if (a == "--jobs") options.jobs = static_cast<int>(std::max(1LL, v));
-        else if (a == "--climbs") options.climbs = static_cast<int>(v);
-        else if (a == "--steps") options.climbSteps = static_cast<int>(v);
-        else {
-            std::fprintf(stderr, "levelgen generate: unknown option %s\n%s", a.c_str(), kUsage);
-            return 2;
-        }
-    }
+int cmdGenerate(const Generator::Options& options, const std::string& out) {
     const bool tty = isatty(STDERR_FILENO);
     std::mutex barLock;
     auto progress = [&](size_t done, size_t total) {
@@ -175,35 +123,22 @@ int cmdGenerate(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs(kUsage, stderr);
+    LevelgenOptions options;
+    std::string error;
+    if (!options.parse(std::vector<std::string>(argv, argv + argc), error)) {
+        std::fprintf(stderr, "levelgen: %s\n%s", error.c_str(), LevelgenOptions::usage().c_str());
         return 2;
     }
-    const std::string cmd = argv[1];
-    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-        std::fputs(kUsage, stdout);
-        return 0;
+    switch (options.command) {
+        case LevelgenOptions::Command::Help:
+            std::fputs(LevelgenOptions::usage().c_str(), stdout);
+            return 0;
+        case LevelgenOptions::Command::Solve:
+            return cmdSolve(options.board);
+        case LevelgenOptions::Command::Verify:
+            return PackVerifier::verifyDirectory(options.dir, options.generator.jobs, std::cout) ? 0 : 1;
+        case LevelgenOptions::Command::Generate:
+            return cmdGenerate(options.generator, options.out);
     }
-    if (cmd == "solve") {
-        if (argc != 3) {
-            std::fputs(kUsage, stderr);
-            return 2;
-        }
-        return cmdSolve(argv[2]);
-    }
-    if (cmd == "verify") {
-        if (argc < 3) {
-            std::fputs(kUsage, stderr);
-            return 2;
-        }
-        int jobs = 8;
-        for (int i = 3; i + 1 < argc; i += 2) {
-            long long v = 0;
-            if (std::strcmp(argv[i], "--jobs") == 0 && parseInt(argv[i + 1], v)) jobs = static_cast<int>(std::max(1LL, v));
-        }
-        return PackVerifier::verifyDirectory(argv[2], jobs, std::cout) ? 0 : 1;
-    }
-    if (cmd == "generate") return cmdGenerate(argc, argv);
-    std::fprintf(stderr, "levelgen: unknown command %s\n%s", cmd.c_str(), kUsage);
     return 2;
 }

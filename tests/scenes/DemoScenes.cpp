@@ -1,11 +1,11 @@
-#include "host/desktop/DemoScenes.h"
+#include "tests/scenes/DemoScenes.h"
 
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "host/desktop/StripSurface.h"
+#include "tests/scenes/StripSurface.h"
 #include "platform/base/Random.h"
 #include "platform/core/Director.h"
 #include "platform/core/TransitionFade.h"

@@ -1,8 +1,8 @@
 #pragma once
 // StripSurface: a picture cut into a grid of triangle strips that draws itself through the
 // renderer's custom strip command (position + texture coordinate, no colour) — the same
-// kind of drawing as the game's water surface, for the desktop program's demo, render-check
-// and benchmark scenes.
+// kind of drawing as the game's water surface, for the demo, render-check and benchmark
+// scenes (DemoScenes).
 //
 // The grid has `columns` quads per row and `rows` rows; each row is one strip of
 // 2 × columns + 2 vertices (32 × 16 gives 1,056 vertices). With wobble on, the inner

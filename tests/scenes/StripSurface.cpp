@@ -1,4 +1,4 @@
-#include "host/desktop/StripSurface.h"
+#include "tests/scenes/StripSurface.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #pragma once
-// DemoScenes: the built-in scenes of the desktop program (--demo NAME), for seeing and
-// testing the SDL backend without the game.
+// DemoScenes: scenes for seeing, testing and measuring the SDL backend without the game. The
+// screenshot tests check render-check and fade through the desktop program (--demo NAME,
+// which links them), and the SDL benchmark draws bench.
 //
 //   "shapes"        what the program shows while the game has no start-up of its own: the
 //                   default background and a few wooden blocks when the assets are there,
