@@ -17,7 +17,7 @@
 namespace pf {
 class Scene;
 class View;
-}
+}  // namespace pf
 
 class AppDelegate : public pf::Application {
 public:

@@ -5,9 +5,9 @@
 #include "platform/base/Random.h"
 
 namespace {
-const char* const kTexts[PushManager::kNumOfTexts] = {
-    "微风轻摇入Lumo，满天新絮一院香", "知所先后，则近道矣", "静坐Lumo，观鱼游",
-    "黄梅时节家家雨，青草祠堂处处蛙", "稻花香里说丰年，听取蛙声一片"};
+const char* const kTexts[PushManager::kNumOfTexts] = {"微风轻摇入Lumo，满天新絮一院香", "知所先后，则近道矣",
+                                                      "静坐Lumo，观鱼游", "黄梅时节家家雨，青草祠堂处处蛙",
+                                                      "稻花香里说丰年，听取蛙声一片"};
 }
 
 PushManager* PushManager::getInstance() {

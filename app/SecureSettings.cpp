@@ -14,7 +14,9 @@ namespace {
 Json::Value gValues;
 bool gLoaded = false;
 
-std::string filePath() { return pf::FileUtils::getInstance()->getWritablePath() + SecureSettings::kFileName; }
+std::string filePath() {
+    return pf::FileUtils::getInstance()->getWritablePath() + SecureSettings::kFileName;
+}
 
 Json::Value& values() {
     if (gLoaded) return gValues;
@@ -75,12 +77,22 @@ std::string SecureSettings::getString(const char* key) {
     return m->asString();
 }
 
-void SecureSettings::setInt(const char* key, int value) { setMember(key, Json::Value(value)); }
-void SecureSettings::setBool(const char* key, bool value) { setMember(key, Json::Value(value)); }
-void SecureSettings::setString(const char* key, const std::string& value) { setMember(key, Json::Value(value)); }
+void SecureSettings::setInt(const char* key, int value) {
+    setMember(key, Json::Value(value));
+}
+void SecureSettings::setBool(const char* key, bool value) {
+    setMember(key, Json::Value(value));
+}
+void SecureSettings::setString(const char* key, const std::string& value) {
+    setMember(key, Json::Value(value));
+}
 
-bool SecureSettings::isRated() { return getBool("rated", false); }
-void SecureSettings::setRated(bool value) { setBool("rated", value); }
+bool SecureSettings::isRated() {
+    return getBool("rated", false);
+}
+void SecureSettings::setRated(bool value) {
+    setBool("rated", value);
+}
 
 void SecureSettings::unload() {
     gLoaded = false;

@@ -24,15 +24,24 @@ const char* Sounds::effectFile(EffectType type) {
 
 const char* Sounds::musicFile(int skinIndex) {
     switch (skinIndex) {
-        case 2: return "sfx/spring_bg.mp3";
-        case 3: return "sfx/fall_bg.mp3";
-        case 4: return "sfx/winter_bg.mp3";
-        case 5: return "sfx/fall_bg.mp3";
-        case 6: return "sfx/fall_bg.mp3";
-        case 7: return "sfx/rain_bg.mp3";
-        case 8: return "sfx/bg.mp3";
-        case 9: return "sfx/spring_bg.mp3";
-        default: return "sfx/bg.mp3";
+        case 2:
+            return "sfx/spring_bg.mp3";
+        case 3:
+            return "sfx/fall_bg.mp3";
+        case 4:
+            return "sfx/winter_bg.mp3";
+        case 5:
+            return "sfx/fall_bg.mp3";
+        case 6:
+            return "sfx/fall_bg.mp3";
+        case 7:
+            return "sfx/rain_bg.mp3";
+        case 8:
+            return "sfx/bg.mp3";
+        case 9:
+            return "sfx/spring_bg.mp3";
+        default:
+            return "sfx/bg.mp3";
     }
 }
 
@@ -47,7 +56,9 @@ void Sounds::playEffect(EffectType type, bool loop) {
     gEffectIds[static_cast<int>(type)] = pf::AudioEngine::play2d(file, loop, 1.0f);
 }
 
-bool Sounds::isPlaying(EffectType type) { return gEffectIds.count(static_cast<int>(type)) != 0; }
+bool Sounds::isPlaying(EffectType type) {
+    return gEffectIds.count(static_cast<int>(type)) != 0;
+}
 
 void Sounds::stopEffect(EffectType type) {
     auto it = gEffectIds.find(static_cast<int>(type));
@@ -69,12 +80,22 @@ void Sounds::stopBackgroundMusic() {
     gMusicPlaying = false;
 }
 
-bool Sounds::isMusicPlaying() { return gMusicPlaying; }
+bool Sounds::isMusicPlaying() {
+    return gMusicPlaying;
+}
 
-void Sounds::pauseMusic() { pf::AudioEngine::pauseAll(); }
-void Sounds::resumeMusic() { pf::AudioEngine::resumeAll(); }
-void Sounds::applicationDidEnterBackground() { pf::AudioEngine::pauseAll(); }
-void Sounds::applicationWillEnterForeground() { pf::AudioEngine::resumeAll(); }
+void Sounds::pauseMusic() {
+    pf::AudioEngine::pauseAll();
+}
+void Sounds::resumeMusic() {
+    pf::AudioEngine::resumeAll();
+}
+void Sounds::applicationDidEnterBackground() {
+    pf::AudioEngine::pauseAll();
+}
+void Sounds::applicationWillEnterForeground() {
+    pf::AudioEngine::resumeAll();
+}
 
 void Sounds::reset() {
     gEffectIds.clear();

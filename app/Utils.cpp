@@ -15,8 +15,12 @@
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Node.h"
 
-float getVisibleWidth() { return pf::Director::getInstance()->getVisibleSize().width; }
-float getVisibleHeight() { return pf::Director::getInstance()->getVisibleSize().height; }
+float getVisibleWidth() {
+    return pf::Director::getInstance()->getVisibleSize().width;
+}
+float getVisibleHeight() {
+    return pf::Director::getInstance()->getVisibleSize().height;
+}
 
 pf::Vec2 getCenter() {
     pf::Director* d = pf::Director::getInstance();
@@ -31,12 +35,24 @@ pf::Vec2 getCenter(const pf::Node* node) {
     return pf::Vec2(s.width / 2, s.height / 2);
 }
 
-float getWidth(const pf::Node* node) { return node ? node->getContentSize().width * node->getScaleX() : 0; }
-float getHeight(const pf::Node* node) { return node ? node->getContentSize().height * node->getScaleY() : 0; }
-float getLeft(const pf::Node* node) { return node ? node->getPositionX() - getWidth(node) / 2 : 0; }
-float getRight(const pf::Node* node) { return node ? node->getPositionX() + getWidth(node) / 2 : 0; }
-float getBottom(const pf::Node* node) { return node ? node->getPositionY() - node->getContentSize().height / 2 : 0; }
-float getTop(const pf::Node* node) { return node ? node->getPositionY() + node->getContentSize().height / 2 : 0; }
+float getWidth(const pf::Node* node) {
+    return node ? node->getContentSize().width * node->getScaleX() : 0;
+}
+float getHeight(const pf::Node* node) {
+    return node ? node->getContentSize().height * node->getScaleY() : 0;
+}
+float getLeft(const pf::Node* node) {
+    return node ? node->getPositionX() - getWidth(node) / 2 : 0;
+}
+float getRight(const pf::Node* node) {
+    return node ? node->getPositionX() + getWidth(node) / 2 : 0;
+}
+float getBottom(const pf::Node* node) {
+    return node ? node->getPositionY() - node->getContentSize().height / 2 : 0;
+}
+float getTop(const pf::Node* node) {
+    return node ? node->getPositionY() + node->getContentSize().height / 2 : 0;
+}
 
 void move(pf::Node* node, float dx, float dy) {
     if (node) node->setPosition(node->getPosition() + pf::Vec2(dx, dy));
@@ -52,8 +68,12 @@ pf::Sprite* makeSprite(pf::Node* parent, const std::string& name) {
     return sprite;
 }
 
-bool isPad() { return getVisibleWidth() >= 900; }
-bool isIPhoneX() { return getVisibleHeight() > 1334; }
+bool isPad() {
+    return getVisibleWidth() >= 900;
+}
+bool isIPhoneX() {
+    return getVisibleHeight() > 1334;
+}
 
 std::string to_string(const char* format, ...) {
     char buf[128];
@@ -64,16 +84,22 @@ std::string to_string(const char* format, ...) {
     return std::string(buf);
 }
 
-std::string to_string(int n) { return to_string("%d", n); }
+std::string to_string(int n) {
+    return to_string("%d", n);
+}
 
 std::string formatTimeInterval(float seconds) {
     const int minutes = std::min(static_cast<int>(seconds / 60), 59);
     return to_string("%d:%02d", minutes, static_cast<int>(seconds) % 60);
 }
 
-int diffDays(long a, long b) { return static_cast<int>((a - b) / 86400); }
+int diffDays(long a, long b) {
+    return static_cast<int>((a - b) / 86400);
+}
 
-bool isToday(long t) { return diffDays(static_cast<long>(pf::now()), t) == 0; }
+bool isToday(long t) {
+    return diffDays(static_cast<long>(pf::now()), t) == 0;
+}
 
 bool parseJson(const std::string& text, Json::Value& value) {
     Json::CharReaderBuilder builder;

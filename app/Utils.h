@@ -15,7 +15,7 @@
 namespace pf {
 class Node;
 class Sprite;
-}
+}  // namespace pf
 
 // --- visible area and nodes ---
 float getVisibleWidth();

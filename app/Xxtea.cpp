@@ -78,8 +78,7 @@ std::string Xxtea::encrypt(const std::string& text, const std::string& key) {
     v.back() = static_cast<uint32_t>(n);
     encipher(v, k);
     std::string out(v.size() * 4, '\0');
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char>((v[i / 4] >> (8 * (i % 4))) & 0xFF);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>((v[i / 4] >> (8 * (i % 4))) & 0xFF);
     return out;
 }
 
@@ -96,8 +95,7 @@ bool Xxtea::decrypt(const std::string& data, const std::string& key, std::string
     const uint64_t n = v.back();
     if (n + 7 < 4 * w || n > 4 * w - 4) return false;
     out.resize(static_cast<size_t>(n));
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char>((v[i / 4] >> (8 * (i % 4))) & 0xFF);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>((v[i / 4] >> (8 * (i % 4))) & 0xFF);
     return true;
 }
 

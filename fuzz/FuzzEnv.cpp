@@ -50,7 +50,8 @@ FuzzEnv::FuzzEnv() {
     std::vector<uint8_t> pixels(64 * 64 * 4);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
     pf::Image sheet;
-    if (!sheet.initWithRGBA(64, 64, std::move(pixels)) || !sheet.saveToFile(assets_ + "sheet.png", pf::Image::Format::Png)) {
+    if (!sheet.initWithRGBA(64, 64, std::move(pixels)) ||
+        !sheet.saveToFile(assets_ + "sheet.png", pf::Image::Format::Png)) {
         std::fprintf(stderr, "FuzzEnv: cannot write the sheet texture\n");
         std::abort();
     }
@@ -73,7 +74,9 @@ bool FuzzEnv::fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-void FuzzEnv::removeFile(const std::string& path) { ::unlink(path.c_str()); }
+void FuzzEnv::removeFile(const std::string& path) {
+    ::unlink(path.c_str());
+}
 
 std::vector<std::string> FuzzEnv::quotedWords(const std::string& text, size_t max) {
     std::vector<std::string> words;

@@ -1,4 +1,6 @@
 // libFuzzer entry of the image target (body in fuzz/targets/).
 #include "fuzz/FuzzTargets.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return lumofuzz::image(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return lumofuzz::image(data, size);
+}

@@ -52,7 +52,8 @@ bool BlockSprite::init(const Block& block) {
             addChild(pressed_);
         }
     } else {
-        pf::SpriteFrame* frame = pf::SpriteFrameCache::getInstance()->getSpriteFrameByName(getBlockNormalRes(type_));
+        pf::SpriteFrame* frame =
+            pf::SpriteFrameCache::getInstance()->getSpriteFrameByName(getBlockNormalRes(type_));
         if (!initWithSpriteFrame(frame)) {
             pf::log("BlockSprite: no picture for block type %d", static_cast<int>(type_));
             return false;
@@ -82,9 +83,13 @@ pf::Vec2 BlockSprite::getHalfSize() const {
     return pf::Vec2(getContentSize().width / 2, getContentSize().height / 2);
 }
 
-ILocation BlockSprite::getLocation() const { return locationAt(getPosition() - getHalfSize()); }
+ILocation BlockSprite::getLocation() const {
+    return locationAt(getPosition() - getHalfSize());
+}
 
-bool BlockSprite::containsPoint(const pf::Vec2& point) const { return getBoundingBox().containsPoint(point); }
+bool BlockSprite::containsPoint(const pf::Vec2& point) const {
+    return getBoundingBox().containsPoint(point);
+}
 
 pf::Rect BlockSprite::getCollisionBox() const {
     pf::Rect box = getBoundingBox();
@@ -92,9 +97,13 @@ pf::Rect BlockSprite::getCollisionBox() const {
                     box.size.width - 2 * kCollisionInset, box.size.height - 2 * kCollisionInset);
 }
 
-bool BlockSprite::canMoveHorizontally() const { return getContentSize().width > getContentSize().height; }
+bool BlockSprite::canMoveHorizontally() const {
+    return getContentSize().width > getContentSize().height;
+}
 
-bool BlockSprite::canMoveVertically() const { return getContentSize().height > getContentSize().width; }
+bool BlockSprite::canMoveVertically() const {
+    return getContentSize().height > getContentSize().width;
+}
 
 bool BlockSprite::checkCollision(const pf::Vec2& point) {
     const pf::Vec2 old = getPosition();
@@ -172,9 +181,10 @@ void BlockSprite::onMoveEnded() {
     if (isResolved()) {
         leaving_ = true;
         const pf::Vec2 off(getVisibleWidth() + getContentSize().width / 2, getPositionY());
-        pf::Action* leave = pf::Sequence::create(pf::MoveTo::create(kSnapDuration, off), pf::CallFunc::create([this] {
-                                                     if (Game::current) Game::current->showGameOver();
-                                                 }));
+        pf::Action* leave =
+            pf::Sequence::create(pf::MoveTo::create(kSnapDuration, off), pf::CallFunc::create([this] {
+                                     if (Game::current) Game::current->showGameOver();
+                                 }));
         leave->setTag(kSnapActionTag);
         runAction(leave);
         // The floating reward box is closed here once it exists.
@@ -191,7 +201,8 @@ void BlockSprite::alignToGridAnimated() {
     pf::Action* snap = pf::Sequence::create(pf::MoveTo::create(kSnapDuration, cellPosition(to) + half),
                                             pf::CallFunc::create([this, from, to] {
                                                 snapping_ = false;
-                                                if (Game::current) Game::current->onBlockStopped(this, from, to);
+                                                if (Game::current)
+                                                    Game::current->onBlockStopped(this, from, to);
                                             }));
     snap->setTag(kSnapActionTag);
     runAction(snap);

@@ -13,8 +13,12 @@ pf::Vec2 getOriginPosition();
 // Upper-right corner: getOriginPosition() + (672, 672).
 pf::Vec2 getTopRight();
 
-inline BoardPoint toBoardPoint(const pf::Vec2& p) { return BoardPoint(p.x, p.y); }
-inline pf::Vec2 toVec2(const BoardPoint& p) { return pf::Vec2(p.x, p.y); }
+inline BoardPoint toBoardPoint(const pf::Vec2& p) {
+    return BoardPoint(p.x, p.y);
+}
+inline pf::Vec2 toVec2(const BoardPoint& p) {
+    return pf::Vec2(p.x, p.y);
+}
 
 // The cell whose lower-left corner is nearest to p (a point in board space).
 ILocation locationAt(const pf::Vec2& p);

@@ -29,14 +29,17 @@ pf::BezierConfig seg(pf::Vec2 end, pf::Vec2 c1, pf::Vec2 c2) {
 }
 
 const Fish::SwimPath kPaths[Fish::kNumOfPaths] = {
-    {pf::Vec2(853, 1439), 30,
+    {pf::Vec2(853, 1439),
+     30,
      {seg({289, 982}, {891, 1004}, {570, 992}), seg({901, 1234}, {324, 1289}, {721, 1251}),
       seg({861, 601}, {976, 1005}, {910, 774}), seg({204, 209}, {720, 448}, {519, 355}),
       seg({445, 709}, {-11, 478}, {323, 647}), seg({829, 171}, {768, 674}, {795, 451}),
       seg({-77, 62}, {37, -32}, {-3, 1})}},
-    {pf::Vec2(649, 1400), 15,
+    {pf::Vec2(649, 1400),
+     15,
      {seg({208, 744}, {377, 1265}, {324, 1102}), seg({-196, 814}, {59, 744}, {-126, 795})}},
-    {pf::Vec2(1102, 609), 15,
+    {pf::Vec2(1102, 609),
+     15,
      {seg({549, 277}, {1043, 379}, {835, 336}), seg({50, -49}, {359, 176}, {226, 79}),
       seg({-37, -230}, {9, -111}, {-9, -158})}},
 };
@@ -50,7 +53,8 @@ pf::Action* loopFrames(const char* format) {
         if (f == nullptr) return nullptr;
         frames.push_back(f);
     }
-    pf::Animate* animate = pf::Animate::create(pf::Animation::createWithSpriteFrames(frames, Fish::kFrameSeconds));
+    pf::Animate* animate =
+        pf::Animate::create(pf::Animation::createWithSpriteFrames(frames, Fish::kFrameSeconds));
     return animate ? pf::RepeatForever::create(animate) : nullptr;
 }
 

@@ -47,8 +47,8 @@ const char* const Game::kNameFlash = "flash";
 namespace {
 
 const float kSwitchDuration = 0.8f;
-const float kBarY = 132;       // the button bar's centre line above the bottom
-const float kMenuButtonX = 86; // the menu button's centre from the left
+const float kBarY = 132;        // the button bar's centre line above the bottom
+const float kMenuButtonX = 86;  // the menu button's centre from the left
 
 // A two-picture button of the bar or a menu, placed relative to the screen centre (where a
 // menu's origin sits), calling handler with itself.
@@ -62,7 +62,9 @@ pf::MenuItem* makeButton(int tag, const char* normal, const char* pressed, float
 
 }  // namespace
 
-Game::Game() { IapManager::getInstance()->addListener(this); }
+Game::Game() {
+    IapManager::getInstance()->addListener(this);
+}
 
 Game::~Game() {
     IapManager::getInstance()->removeListener(this);
@@ -157,7 +159,9 @@ bool Game::init(int level, bool senior) {
     return true;
 }
 
-void Game::update(float dt) { time_ += dt; }
+void Game::update(float dt) {
+    time_ += dt;
+}
 
 // --- title, frame, blocks, bar, coins -------------------------------------------------------
 
@@ -167,13 +171,15 @@ void Game::createTitle() {
     title_->setCascadeOpacityEnabled(true);
     addChild(title_, 11);
 
-    pf::Sprite* name = pf::Sprite::createWithSpriteFrameName(isChineseVersion() ? "stagename_cn.png" : "stagename_en.png");
+    pf::Sprite* name =
+        pf::Sprite::createWithSpriteFrameName(isChineseVersion() ? "stagename_cn.png" : "stagename_en.png");
     if (!name) return;
     name->setPosition(18 + getWidth(name) / 2, H - 32 - getHeight(name) / 2);
     title_->addChild(name);
 
     pf::Label* number = pf::Label::createWithSystemFont(to_string(level_ + 1), "", 28);
-    number->setPosition(getRight(name) + 12 + getWidth(number) / 2, getBottom(name) + getHeight(number) / 2 + 4);
+    number->setPosition(getRight(name) + 12 + getWidth(number) / 2,
+                        getBottom(name) + getHeight(number) / 2 + 4);
     title_->addChild(number);
 
     pf::LayerColor* underline =
@@ -182,14 +188,16 @@ void Game::createTitle() {
     title_->addChild(underline);
 
     if (isTutorial()) {
-        pf::Sprite* help = pf::Sprite::create(isChineseVersion() ? "res/help_title_cn.png" : "res/help_title_en.png");
+        pf::Sprite* help =
+            pf::Sprite::create(isChineseVersion() ? "res/help_title_cn.png" : "res/help_title_en.png");
         if (help) {
             help->setPosition(18 + getWidth(help) / 2, getBottom(name) - 6 - getHeight(help) / 2);
             title_->addChild(help);
         }
     } else if (!senior_) {
-        pf::Label* word = isChineseVersion() ? pf::Label::createWithCharMap("res/numbers_word_cn.png", 58, 58, '0')
-                                             : pf::Label::createWithCharMap("res/numbers_word_en.png", 36, 52, '0');
+        pf::Label* word = isChineseVersion()
+                              ? pf::Label::createWithCharMap("res/numbers_word_cn.png", 58, 58, '0')
+                              : pf::Label::createWithCharMap("res/numbers_word_en.png", 36, 52, '0');
         if (word) {
             word->setString(to_string(level_ + 1));
             word->setPosition(18 + getWidth(word) / 2, getBottom(name) - 6 - getHeight(word) / 2);
@@ -199,8 +207,7 @@ void Game::createTitle() {
         perfectBadge_ = pf::Sprite::createWithSpriteFrameName("perfect_bg.png");
         if (perfectBadge_) {
             perfectBadge_->setPosition(16 + getWidth(perfectBadge_) / 2,
-                                       underline->getPositionY() -
-                                           getHeight(perfectBadge_) / 2 - 12);
+                                       underline->getPositionY() - getHeight(perfectBadge_) / 2 - 12);
             title_->addChild(perfectBadge_);
             pf::Label* perfect = pf::Label::createWithCharMap("res/numbers_perfect.png", 20, 28, '0');
             if (perfect) {
@@ -230,7 +237,8 @@ void Game::updateSteps() {
         pf::log("WARNING: not sensior mode!!!");
         return;
     }
-    if (perfectBadge_) perfectBadge_->setSpriteFrame(record_.isPerfect() ? "perfect_bg.png" : "unperfect_bg.png");
+    if (perfectBadge_)
+        perfectBadge_->setSpriteFrame(record_.isPerfect() ? "perfect_bg.png" : "unperfect_bg.png");
     if (stepsLabel_) {
         stepsLabel_->setString(to_string("%d/%d", record_.steps(), record_.moveLimit()));
         placeStepsLabel();
@@ -295,11 +303,15 @@ void Game::createMenu() {
     add(makeButton(kTagMore, "btn/menu_nor.png", "btn/menu_click.png", kMenuButtonX, kBarY, handler));
     if (senior_) {
         const float step = (W - 68 - 416) / 3 + 104;
-        add(makeButton(kTagHint, "btn/hint_nor.png", "btn/hint_click.png", kMenuButtonX + step, kBarY, handler));
-        add(makeButton(kTagReplay, "btn/replay_nor.png", "btn/replay_click.png", kMenuButtonX + 2 * step, kBarY, handler));
-        add(makeButton(kTagUndo, "btn/undo_nor.png", "btn/undo_click.png", kMenuButtonX + 3 * step, kBarY, handler));
+        add(makeButton(kTagHint, "btn/hint_nor.png", "btn/hint_click.png", kMenuButtonX + step, kBarY,
+                       handler));
+        add(makeButton(kTagReplay, "btn/replay_nor.png", "btn/replay_click.png", kMenuButtonX + 2 * step,
+                       kBarY, handler));
+        add(makeButton(kTagUndo, "btn/undo_nor.png", "btn/undo_click.png", kMenuButtonX + 3 * step, kBarY,
+                       handler));
     } else {
-        add(makeButton(kTagReplay, "btn/replay_nor.png", "btn/replay_click.png", W - kMenuButtonX, kBarY, handler));
+        add(makeButton(kTagReplay, "btn/replay_nor.png", "btn/replay_click.png", W - kMenuButtonX, kBarY,
+                       handler));
         add(makeButton(kTagHint, "btn/hint_nor.png", "btn/hint_click.png", W / 2, kBarY, handler));
     }
     menu_ = pf::Menu::createWithArray(items);
@@ -491,15 +503,18 @@ void Game::undo() {
     // Entries number this scene's own list, so the index is always in range.
     if (index >= blocks_.size()) return;
     undoing_ = true;
-    blocks_[index]->runAction(pf::Sequence::create(pf::MoveBy::create(hintDistance(a) * 0.2f, toVec2(getMoveOffset(a))),
-                                                   pf::CallFunc::create([this] { undoing_ = false; })));
+    blocks_[index]->runAction(
+        pf::Sequence::create(pf::MoveBy::create(hintDistance(a) * 0.2f, toVec2(getMoveOffset(a))),
+                             pf::CallFunc::create([this] { undoing_ = false; })));
     record_ = record_.afterUndo();
     updateSteps();
 }
 
 // --- menus ----------------------------------------------------------------------------------
 
-bool Game::isMoreMenuShowing() const { return moreMenu_ && moreMenu_->isEnabled(); }
+bool Game::isMoreMenuShowing() const {
+    return moreMenu_ && moreMenu_->isEnabled();
+}
 
 BlockSprite* Game::getGoalBlock() const {
     for (BlockSprite* block : blocks_)
@@ -552,8 +567,9 @@ void Game::showMoreMenu() {
         item->runAction(pf::FadeIn::create(0.2f));
         const int i = item->getTag() - kTagCloseMore;
         if (i >= 1)
-            item->runAction(pf::Sequence::create(
-                pf::DelayTime::create(0.2f), pf::MoveTo::create(0.2f, pf::Vec2(home.x + i * spacing, home.y))));
+            item->runAction(
+                pf::Sequence::create(pf::DelayTime::create(0.2f),
+                                     pf::MoveTo::create(0.2f, pf::Vec2(home.x + i * spacing, home.y))));
     }
 }
 
@@ -601,12 +617,15 @@ void Game::confirmQuit(const std::function<void()>& action) {
     if (pf::Scene* scene = pf::Director::getInstance()->getRunningScene())
         for (pf::Node* child : scene->getChildren())
             if (dynamic_cast<ConfirmDialog*>(child)) return;
-    ConfirmDialog::show(STR(kStrQuitLevelAsk), STR(kStrQuitLevelYes), STR(kStrQuitLevelNo), [action](int choice) {
-        if (choice == 0) action();
-    });
+    ConfirmDialog::show(STR(kStrQuitLevelAsk), STR(kStrQuitLevelYes), STR(kStrQuitLevelNo),
+                        [action](int choice) {
+                            if (choice == 0) action();
+                        });
 }
 
-void Game::goHome() { switch2Scene(SplashLayer::createScene(), kSwitchDuration); }
+void Game::goHome() {
+    switch2Scene(SplashLayer::createScene(), kSwitchDuration);
+}
 
 void Game::onMenuClick(pf::Ref* sender) {
     if (replaying_) return;
@@ -615,65 +634,66 @@ void Game::onMenuClick(pf::Ref* sender) {
     const int tag = item->getTag();
     if (tag != kTagCamera) Sounds::playEffect(Sounds::kEffectClick);
     switch (tag) {
-    case kTagHint:
-        // The hint panel (which calls useHint) opens here once it exists.
-        Stats::onEvent("menu_hint");
-        break;
-    case kTagReplay:
-        reset();
-        time_ = 0;
-        Stats::onEvent("menu_replay");
-        break;
-    case kTagUndo:
-        undo();
-        break;
-    case kTagCamera:
-        Sounds::playEffect(Sounds::kEffectCamera);
-        showCameraLayer();
-        Stats::onEvent("menu_camera");
-        break;
-    case kTagMore:
-        showMoreMenu();
-        Stats::onEvent("menu_more");
-        break;
-    case kTagCloseMore:
-        hideMoreMenu();
-        break;
-    case kTagHome:
-        confirmQuit([this] { goHome(); });
-        Stats::onEvent("menu_home");
-        break;
-    case kTagLevels: {
-        const bool senior = senior_;
-        confirmQuit([senior] { switch2Scene(LevelChooser::createScene(senior), kSwitchDuration); });
-        Stats::onEvent("menu_lvls");
-    } break;
-    case kTagSkin:
-        // Leads to the skin shop (after confirmQuit) once it exists.
-        Stats::onEvent("menu_skin");
-        break;
-    case kTagSetting:
-        SettingLayer::show();
-        Stats::onEvent("menu_setting");
-        break;
-    case kTagHintReplay:
-        reset();
-        time_ = 0;
-        dismissHintMenu();
-        showMenu();
-        Stats::onEvent("menu_replayA");
-        break;
-    case kTagHintNext:
-        dismissHintMenu();
-        if (BlockSprite* goal = getGoalBlock()) {
-            const pf::Vec2 off(getVisibleWidth() + goal->getContentSize().width / 2, goal->getPositionY());
-            goal->runAction(pf::Sequence::create(pf::MoveTo::create(BlockSprite::kSnapDuration, off),
-                                                 pf::CallFunc::create([this] { showGameOver(); })));
-        }
-        Stats::onEvent("menu_skipA");
-        break;
-    default:
-        break;
+        case kTagHint:
+            // The hint panel (which calls useHint) opens here once it exists.
+            Stats::onEvent("menu_hint");
+            break;
+        case kTagReplay:
+            reset();
+            time_ = 0;
+            Stats::onEvent("menu_replay");
+            break;
+        case kTagUndo:
+            undo();
+            break;
+        case kTagCamera:
+            Sounds::playEffect(Sounds::kEffectCamera);
+            showCameraLayer();
+            Stats::onEvent("menu_camera");
+            break;
+        case kTagMore:
+            showMoreMenu();
+            Stats::onEvent("menu_more");
+            break;
+        case kTagCloseMore:
+            hideMoreMenu();
+            break;
+        case kTagHome:
+            confirmQuit([this] { goHome(); });
+            Stats::onEvent("menu_home");
+            break;
+        case kTagLevels: {
+            const bool senior = senior_;
+            confirmQuit([senior] { switch2Scene(LevelChooser::createScene(senior), kSwitchDuration); });
+            Stats::onEvent("menu_lvls");
+        } break;
+        case kTagSkin:
+            // Leads to the skin shop (after confirmQuit) once it exists.
+            Stats::onEvent("menu_skin");
+            break;
+        case kTagSetting:
+            SettingLayer::show();
+            Stats::onEvent("menu_setting");
+            break;
+        case kTagHintReplay:
+            reset();
+            time_ = 0;
+            dismissHintMenu();
+            showMenu();
+            Stats::onEvent("menu_replayA");
+            break;
+        case kTagHintNext:
+            dismissHintMenu();
+            if (BlockSprite* goal = getGoalBlock()) {
+                const pf::Vec2 off(getVisibleWidth() + goal->getContentSize().width / 2,
+                                   goal->getPositionY());
+                goal->runAction(pf::Sequence::create(pf::MoveTo::create(BlockSprite::kSnapDuration, off),
+                                                     pf::CallFunc::create([this] { showGameOver(); })));
+            }
+            Stats::onEvent("menu_skipA");
+            break;
+        default:
+            break;
     }
 }
 

@@ -78,9 +78,9 @@ void Game::showHelpAction(int step) {
         if (direction == kMoveUp) arrow->setFlippedY(true);
         arrow->stopAllActions();
         arrow->setOpacity(0);
-        arrow->runAction(pf::RepeatForever::create(
-            pf::Sequence::create(pf::Place::create(start), pf::FadeIn::create(0.5f), pf::MoveTo::create(1.0f, end),
-                                 pf::FadeOut::create(0.3f), pf::DelayTime::create(0.2f))));
+        arrow->runAction(pf::RepeatForever::create(pf::Sequence::create(
+            pf::Place::create(start), pf::FadeIn::create(0.5f), pf::MoveTo::create(1.0f, end),
+            pf::FadeOut::create(0.3f), pf::DelayTime::create(0.2f))));
     }
 
     if (!help_->ghost) {
@@ -171,8 +171,8 @@ void Game::applyActions(const std::vector<HintAction>& actions) {
             continue;
         }
         const int d = hintDistance(a);
-        std::vector<pf::FiniteTimeAction*> parts{pf::DelayTime::create(t),
-                                                 pf::MoveBy::create(d * kSecondsPerCell, toVec2(getMoveOffset(a)))};
+        std::vector<pf::FiniteTimeAction*> parts{
+            pf::DelayTime::create(t), pf::MoveBy::create(d * kSecondsPerCell, toVec2(getMoveOffset(a)))};
         if (senior_)
             parts.push_back(pf::CallFunc::create([this] {
                 record_ = record_.afterReplayedMove();
@@ -233,7 +233,8 @@ void Game::dismissHintMenu() {
 
 pf::Node* Game::createSeniorText(const std::string& text) {
     pf::Label* label = pf::Label::createWithSystemFont(text, "", 32);
-    pf::Scale9Sprite* tag = pf::Scale9Sprite::createWithSpriteFrameName("help/senior_text_bg.png", pf::Rect(25, 24, 4, 1));
+    pf::Scale9Sprite* tag =
+        pf::Scale9Sprite::createWithSpriteFrameName("help/senior_text_bg.png", pf::Rect(25, 24, 4, 1));
     if (!tag) return nullptr;
     tag->setContentSize(pf::Size(getWidth(label) + 72, 70));
     tag->setCascadeOpacityEnabled(true);
@@ -243,7 +244,8 @@ pf::Node* Game::createSeniorText(const std::string& text) {
 }
 
 void Game::showSeniorTips() {
-    pf::Scale9Sprite* panel = pf::Scale9Sprite::createWithSpriteFrameName("help/senior_bg.png", pf::Rect(84, 64, 20, 20));
+    pf::Scale9Sprite* panel =
+        pf::Scale9Sprite::createWithSpriteFrameName("help/senior_bg.png", pf::Rect(84, 64, 20, 20));
     if (!panel) return;
     panel->setContentSize(pf::Size(704, 342));
     panel->setPosition(24 + 352, getVisibleHeight() - 158 - 171);

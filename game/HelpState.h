@@ -13,7 +13,7 @@ namespace pf {
 class Label;
 class Scale9Sprite;
 class Sprite;
-}
+}  // namespace pf
 
 struct HelpState {
     std::vector<HintAction> actions;

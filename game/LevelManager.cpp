@@ -46,9 +46,13 @@ const Json::Value* member(const Json::Value& object, const std::string& key) {
     return object.find(key.data(), key.data() + key.size());
 }
 
-bool isIntRecord(const Json::Value* v) { return v && v->isNumeric() && v->isConvertibleTo(Json::intValue); }
+bool isIntRecord(const Json::Value* v) {
+    return v && v->isNumeric() && v->isConvertibleTo(Json::intValue);
+}
 
-std::string perfectKey(int level) { return to_string("p%d", level); }
+std::string perfectKey(int level) {
+    return to_string("p%d", level);
+}
 
 // A record file into value: null unless the file exists, parses and holds an object.
 void loadRecords(const char* name, Json::Value& value) {
@@ -100,7 +104,9 @@ void LevelManager::loadLevels(const char* file, std::vector<GameState>& out) {
     for (GameState& s : levels) out.push_back(std::move(s));
 }
 
-bool LevelManager::readLevel(const LevelData* data, GameState& out) { return ::readLevel(data, out); }
+bool LevelManager::readLevel(const LevelData* data, GameState& out) {
+    return ::readLevel(data, out);
+}
 
 bool LevelManager::readLevel(const Json::Value& value, GameState& out) {
     if (!value.isObject()) return false;
@@ -155,11 +161,17 @@ int LevelManager::getNumOfFinishedLevels(bool senior) const {
     return SecureSettings::getInt(senior ? kSeniorUnlock : kUnlock, 0);
 }
 
-int LevelManager::getTotalFinished() const { return getNumOfFinishedLevels(false) + getNumOfFinishedLevels(true); }
+int LevelManager::getTotalFinished() const {
+    return getNumOfFinishedLevels(false) + getNumOfFinishedLevels(true);
+}
 
-bool LevelManager::isLocked(bool senior, int level) const { return getNumOfFinishedLevels(senior) < level; }
+bool LevelManager::isLocked(bool senior, int level) const {
+    return getNumOfFinishedLevels(senior) < level;
+}
 
-bool LevelManager::isFinished(bool senior, int level) const { return level < getNumOfFinishedLevels(senior); }
+bool LevelManager::isFinished(bool senior, int level) const {
+    return level < getNumOfFinishedLevels(senior);
+}
 
 float LevelManager::getBestTime(int level) const {
     const Json::Value* v = member(finishStates_, std::to_string(level));
@@ -274,7 +286,15 @@ void LevelManager::clearStates() {
     }
 }
 
-void LevelManager::loadFinishStates() { loadRecords(kStatesFile, finishStates_); }
-void LevelManager::saveFinishStates() { saveRecords(kStatesFile, finishStates_); }
-void LevelManager::loadUsedSteps() { loadRecords(kStepsFile, usedSteps_); }
-void LevelManager::saveUsedSteps() { saveRecords(kStepsFile, usedSteps_); }
+void LevelManager::loadFinishStates() {
+    loadRecords(kStatesFile, finishStates_);
+}
+void LevelManager::saveFinishStates() {
+    saveRecords(kStatesFile, finishStates_);
+}
+void LevelManager::loadUsedSteps() {
+    loadRecords(kStepsFile, usedSteps_);
+}
+void LevelManager::saveUsedSteps() {
+    saveRecords(kStepsFile, usedSteps_);
+}

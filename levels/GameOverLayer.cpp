@@ -52,32 +52,50 @@ pf::Label* label(pf::Node* parent, const std::string& text, float size) {
     return l;
 }
 
-float heightOf(const pf::Node* node) { return node ? node->getContentSize().height : 0; }
-float widthOf(const pf::Node* node) { return node ? node->getContentSize().width : 0; }
+float heightOf(const pf::Node* node) {
+    return node ? node->getContentSize().height : 0;
+}
+float widthOf(const pf::Node* node) {
+    return node ? node->getContentSize().width : 0;
+}
 
 // The best-time colour of a skin (opaque).
 pf::Color4B bestTimeColor(int skinIndex) {
     switch (skinIndex) {
-        case 2: return argb(0xFFCF4D4D);  // cherry blossom
-        case 3: return argb(0xFFC93E2F);  // maple
-        case 4: return argb(0xFF042D40);  // winter
-        case 6: return argb(0xFFFFD323);  // gingko
-        case 8: return argb(0xFF45311D);  // lotus
-        case 9: return argb(0xFF6A2713);  // palace
-        default: return argb(0xFF1F9484);
+        case 2:
+            return argb(0xFFCF4D4D);  // cherry blossom
+        case 3:
+            return argb(0xFFC93E2F);  // maple
+        case 4:
+            return argb(0xFF042D40);  // winter
+        case 6:
+            return argb(0xFFFFD323);  // gingko
+        case 8:
+            return argb(0xFF45311D);  // lotus
+        case 9:
+            return argb(0xFF6A2713);  // palace
+        default:
+            return argb(0xFF1F9484);
     }
 }
 
 // The share-button pictures' base name of a platform; null for a platform the game does not know.
 const char* shareButtonBase(int platform) {
     switch (platform) {
-        case kSocialMoments: return "gv/btn_moment";
-        case kSocialQZone: return "gv/btn_qzone";
-        case kSocialFacebook: return "gv/btn_fb";
-        case kSocialTwitter: return "gv/btn_tw";
-        case kSocialQQ: return "gv/btn_qq";
-        case kSocialWeChat: return "gv/btn_wechat";
-        default: return nullptr;
+        case kSocialMoments:
+            return "gv/btn_moment";
+        case kSocialQZone:
+            return "gv/btn_qzone";
+        case kSocialFacebook:
+            return "gv/btn_fb";
+        case kSocialTwitter:
+            return "gv/btn_tw";
+        case kSocialQQ:
+            return "gv/btn_qq";
+        case kSocialWeChat:
+            return "gv/btn_wechat";
+        default:
+            return nullptr;
     }
 }
 
@@ -154,7 +172,8 @@ void GameOverLayer::createContent() {
     const float titleBottom = getBottom(title);
 
     if (game->isTutorial()) {
-        pf::Scale9Sprite* panel = pf::Scale9Sprite::createWithSpriteFrameName("help/bg.png", pf::Rect(30, 46, 4, 4));
+        pf::Scale9Sprite* panel =
+            pf::Scale9Sprite::createWithSpriteFrameName("help/bg.png", pf::Rect(30, 46, 4, 4));
         if (!panel) {
             pf::log("GameOverLayer: missing picture help/bg.png");
             return;
@@ -198,7 +217,8 @@ void GameOverLayer::createContent() {
     if (getRight(title) + 72 > vw) target.x = vw - 72;
     stamp->runAction(pf::Sequence::create(
         pf::DelayTime::create(1.2f), pf::Show::create(),
-        pf::Spawn::create(pf::FadeIn::create(0.2f), pf::ScaleTo::create(0.2f, 1.5f)), pf::DelayTime::create(0.5f),
+        pf::Spawn::create(pf::FadeIn::create(0.2f), pf::ScaleTo::create(0.2f, 1.5f)),
+        pf::DelayTime::create(0.5f),
         pf::Spawn::create(pf::MoveTo::create(0.5f, target), pf::ScaleTo::create(0.5f, 0.6f))));
 
     if (!game->isPerfectBonus()) return;
@@ -239,8 +259,8 @@ void GameOverLayer::createMenu() {
         icon->setPosition(getCenter(main));
         main->setPosition(0, y + lift);
         menu_->addChild(main);
-        main->runAction(pf::RepeatForever::create(pf::Sequence::create(pf::MoveBy::create(1.5f, pf::Vec2(0, -15)),
-                                                                       pf::MoveBy::create(1.5f, pf::Vec2(0, 15)))));
+        main->runAction(pf::RepeatForever::create(pf::Sequence::create(
+            pf::MoveBy::create(1.5f, pf::Vec2(0, -15)), pf::MoveBy::create(1.5f, pf::Vec2(0, 15)))));
     }
     pf::Node* shadow = picture(this, "gv/next_shadow.png", -1);
     shadow->setPosition(getCenter() + pf::Vec2(0, y - 58 + lift));
@@ -315,8 +335,10 @@ void GameOverLayer::createShareBtns(pf::Node* panel) {
     const float vh = getVisibleHeight();
     std::vector<int> platforms;
     for (int p : Rovav::getSharePlatforms()) {
-        if (shareButtonBase(p)) platforms.push_back(p);
-        else pf::log("GameOverLayer: unknown share platform %d", p);
+        if (shareButtonBase(p))
+            platforms.push_back(p);
+        else
+            pf::log("GameOverLayer: unknown share platform %d", p);
     }
     pf::Menu* menu = pf::Menu::create();
     menu->setCascadeOpacityEnabled(true);

@@ -22,7 +22,7 @@
 namespace pf {
 class Menu;
 class Ref;
-}
+}  // namespace pf
 
 class GameOverLayer : public pf::Layer {
 public:

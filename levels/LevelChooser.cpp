@@ -66,16 +66,17 @@ void LevelChooser::createPages() {
     pageView_ = pf::PageView::create();
     pageView_->setContentSize(pf::Size(getVisibleWidth(), getVisibleHeight()));
     pageView_->setPosition(pf::Director::getInstance()->getVisibleOrigin());
-    pageView_->addEventListener([this](pf::Ref* sender, pf::PageView::EventType type) { onScrollEvent(sender, type); });
+    pageView_->addEventListener(
+        [this](pf::Ref* sender, pf::PageView::EventType type) { onScrollEvent(sender, type); });
     addChild(pageView_, 10);
 
     const int pages = getNumOfPages();
     for (int i = 0; i < pages; ++i) {
         if (LevelPage* page = LevelPage::create(senior_, i)) pageView_->addPage(page);
     }
-    currentPage_ = std::max(0, std::min(LevelManager::getInstance()->getCurrentLevel(senior_) /
-                                            LevelPage::kLevelsPerPage,
-                                        pages - 1));
+    currentPage_ = std::max(
+        0, std::min(LevelManager::getInstance()->getCurrentLevel(senior_) / LevelPage::kLevelsPerPage,
+                    pages - 1));
     // The view lays its pages out on its first visit: open it on the page a little later.
     scheduleOnce(
         [this](float) {
@@ -88,7 +89,8 @@ void LevelChooser::createPages() {
 void LevelChooser::createScroller() {
     const float vw = getVisibleWidth();
     const float left = (vw - kTrackWidth) / 2;
-    pf::LayerColor* track = pf::LayerColor::create(pf::Color4B(0x43, 0xA0, 0x9C, 255), kTrackWidth, kTrackHeight);
+    pf::LayerColor* track =
+        pf::LayerColor::create(pf::Color4B(0x43, 0xA0, 0x9C, 255), kTrackWidth, kTrackHeight);
     track->setPosition(left, kTrackBottom);
     addChild(track, 10);
 
@@ -102,7 +104,12 @@ void LevelChooser::createMenu() {
     const float vh = getVisibleHeight();
     pf::Menu* menu = pf::Menu::create();
     addChild(menu, 11);
-    const struct { const char* normal; const char* pressed; int tag; float side; } buttons[] = {
+    const struct {
+        const char* normal;
+        const char* pressed;
+        int tag;
+        float side;
+    } buttons[] = {
         {"btn/home_nor.png", "btn/home_click.png", kTagHome, -1},
         {"btn/setting_nor.png", "btn/setting_click.png", kTagSetting, 1},
     };

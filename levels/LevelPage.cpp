@@ -77,8 +77,8 @@ pf::Widget* LevelPage::createLevel(int level) {
     if (level < 0 || level >= levels->getNumOfLevels(senior_)) return nullptr;
     const bool locked = levels->isLocked(senior_, level);
     const char* picture = level == levels->getCurrentLevel(senior_) ? "lvs/lvs_working.png"
-                          : !locked                                   ? "lvs/lvs_done.png"
-                                                                      : "lvs/lvs_undo.png";
+                          : !locked                                 ? "lvs/lvs_done.png"
+                                                                    : "lvs/lvs_undo.png";
     pf::Button* button = pf::Button::create(picture, "", "", pf::Button::TextureResType::PLIST);
     if (!button) return nullptr;
     button->setTag(level);
@@ -90,8 +90,8 @@ pf::Widget* LevelPage::createLevel(int level) {
     button->addChild(number, 1);
 
     if (senior_ && levels->isPerfect(level)) {
-        if (pf::Sprite* mark =
-                pf::Sprite::createWithSpriteFrameName(isChineseVersion() ? "lvs/perfect_cn.png" : "lvs/perfect_en.png")) {
+        if (pf::Sprite* mark = pf::Sprite::createWithSpriteFrameName(
+                isChineseVersion() ? "lvs/perfect_cn.png" : "lvs/perfect_en.png")) {
             mark->setPosition(centre.x, mark->getContentSize().height / 2 + 4);
             button->addChild(mark, 2);
         }

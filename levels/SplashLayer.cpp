@@ -72,9 +72,13 @@ SplashLayer* SplashLayer::create() {
     return pf::create<SplashLayer>();
 }
 
-bool SplashLayer::isSheetsLoaded() { return gSheetsLoaded; }
+bool SplashLayer::isSheetsLoaded() {
+    return gSheetsLoaded;
+}
 
-void SplashLayer::resetSheetsLoaded() { gSheetsLoaded = false; }
+void SplashLayer::resetSheetsLoaded() {
+    gSheetsLoaded = false;
+}
 
 void SplashLayer::loadSheets() {
     if (gSheetsLoaded) return;
@@ -135,7 +139,8 @@ void SplashLayer::createMenu() {
     addChild(menu_, 11);
     auto click = [this](pf::Ref* sender) { onMenuClick(sender); };
 
-    if (pf::MenuItem* setting = frameItem("btn/setting_nor.png", "btn/setting_click.png", kTagSetting, click)) {
+    if (pf::MenuItem* setting =
+            frameItem("btn/setting_nor.png", "btn/setting_click.png", kTagSetting, click)) {
         setting->setPosition(vw / 2 - 110, y0);
         menu_->addChild(setting);
     }
@@ -253,14 +258,19 @@ void SplashLayer::showModes() {
     showingModes_ = true;
     const float vw = getVisibleWidth();
     auto slideOut = [vw](pf::Node* node) {
-        if (node) node->runAction(pf::Sequence::create(pf::MoveBy::create(kSlideSeconds, pf::Vec2(-vw, 0)),
-                                                       pf::RemoveSelf::create()));
+        if (node)
+            node->runAction(pf::Sequence::create(pf::MoveBy::create(kSlideSeconds, pf::Vec2(-vw, 0)),
+                                                 pf::RemoveSelf::create()));
     };
     slideOut(getChildByTag(kTagTitle));
     slideOut(menu_->getChildByTag(kTagPlay));
 
     const char* lang = isChineseVersion() ? "cn" : "en";
-    const struct { const char* text; int tag; float y; } modes[] = {
+    const struct {
+        const char* text;
+        int tag;
+        float y;
+    } modes[] = {
         {"splash/text_basic_%s.png", kTagClassic, 232},
         {"splash/text_senior_%s.png", kTagSenior, -200},
     };

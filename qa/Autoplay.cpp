@@ -37,7 +37,8 @@ bool parseNumber(const std::string& text, int& out) {
 }
 
 pf::Vec2 worldCentre(const pf::Node* node) {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
 }
 
 BlockSprite* blockOfHint(Game* game, HintAction action) {
@@ -87,14 +88,16 @@ std::string Autoplay::toJson(const Result& result) {
     return Json::writeString(builder, v);
 }
 
-Autoplay::Autoplay(StepFrame stepFrame, float frameDt) : stepFrame_(std::move(stepFrame)), frameDt_(frameDt) {}
+Autoplay::Autoplay(StepFrame stepFrame, float frameDt)
+    : stepFrame_(std::move(stepFrame)), frameDt_(frameDt) {}
 
 void Autoplay::loadSheets() {
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
     const std::string sheets[] = {"res/main.plist", SkinManager::getInstance()->getSkin().plist,
                                   isChineseVersion() ? "res/cn.plist" : "res/en.plist"};
     for (const std::string& sheet : sheets)
-        if (!sheet.empty() && !frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
+        if (!sheet.empty() && !frames->isSpriteFramesWithFileLoaded(sheet))
+            frames->addSpriteFramesWithFile(sheet);
 }
 
 void Autoplay::frames(int count) {
@@ -116,20 +119,21 @@ void Autoplay::touch(int phase, float x, float y) {
     if (!view) return;
     const pf::Vec2 px = view->designToFrame(pf::Vec2(x, y));
     switch (phase) {
-    case kBegan:
-        view->handleTouchBegan(kTouchId, px.x, px.y);
-        break;
-    case kMoved:
-        view->handleTouchMoved(kTouchId, px.x, px.y);
-        break;
-    default:
-        view->handleTouchEnded(kTouchId, px.x, px.y);
-        break;
+        case kBegan:
+            view->handleTouchBegan(kTouchId, px.x, px.y);
+            break;
+        case kMoved:
+            view->handleTouchMoved(kTouchId, px.x, px.y);
+            break;
+        default:
+            view->handleTouchEnded(kTouchId, px.x, px.y);
+            break;
     }
     frames(1);
 }
 
-std::vector<Autoplay::Result> Autoplay::run(const Range& range, const std::function<void(const Result&)>& onResult) {
+std::vector<Autoplay::Result> Autoplay::run(const Range& range,
+                                            const std::function<void(const Result&)>& onResult) {
     std::vector<Result> results;
     const int count = LevelManager::getInstance()->getNumOfLevels(range.senior);
     for (int number = range.first; number <= range.last && number <= count; ++number) {
@@ -230,7 +234,8 @@ bool Autoplay::playMoves(Game* game, bool senior, int index) {
         touch(kEnded, to.x, to.y);
         const bool stopped = stepUntil(
             [game, block] {
-                return game->isSolved() || (!game->isMoveInFlight() && !block->isGliding() && !block->isSnapping());
+                return game->isSolved() ||
+                       (!game->isMoveInFlight() && !block->isGliding() && !block->isSnapping());
             },
             3.0f);
         if (!stopped) {

@@ -8,7 +8,7 @@
 namespace pf {
 class ClippingNode;
 class Node;
-}
+}  // namespace pf
 
 // Makes node swing forever between its current position and position - offset: move by
 // -offset over `seconds`, then by +offset over `seconds`, repeated. Nothing for a null node.

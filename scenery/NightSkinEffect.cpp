@@ -25,8 +25,12 @@ pf::Sprite* add(pf::Node* game, const char* name, int z) {
     return s;
 }
 
-float w(const pf::Node* n) { return n->getContentSize().width; }
-float h(const pf::Node* n) { return n->getContentSize().height; }
+float w(const pf::Node* n) {
+    return n->getContentSize().width;
+}
+float h(const pf::Node* n) {
+    return n->getContentSize().height;
+}
 
 }  // namespace
 
@@ -36,7 +40,9 @@ NightSkinEffect* NightSkinEffect::create() {
     return effect;
 }
 
-void NightSkinEffect::create(pf::Node* playLayer) { addTo(playLayer); }
+void NightSkinEffect::create(pf::Node* playLayer) {
+    addTo(playLayer);
+}
 
 void NightSkinEffect::addTo(pf::Node* game) {
     if (game == nullptr) {

@@ -18,7 +18,9 @@ namespace {
 constexpr float kMargin = 150;      // the rings start at least this far inside the screen
 constexpr float kGameOverDx = 258;  // beside the level-complete panel
 
-float nextWait() { return static_cast<float>(pf::randomReal(Ripple::kMinWait, Ripple::kMaxWait)); }
+float nextWait() {
+    return static_cast<float>(pf::randomReal(Ripple::kMinWait, Ripple::kMaxWait));
+}
 
 std::function<bool()>& panelQuery() {
     static std::function<bool()> query;
@@ -26,11 +28,15 @@ std::function<bool()>& panelQuery() {
 }
 
 // A level-complete panel covers the middle of the screen.
-bool levelCompleteShowing() { return panelQuery() && panelQuery()(); }
+bool levelCompleteShowing() {
+    return panelQuery() && panelQuery()();
+}
 
 }  // namespace
 
-void Ripple::setPanelQuery(std::function<bool()> query) { panelQuery() = std::move(query); }
+void Ripple::setPanelQuery(std::function<bool()> query) {
+    panelQuery() = std::move(query);
+}
 
 Ripple* Ripple::create() {
     return pf::create<Ripple>();
@@ -52,7 +58,9 @@ bool Ripple::init() {
     return true;
 }
 
-pf::Sprite* Ripple::getRing(int i) const { return i >= 0 && i < kRings ? rings_[i] : nullptr; }
+pf::Sprite* Ripple::getRing(int i) const {
+    return i >= 0 && i < kRings ? rings_[i] : nullptr;
+}
 
 pf::Vec2 Ripple::chooseCentre() const {
     const pf::Vec2 c = getCenter();
@@ -79,7 +87,8 @@ void Ripple::burst() {
     for (int i = 0; i < kRings; ++i) {
         rings_[i]->runAction(pf::Sequence::create(
             pf::DelayTime::create(kRingDelay * static_cast<float>(i)), pf::Show::create(),
-            pf::Spawn::create(pf::ScaleTo::create(kGrowSeconds, kEndScale), pf::FadeOut::create(kGrowSeconds))));
+            pf::Spawn::create(pf::ScaleTo::create(kGrowSeconds, kEndScale),
+                              pf::FadeOut::create(kGrowSeconds))));
     }
     Sounds::playEffect(Sounds::kEffectStart);
 }

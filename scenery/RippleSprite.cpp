@@ -15,7 +15,9 @@ namespace {
 // 2π in double precision; wave phases are computed in double, their sine in float.
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 
-float waveSine(double phase) { return std::sin(static_cast<float>(phase)); }
+float waveSine(double phase) {
+    return std::sin(static_cast<float>(phase));
+}
 
 }  // namespace
 
@@ -32,7 +34,9 @@ RippleSprite* RippleSprite::create(pf::Texture2D* texture) {
     return pf::createWith<RippleSprite>(&RippleSprite::initWithTexture, texture);
 }
 
-RippleSprite::~RippleSprite() { clearRipples(); }
+RippleSprite::~RippleSprite() {
+    clearRipples();
+}
 
 bool RippleSprite::initWithTexture(pf::Texture2D* texture) {
     if (!texture || !Node::init()) return false;
@@ -85,8 +89,8 @@ void RippleSprite::tesselate() {
                 const float fy = static_cast<float>(y + k) / qy;
                 vertice_[i] = pf::Vec2(fx * w, fy * h);
                 textureCoordinate_[i] = pf::Vec2(fx * maxS, maxT - fy * maxT);
-                const bool edge = x == 0 || x == quadCountX_ || (y == 0 && k == 0) ||
-                                  (y == quadCountY_ - 1 && k == 1);
+                const bool edge =
+                    x == 0 || x == quadCountX_ || (y == 0 && k == 0) || (y == quadCountY_ - 1 && k == 1);
                 edgeVertice_[i] = edge ? 1 : 0;
                 ++i;
             }
@@ -109,7 +113,9 @@ void RippleSprite::addRipple(const pf::Vec2& position, RippleType type, float st
     rippleList_.push_back(ripple);
 }
 
-void RippleSprite::clearRipples() { rippleList_.clear(); }
+void RippleSprite::clearRipples() {
+    rippleList_.clear();
+}
 
 void RippleSprite::applyRipple(const RippleData& ripple) {
     // A front of radius 0 covers only the centre itself, where the wave's fall-off

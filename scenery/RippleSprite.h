@@ -45,14 +45,14 @@ enum RippleType : int {
 // One live ripple; created by RippleSprite::addRipple, owned by its list.
 struct RippleData {
     RippleType rippleType = DampedWave;
-    pf::Vec2 center;            // centre in the surface's own space, points
-    pf::Vec2 centerCoordinate;  // the centre as a texture coordinate
-    float radius = 600.0f;      // front radius reached at the end of the life, points
-    float strength = 1.0f;      // amplitude factor
-    float runningTime = 0.0f;   // seconds lived
-    float currentRadius = 0.0f; // radius of the wave front, points
-    float rippleCycle = 0.25f;  // period of one wave, seconds
-    float lifespan = 1.8f;      // life, seconds
+    pf::Vec2 center;             // centre in the surface's own space, points
+    pf::Vec2 centerCoordinate;   // the centre as a texture coordinate
+    float radius = 600.0f;       // front radius reached at the end of the life, points
+    float strength = 1.0f;       // amplitude factor
+    float runningTime = 0.0f;    // seconds lived
+    float currentRadius = 0.0f;  // radius of the wave front, points
+    float rippleCycle = 0.25f;   // period of one wave, seconds
+    float lifespan = 1.8f;       // life, seconds
 };
 
 class RippleSprite : public pf::Node {

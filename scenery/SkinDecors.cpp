@@ -24,7 +24,9 @@ constexpr int kGameEffectZ = 11;
 // Which side of a sprite a coordinate names.
 enum class Side { Low, Centre, High };  // left/bottom edge, centre, right/top edge
 
-pf::Vec2 origin() { return pf::Director::getInstance()->getVisibleOrigin(); }
+pf::Vec2 origin() {
+    return pf::Director::getInstance()->getVisibleOrigin();
+}
 
 // A sprite of frame `name` added to parent at z with the given side at (x, y) (visible-area
 // coordinates). Null (logged by the cache) when the sheet has no such frame.
@@ -43,7 +45,9 @@ pf::Sprite* place(pf::Node* parent, const char* name, int z, float x, Side sx, f
 
 // The node particle systems and the ripple go to. Our platform has no batch node that could
 // refuse them, so it is always `parent` itself.
-pf::Node* holderOf(pf::Node* parent) { return parent; }
+pf::Node* holderOf(pf::Node* parent) {
+    return parent;
+}
 
 void addParticles(pf::Node* holder, const char* file, pf::Vec2 at, int z) {
     pf::ParticleSystem* ps = pf::ParticleSystem::create(file);
@@ -89,7 +93,8 @@ void placeMenuMask(pf::Node* parent) {
         pf::log("createSkinDecors: the scenery node has no parent; the bottom band goes into it");
         scene = parent;
     }
-    pf::Scale9Sprite* band = pf::Scale9Sprite::createWithSpriteFrameName("menu_mask.png", pf::Rect(1, 0, 1, 342));
+    pf::Scale9Sprite* band =
+        pf::Scale9Sprite::createWithSpriteFrameName("menu_mask.png", pf::Rect(1, 0, 1, 342));
     if (band == nullptr) return;
     const float w = getVisibleWidth();
     band->setContentSize(pf::Size(w, 342));
@@ -138,8 +143,8 @@ void createPalaceDecors(pf::Node* parent) {
     if (parent == nullptr) return;
     static const char* const kPalace[4] = {"dec_1.png", "dec_2.png", "dec_3.png", "dec_4.png"};
     placeCorners(parent, kPalace);
-    addParticles(holderOf(parent), "res/flower_palace.plist", pf::Vec2(getVisibleWidth() / 2, getVisibleHeight()),
-                 kCornerZ);
+    addParticles(holderOf(parent), "res/flower_palace.plist",
+                 pf::Vec2(getVisibleWidth() / 2, getVisibleHeight()), kCornerZ);
 }
 
 void createSkinDecors(pf::Node* parent) {
@@ -169,12 +174,14 @@ void createSkinDecors(pf::Node* parent) {
             placeMenuMask(parent);
             break;
         case 5: {
-            static const char* const kBamboo[4] = {"bamboo_1.png", "bamboo_2.png", "bamboo_3.png", "bamboo_4.png"};
+            static const char* const kBamboo[4] = {"bamboo_1.png", "bamboo_2.png", "bamboo_3.png",
+                                                   "bamboo_4.png"};
             placeCorners(parent, kBamboo);
             break;
         }
         case 6: {
-            static const char* const kGingko[4] = {"gingko_1.png", "gingko_2.png", "gingko_3.png", "gingko_4.png"};
+            static const char* const kGingko[4] = {"gingko_1.png", "gingko_2.png", "gingko_3.png",
+                                                   "gingko_4.png"};
             placeCorners(parent, kGingko);
             addParticles(holder, "res/gingko_fall.plist", pf::Vec2(w / 2, h), kCornerZ);
             break;
@@ -190,8 +197,8 @@ void createSkinDecors(pf::Node* parent) {
             place(parent, "dec_1.png", kCornerZ, w / 2, Side::Centre, l.boxBottom + SceneryLayout::kBoxHeight,
                   Side::High);
             place(parent, "dec_2.png", kCornerZ, l.boxLeft, Side::Low, l.boxBottom, Side::Low);
-            place(parent, "dec_3.png", kCornerZ, l.boxLeft + SceneryLayout::kBoxWidth, Side::High, l.boxBottom,
-                  Side::Low);
+            place(parent, "dec_3.png", kCornerZ, l.boxLeft + SceneryLayout::kBoxWidth, Side::High,
+                  l.boxBottom, Side::Low);
             addParticles(holder, "res/lumo_summer.plist", pf::Vec2(w / 2, h), kCornerZ);
             break;
         case 9:

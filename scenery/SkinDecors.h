@@ -23,8 +23,8 @@ class Node;
 // The edge and box layout frames of the current visible area, in visible-area coordinates
 // (add the visible origin for node positions).
 struct SceneryLayout {
-    float left = 0;    // L
-    float right = 0;   // R
+    float left = 0;       // L
+    float right = 0;      // R
     float boxLeft = 0;    // ox
     float boxBottom = 0;  // oy
     static constexpr float kBoxWidth = 1000;

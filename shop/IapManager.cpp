@@ -20,7 +20,9 @@ const char* const IapManager::kFileName = "sp";
 
 namespace {
 
-std::string filePath() { return pf::FileUtils::getInstance()->getWritablePath() + IapManager::kFileName; }
+std::string filePath() {
+    return pf::FileUtils::getInstance()->getWritablePath() + IapManager::kFileName;
+}
 
 bool truthOf(const Json::Value& doc, const std::string& key) {
     if (!doc.isObject()) return false;
@@ -43,8 +45,12 @@ Json::Value editable(const Json::Value& doc) {
     return doc.isObject() ? doc : Json::Value(Json::objectValue);
 }
 
-std::string skinKey(int i) { return "s_" + std::to_string(i); }
-std::string fishKey(int i) { return "f_" + std::to_string(i); }
+std::string skinKey(int i) {
+    return "s_" + std::to_string(i);
+}
+std::string fishKey(int i) {
+    return "f_" + std::to_string(i);
+}
 
 }  // namespace
 
@@ -53,7 +59,9 @@ IapManager* IapManager::getInstance() {
     return instance;
 }
 
-void IapManager::addListener(CoinsListener* listener) { listeners_.push_back(listener); }
+void IapManager::addListener(CoinsListener* listener) {
+    listeners_.push_back(listener);
+}
 
 void IapManager::removeListener(CoinsListener* listener) {
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);
@@ -104,7 +112,9 @@ void IapManager::saveValues(const Json::Value& values) {
     values_ = values;
 }
 
-int IapManager::getCoins() { return balanceOf(loadValues()); }
+int IapManager::getCoins() {
+    return balanceOf(loadValues());
+}
 
 bool IapManager::useCoins(int n) {
     Json::Value doc = editable(loadValues());
@@ -123,9 +133,13 @@ void IapManager::addCoins(int n, bool animate) {
     notifyListeners();
 }
 
-bool IapManager::isSkinLocked(int index) { return index != 0 && !truthOf(loadValues(), skinKey(index)); }
+bool IapManager::isSkinLocked(int index) {
+    return index != 0 && !truthOf(loadValues(), skinKey(index));
+}
 
-bool IapManager::isFishLocked(int index) { return index != 0 && !truthOf(loadValues(), fishKey(index)); }
+bool IapManager::isFishLocked(int index) {
+    return index != 0 && !truthOf(loadValues(), fishKey(index));
+}
 
 bool IapManager::buySkin(int index) {
     Json::Value doc = editable(loadValues());

@@ -30,16 +30,86 @@ struct SkinRow {
 
 // Constant data: ready before any code runs.
 constexpr SkinRow kSkins[SkinManager::kNumOfSkins] = {
-    {"夏日Lumo", "res/default.plist", "res/bg_default.png", 0xFFFFFFFF, 0x4CFFFFFF, {255, 255, 255}, 0xFF8EE5D7, 0xFF73DACA},
-    {"夜会繁星", "res/night.plist", "res/bg_night.png", 0x4CFFFFFF, 0x26FFFFFF, {0, 101, 115}, 0xFF0D5873, 0xFF003A44},
-    {"春日绚烂", "res/cherryblossom.plist", "res/bg_cherryblossom.png", 0x80FFFFFF, 0x26FFFFFF, {255, 255, 255}, 0xFFFDBEC6, 0xFFFF94A2},
-    {"憩观秋风", "res/maple.plist", "res/bg_maple.png", 0xFFFFFFFF, 0x4CFFFFFF, {255, 255, 255}, 0xFF712E1F, 0xFF481111},
-    {"冬晴初雪", "res/winter.plist", "res/bg_winter.png", 0xFFFFFFFF, 0x4CFFFFFF, {255, 255, 255}, 0xFFF7FCFF, 0xFF69A0BE},
-    {"卧听竹涛", "res/bamboo.plist", "res/bg_bamboo.png", 0xFFFFFFFF, 0x4CFFFFFF, {255, 255, 255}, 0xFF8EE5D7, 0xFF73DACA},
-    {"银杏锦秋", "res/gingko.plist", "res/bg_gingko.png", 0xFFFFFFFF, 0x4CFFFFFF, {255, 255, 255}, 0xFFF1E283, 0xFFECCE52},
-    {"夏夜听雨", "res/rain.plist", "res/bg_rain.png", 0xFF3B7764, 0xFF306D58, {14, 102, 92}, 0xFF449381, 0xFF1A7B64},
-    {"酷夏Lumo", "res/lotus.plist", "res/bg_lotus.png", 0xFFFFFFFF, 0x4CFFFFFF, {255, 255, 255}, 0xFFF9F7F5, 0xFFC6BDAF},
-    {"深宫遗梦", "res/palace.plist", "res/bg_palace.jpg", 0xFFFFFFFF, 0x4CFFFFFF, {255, 255, 255}, 0xFFF9F7F5, 0xFFC6BDAF},
+    {"夏日Lumo",
+     "res/default.plist",
+     "res/bg_default.png",
+     0xFFFFFFFF,
+     0x4CFFFFFF,
+     {255, 255, 255},
+     0xFF8EE5D7,
+     0xFF73DACA},
+    {"夜会繁星",
+     "res/night.plist",
+     "res/bg_night.png",
+     0x4CFFFFFF,
+     0x26FFFFFF,
+     {0, 101, 115},
+     0xFF0D5873,
+     0xFF003A44},
+    {"春日绚烂",
+     "res/cherryblossom.plist",
+     "res/bg_cherryblossom.png",
+     0x80FFFFFF,
+     0x26FFFFFF,
+     {255, 255, 255},
+     0xFFFDBEC6,
+     0xFFFF94A2},
+    {"憩观秋风",
+     "res/maple.plist",
+     "res/bg_maple.png",
+     0xFFFFFFFF,
+     0x4CFFFFFF,
+     {255, 255, 255},
+     0xFF712E1F,
+     0xFF481111},
+    {"冬晴初雪",
+     "res/winter.plist",
+     "res/bg_winter.png",
+     0xFFFFFFFF,
+     0x4CFFFFFF,
+     {255, 255, 255},
+     0xFFF7FCFF,
+     0xFF69A0BE},
+    {"卧听竹涛",
+     "res/bamboo.plist",
+     "res/bg_bamboo.png",
+     0xFFFFFFFF,
+     0x4CFFFFFF,
+     {255, 255, 255},
+     0xFF8EE5D7,
+     0xFF73DACA},
+    {"银杏锦秋",
+     "res/gingko.plist",
+     "res/bg_gingko.png",
+     0xFFFFFFFF,
+     0x4CFFFFFF,
+     {255, 255, 255},
+     0xFFF1E283,
+     0xFFECCE52},
+    {"夏夜听雨",
+     "res/rain.plist",
+     "res/bg_rain.png",
+     0xFF3B7764,
+     0xFF306D58,
+     {14, 102, 92},
+     0xFF449381,
+     0xFF1A7B64},
+    {"酷夏Lumo",
+     "res/lotus.plist",
+     "res/bg_lotus.png",
+     0xFFFFFFFF,
+     0x4CFFFFFF,
+     {255, 255, 255},
+     0xFFF9F7F5,
+     0xFFC6BDAF},
+    {"深宫遗梦",
+     "res/palace.plist",
+     "res/bg_palace.jpg",
+     0xFFFFFFFF,
+     0x4CFFFFFF,
+     {255, 255, 255},
+     0xFFF9F7F5,
+     0xFFC6BDAF},
 };
 
 // Wallpapers of skins 0..8 (skin 9 has none).
@@ -48,12 +118,16 @@ constexpr const char* kWallpapers[] = {"summer.jpg", "night.jpg",  "cherryblosso
                                        "gingko.jpg", "rain.jpg",   "lotus.jpg"};
 
 constexpr const char* kFishNames[SkinManager::kNumOfFish] = {
-    "赤襟", "鲲", "子衿", "玄冥", "玄鸟", "皇奕", "道", "冰夷", "魅", "楚鲛", "青花", "赤鹿",
-    "汶", "颉", "鸾乌", "柄", "赤鲈", "泪鲈", "碧鲈", "鸱鲲", "金蝉", "蒂鲈", "帝江", "懿行"};
+    "赤襟", "鲲", "子衿", "玄冥", "玄鸟", "皇奕", "道",   "冰夷", "魅",   "楚鲛", "青花", "赤鹿",
+    "汶",   "颉", "鸾乌", "柄",   "赤鲈", "泪鲈", "碧鲈", "鸱鲲", "金蝉", "蒂鲈", "帝江", "懿行"};
 
-int clampSkin(int index) { return index >= 0 && index < SkinManager::kNumOfSkins ? index : 0; }
+int clampSkin(int index) {
+    return index >= 0 && index < SkinManager::kNumOfSkins ? index : 0;
+}
 
-long nowSeconds() { return static_cast<long>(pf::now()); }
+long nowSeconds() {
+    return static_cast<long>(pf::now());
+}
 
 }  // namespace
 
@@ -66,7 +140,9 @@ int SkinManager::getSkinIndex() const {
     return trialSkin_ > 0 ? trialSkin_ : SecureSettings::getInt("skin", 0);
 }
 
-SkinRes SkinManager::getSkin() const { return getSkin(getSkinIndex()); }
+SkinRes SkinManager::getSkin() const {
+    return getSkin(getSkinIndex());
+}
 
 SkinRes SkinManager::getSkin(int index) const {
     const SkinRow& r = kSkins[clampSkin(index)];
@@ -152,9 +228,13 @@ int SkinManager::getFishIndex() const {
     return trialFish_ > 0 ? trialFish_ : SecureSettings::getInt("fish", 0);
 }
 
-std::string SkinManager::getFishNormalRes(int index) const { return to_string("res/T%d.png", index + 1); }
+std::string SkinManager::getFishNormalRes(int index) const {
+    return to_string("res/T%d.png", index + 1);
+}
 
-std::string SkinManager::getFishNormalRes() const { return getFishNormalRes(getFishIndex()); }
+std::string SkinManager::getFishNormalRes() const {
+    return getFishNormalRes(getFishIndex());
+}
 
 std::string SkinManager::getFishName(int index) const {
     return index >= 0 && index < kNumOfFish ? kFishNames[index] : "";

@@ -8,10 +8,10 @@
 #include "platform/base/Color.h"
 
 struct SkinRes {
-    std::string name;            // display name (Chinese, UTF-8)
-    std::string plist;           // sprite-sheet description of the theme
-    std::string background;      // picture under the water surface
-    pf::Color4F borderColor;     // inner frame lines around the board
+    std::string name;         // display name (Chinese, UTF-8)
+    std::string plist;        // sprite-sheet description of the theme
+    std::string background;   // picture under the water surface
+    pf::Color4F borderColor;  // inner frame lines around the board
     pf::Color4F outerBorderColor;
     pf::Color3B fadeColor;       // scene-change fades and full-screen flashes
     pf::Color4B shareLineColor;  // the line on top of the share band

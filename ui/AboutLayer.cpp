@@ -105,7 +105,8 @@ void AboutLayer::createWebSiteLink() {
 
     pf::Label* link = pf::Label::createWithSystemFont("请访官方网站", "", 48);
     link->setTextColor(pf::Color4B(0x1C, 0x59, 0xAC, 255));
-    pf::MenuItemLabel* item = pf::MenuItemLabel::create(link, [this](pf::Ref* sender) { onMenuClick(sender); });
+    pf::MenuItemLabel* item =
+        pf::MenuItemLabel::create(link, [this](pf::Ref* sender) { onMenuClick(sender); });
     item->setTag(kTagWebSite);
     item->setPosition(0, 100 - getHeight(text) / 2 - 30 - getHeight(item) / 2);
     menu_->addChild(item);

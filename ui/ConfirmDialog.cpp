@@ -31,15 +31,16 @@ ConfirmDialog* ConfirmDialog::show(const std::string& message, const Callback& c
     return show(message, "取消", "确定", callback);
 }
 
-bool ConfirmDialog::init(const std::string& message, const std::string& leftLabel, const std::string& rightLabel,
-                         const Callback& callback) {
+bool ConfirmDialog::init(const std::string& message, const std::string& leftLabel,
+                         const std::string& rightLabel, const Callback& callback) {
     if (!Dialog::init(kPanelSize)) return false;
     setDismissible(false);
     callback_ = callback;
 
     const float panelW = panel_->getContentSize().width;
     if (pf::Sprite* smile = makeSprite(panel_, "icon_smile.png")) smile->setPosition(315, 392);
-    pf::Label* text = pf::Label::createWithSystemFont(message, "", 28, pf::Size(480, 0), pf::TextHAlignment::CENTER);
+    pf::Label* text =
+        pf::Label::createWithSystemFont(message, "", 28, pf::Size(480, 0), pf::TextHAlignment::CENTER);
     if (text) {
         text->setTextColor(pf::Color4B(0x94, 0x94, 0x94, 255));
         text->setPosition(panelW / 2, 300 - text->getContentSize().height / 2);

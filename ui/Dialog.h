@@ -24,7 +24,7 @@ namespace pf {
 class Event;
 class Scale9Sprite;
 class Touch;
-}
+}  // namespace pf
 
 class Dialog : public pf::LayerColor {
 public:

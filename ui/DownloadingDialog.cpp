@@ -12,7 +12,9 @@
 #include "ui/WaitingDialog.h"
 
 namespace {
-pf::Scene* scene() { return pf::Director::getInstance()->getRunningOrEnteringScene(); }
+pf::Scene* scene() {
+    return pf::Director::getInstance()->getRunningOrEnteringScene();
+}
 }  // namespace
 
 void DownloadingDialog::show() {
@@ -22,7 +24,8 @@ void DownloadingDialog::show() {
         pf::log("WaitingDialog is showing");
         return;
     }
-    if (DownloadingDialog* dialog = create()) s->addChild(dialog, WaitingDialog::kZOrder, WaitingDialog::kTag);
+    if (DownloadingDialog* dialog = create())
+        s->addChild(dialog, WaitingDialog::kZOrder, WaitingDialog::kTag);
 }
 
 void DownloadingDialog::dismiss() {
@@ -65,4 +68,6 @@ bool DownloadingDialog::init() {
     return true;
 }
 
-void DownloadingDialog::dismissSelf() { removeFromParent(); }
+void DownloadingDialog::dismissSelf() {
+    removeFromParent();
+}

@@ -31,7 +31,9 @@ void showPicture(pf::Sprite* sprite, const std::string& name) {
 
 }  // namespace
 
-KovButton* KovButton::create() { return create(std::string()); }
+KovButton* KovButton::create() {
+    return create(std::string());
+}
 
 KovButton* KovButton::create(const std::string& iconName) {
     return pf::create<KovButton>(iconName);
@@ -125,4 +127,6 @@ void KovButton::onPressStateChangedToNormal() {
     setOpacity(255);
 }
 
-void KovButton::onPressStateChangedToDisabled() { onPressStateChangedToNormal(); }
+void KovButton::onPressStateChangedToDisabled() {
+    onPressStateChangedToNormal();
+}

@@ -23,7 +23,7 @@ class DrawNode;
 class Label;
 class Node;
 class Sprite;
-}
+}  // namespace pf
 
 class KovButton : public pf::Widget {
 public:

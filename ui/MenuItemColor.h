@@ -14,7 +14,7 @@
 namespace pf {
 class Label;
 class LayerColor;
-}
+}  // namespace pf
 
 class MenuItemColor : public pf::MenuItem {
 public:

@@ -18,7 +18,8 @@ pf::Scale9Sprite* stretched(const std::string& frame, const pf::Rect& capInsets,
 
 pf::MenuItem* createFrameMenuItem(const std::string& normalFrame, const std::string& pressedFrame, int tag,
                                   const pf::MenuItem::Callback& callback) {
-    pf::MenuItemImage* item = pf::MenuItemImage::createWithFrameNames(normalFrame, pressedFrame, "", callback);
+    pf::MenuItemImage* item =
+        pf::MenuItemImage::createWithFrameNames(normalFrame, pressedFrame, "", callback);
     if (!item) {
         pf::log("createFrameMenuItem: missing frame %s", normalFrame.c_str());
         return nullptr;

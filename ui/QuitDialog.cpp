@@ -45,7 +45,8 @@ bool QuitDialog::init() {
     container_ = pf::Node::create();
     addChild(container_);
 
-    pf::Scale9Sprite* panel = pf::Scale9Sprite::createWithSpriteFrameName("setting_bg.png", pf::Rect(48, 43, 4, 4));
+    pf::Scale9Sprite* panel =
+        pf::Scale9Sprite::createWithSpriteFrameName("setting_bg.png", pf::Rect(48, 43, 4, 4));
     if (!panel) return false;
     panel->setContentSize(kPanelSize);
     panel->setPosition(getCenter());
@@ -60,13 +61,19 @@ bool QuitDialog::init() {
     if (!menu) return false;
     container_->addChild(menu);
     auto click = [this](pf::Ref* sender) { onMenuClick(sender); };
-    const struct { int tag; const char* base; kString text; float y; } buttons[] = {
+    const struct {
+        int tag;
+        const char* base;
+        kString text;
+        float y;
+    } buttons[] = {
         {kTagRate, "btn_green", kStrGiveUs5Stars, 129},
         {kTagNo, "btn_green", kStrQuitGameNo, -45},
         {kTagQuit, "btn_gray", kStrQuitGame, -219},
     };
     for (const auto& b : buttons) {
-        pf::MenuItemSprite* item = createScale9MenuItem(b.base, kButtonInsets, kButtonSize, STR(b.text), 32, click);
+        pf::MenuItemSprite* item =
+            createScale9MenuItem(b.base, kButtonInsets, kButtonSize, STR(b.text), 32, click);
         if (!item) return false;
         item->setTag(b.tag);
         item->setPosition(0, b.y);
@@ -74,7 +81,8 @@ bool QuitDialog::init() {
     }
     pf::Sprite* closeNormal = pf::Sprite::createWithSpriteFrameName("btn/close_nor.png");
     pf::Sprite* closePressed = pf::Sprite::createWithSpriteFrameName("btn/close_click.png");
-    pf::MenuItemSprite* close = closeNormal ? pf::MenuItemSprite::create(closeNormal, closePressed, click) : nullptr;
+    pf::MenuItemSprite* close =
+        closeNormal ? pf::MenuItemSprite::create(closeNormal, closePressed, click) : nullptr;
     if (!close) return false;
     close->setTag(kTagNo);
     close->setPosition(kPanelSize.width / 2 - 4, kPanelSize.height / 2 - 4);

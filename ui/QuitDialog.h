@@ -16,7 +16,7 @@ namespace pf {
 class Event;
 class Node;
 class Ref;
-}
+}  // namespace pf
 
 class QuitDialog : public pf::LayerColor {
 public:

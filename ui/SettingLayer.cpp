@@ -79,7 +79,8 @@ bool SettingLayer::init() {
 }
 
 void SettingLayer::createBg() {
-    pf::Scale9Sprite* panel = pf::Scale9Sprite::createWithSpriteFrameName("setting_bg.png", pf::Rect(48, 43, 4, 4));
+    pf::Scale9Sprite* panel =
+        pf::Scale9Sprite::createWithSpriteFrameName("setting_bg.png", pf::Rect(48, 43, 4, 4));
     if (!panel) return;
     panel->setContentSize(pf::Size(kPanelWidth, kPanelHeight));
     panel->setPosition(getCenter());
@@ -122,9 +123,9 @@ void SettingLayer::createMenu() {
         item->setPosition(itemPosition(static_cast<int>(i), static_cast<int>(infos.size())));
         menu_->addChild(item);
     }
-    pf::MenuItem* close = createScale9MenuItem("setting_close", pf::Rect(35, 1, 2, 10),
-                                               pf::Size(kPanelWidth, kCloseHeight), STR(kStrClose), 56,
-                                               [this](pf::Ref* sender) { onMenuClick(sender); });
+    pf::MenuItem* close =
+        createScale9MenuItem("setting_close", pf::Rect(35, 1, 2, 10), pf::Size(kPanelWidth, kCloseHeight),
+                             STR(kStrClose), 56, [this](pf::Ref* sender) { onMenuClick(sender); });
     if (close) {
         close->setTag(kTagClose);
         close->setPosition(0, kCloseHeight / 2 - kPanelHeight / 2);

@@ -141,4 +141,3 @@ const std::string& STR(kString id) {
     const bool chinese = isChineseVersion();
     return Strings::choose(id, chinese, chinese && Rovav::isTraditionalChinese());
 }
-

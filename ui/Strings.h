@@ -71,7 +71,7 @@ enum kString {
     kStrGameTitle1 = 65,  // 65..69: titles of the maker's other games
     kStrGameTitle5 = 69,
     kStrDownload = 70,
-    kStrGameLink1 = 71,   // 71..75: their download links
+    kStrGameLink1 = 71,  // 71..75: their download links
     kStrGameLink5 = 75,
 };
 

@@ -61,9 +61,15 @@ void TextButton::showBackground(const std::string& frame) {
     background_->setContentSize(getContentSize());
 }
 
-void TextButton::onPressStateChangedToNormal() { showBackground(frameName(styleName(style_), "nor")); }
-void TextButton::onPressStateChangedToPressed() { showBackground(frameName(styleName(style_), "click")); }
-void TextButton::onPressStateChangedToDisabled() { showBackground(frameName("gray", "nor")); }
+void TextButton::onPressStateChangedToNormal() {
+    showBackground(frameName(styleName(style_), "nor"));
+}
+void TextButton::onPressStateChangedToPressed() {
+    showBackground(frameName(styleName(style_), "click"));
+}
+void TextButton::onPressStateChangedToDisabled() {
+    showBackground(frameName("gray", "nor"));
+}
 
 void TextButton::onTouchEnded(pf::Touch* touch, pf::Event* event) {
     pf::RefPtr<TextButton> keep(this);

@@ -12,7 +12,7 @@
 namespace pf {
 class Label;
 class Scale9Sprite;
-}
+}  // namespace pf
 
 class TextButton : public pf::Widget {
 public:

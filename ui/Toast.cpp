@@ -14,7 +14,9 @@ constexpr float kMaxWidth = 700;
 constexpr float kWrapWidth = 660;
 }  // namespace
 
-void Toast::show(kString id) { show(STR(id)); }
+void Toast::show(kString id) {
+    show(STR(id));
+}
 
 void Toast::show(const std::string& text) {
     pf::Scene* scene = pf::Director::getInstance()->getRunningOrEnteringScene();
@@ -49,7 +51,7 @@ bool Toast::init(const std::string& text) {
     setCascadeOpacityEnabled(true);
     background->setCascadeOpacityEnabled(true);
     setOpacity(0);
-    runAction(pf::Sequence::create(pf::FadeIn::create(0.2f), pf::DelayTime::create(1.2f), pf::FadeOut::create(0.2f),
-                                   pf::RemoveSelf::create()));
+    runAction(pf::Sequence::create(pf::FadeIn::create(0.2f), pf::DelayTime::create(1.2f),
+                                   pf::FadeOut::create(0.2f), pf::RemoveSelf::create()));
     return true;
 }

@@ -9,7 +9,9 @@
 #include "ui/MenuShollowTouches.h"
 
 namespace {
-pf::Scene* scene() { return pf::Director::getInstance()->getRunningOrEnteringScene(); }
+pf::Scene* scene() {
+    return pf::Director::getInstance()->getRunningOrEnteringScene();
+}
 }  // namespace
 
 void WaitingDialog::show(int style) {
@@ -52,4 +54,6 @@ bool WaitingDialog::init(int style) {
     return true;
 }
 
-void WaitingDialog::dismissSelf() { removeFromParent(); }
+void WaitingDialog::dismissSelf() {
+    removeFromParent();
+}

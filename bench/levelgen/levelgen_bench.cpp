@@ -18,7 +18,8 @@
 namespace {
 
 double nowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 double median(std::vector<double> v) {
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
     }
     const double ms = median(times);
     std::printf("solve %s: %zu moves, %u states explored, median %.3f ms of %zu runs (%.1f M states/s)\n",
-                kHardest, result.moves.size(), result.explored, ms, times.size(), result.explored / ms / 1000.0);
+                kHardest, result.moves.size(), result.explored, ms, times.size(),
+                result.explored / ms / 1000.0);
 
     {
         std::ostringstream report;
@@ -56,8 +58,8 @@ int main(int argc, char** argv) {
         std::ostringstream report8;
         PackVerifier::verifyDirectory(LUMO_ASSETS_SOURCE, 8, report8);
         const double t2 = nowMs();
-        std::printf("verify both shipped packs: %.0f ms on 1 thread, %.0f ms on 8 threads (%s)\n", t1 - t0, t2 - t1,
-                    ok ? "OK" : "FAULTS");
+        std::printf("verify both shipped packs: %.0f ms on 1 thread, %.0f ms on 8 threads (%s)\n", t1 - t0,
+                    t2 - t1, ok ? "OK" : "FAULTS");
         std::fputs(report.str().c_str(), stdout);
     }
 

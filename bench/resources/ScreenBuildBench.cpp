@@ -26,7 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void makeFrames() {
     // One 512 × 512 sheet cut into 64 frames of 64 × 64, every other one stored turned.
@@ -48,7 +50,8 @@ Scene* buildScreen() {
         scene->addChild(s, i % 4);
     }
     for (int i = 0; i < 50; ++i) {
-        std::string text = i % 5 == 0 ? "Move the block in the arrow direction" : "LEVEL " + std::to_string(i + 1);
+        std::string text =
+            i % 5 == 0 ? "Move the block in the arrow direction" : "LEVEL " + std::to_string(i + 1);
         if (i % 7 == 0) text = "您还有" + std::to_string(i) + "个Lumo币，分享送8Lumo币（今日还有3次机会）";
         Size box = i % 5 == 0 || i % 7 == 0 ? Size(300, 0) : Size::ZERO;
         Label* l = Label::createWithSystemFont(text, "", 24 + float(i % 4) * 8, box, TextHAlignment::CENTER);

@@ -108,9 +108,12 @@ pf::Scene* buildScene(pf::Texture2D* background, RippleSprite*& water) {
     pf::Node* board = pf::Node::create();
     layer->addChild(board, 10);
     const pf::Vec2 origin(39, 331);
-    struct B { int x, y, w, h; };
-    const B blocks[] = {{0, 3, 2, 1}, {2, 0, 1, 3}, {3, 0, 1, 2}, {4, 4, 2, 1}, {0, 0, 2, 1}, {5, 0, 1, 3}, {0, 1, 1, 2},
-                        {1, 4, 1, 2}, {2, 5, 3, 1}, {3, 2, 1, 2}, {4, 2, 1, 2}, {0, 5, 1, 1}, {1, 1, 1, 2}, {2, 3, 1, 2}};
+    struct B {
+        int x, y, w, h;
+    };
+    const B blocks[] = {{0, 3, 2, 1}, {2, 0, 1, 3}, {3, 0, 1, 2}, {4, 4, 2, 1}, {0, 0, 2, 1},
+                        {5, 0, 1, 3}, {0, 1, 1, 2}, {1, 4, 1, 2}, {2, 5, 3, 1}, {3, 2, 1, 2},
+                        {4, 2, 1, 2}, {0, 5, 1, 1}, {1, 1, 1, 2}, {2, 3, 1, 2}};
     for (const B& b : blocks) {
         pf::Sprite* block = blankSprite(b.w * 112, b.h * 112, pf::Color4B(180, 130, 80, 255));
         pf::Sprite* shadow = blankSprite(b.w * 112, b.h * 112, pf::Color4B(0, 0, 0, 90));
@@ -177,8 +180,10 @@ int main(int argc, char** argv) {
     int frames = 2000;
     std::string backgroundFile;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--background") && i + 1 < argc) backgroundFile = argv[++i];
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--background") && i + 1 < argc)
+            backgroundFile = argv[++i];
     }
     pf::setLogToStderr(false);
 
@@ -239,9 +244,10 @@ int main(int argc, char** argv) {
     }
 
     const Figures u = summarise(updateUs), d = summarise(drawUs), f = summarise(frameUs);
-    std::printf("ripple_bench: %d frames, picture %s (%d x %d), 10 live ripples, grid %d x %d (%d vertices)\n",
-                frames, pictureNote.c_str(), background->getPixelsWide(), background->getPixelsHigh(),
-                water->getQuadCountX(), water->getQuadCountY(), water->getBuffSize());
+    std::printf(
+        "ripple_bench: %d frames, picture %s (%d x %d), 10 live ripples, grid %d x %d (%d vertices)\n",
+        frames, pictureNote.c_str(), background->getPixelsWide(), background->getPixelsHigh(),
+        water->getQuadCountX(), water->getQuadCountY(), water->getBuffSize());
     std::printf("  water update                  median %8.1f us   mean %8.1f us   p95 %8.1f us\n", u.median,
                 u.mean, u.p95);
     std::printf("  water draw submission         median %8.1f us   mean %8.1f us   p95 %8.1f us\n", d.median,

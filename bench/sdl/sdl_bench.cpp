@@ -14,12 +14,12 @@
 #include <cstring>
 #include <string>
 
-#include "tests/scenes/DemoScenes.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Scene.h"
+#include "tests/scenes/DemoScenes.h"
 
 namespace {
 
@@ -34,8 +34,10 @@ double cpuSeconds(clockid_t clock) {
 int main(int argc, char** argv) {
     int frames = 300, width = 540, height = 960;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &width, &height);
     }
     if (frames < 1) frames = 1;
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
 
     int fw = 0, fh = 0;
     backend.window().drawableSize(fw, fh);
-    std::printf("sdl_bench: busy scene (300 sprites, 20 labels, 1056-vertex strip surface, 2 particle systems)\n");
+    std::printf(
+        "sdl_bench: busy scene (300 sprites, 20 labels, 1056-vertex strip surface, 2 particle systems)\n");
     std::printf("  design 750x1334 in a %dx%d window; %s\n", fw, fh, backend.window().describe().c_str());
     std::printf("  %d frames, %.1f draw calls and %.0f vertices per frame\n", frames,
                 static_cast<double>(drawCalls) / frames, static_cast<double>(vertices) / frames);

@@ -52,7 +52,8 @@ int boardRules(const uint8_t* data, size_t size) {
         fuzzCheck(BoardRules::isValidLayout(next), "a legal move keeps the layout valid");
         fuzzCheck(next.blocks.size() == s.blocks.size(), "a move keeps every block");
         GameState inPlace = s;
-        fuzzCheck(BoardRules::applyMove(inPlace, move, inPlace) && inPlace == next, "playing in place gives the same board");
+        fuzzCheck(BoardRules::applyMove(inPlace, move, inPlace) && inPlace == next,
+                  "playing in place gives the same board");
         if (!BoardRules::isSolved(next)) {
             GameState back;
             fuzzCheck(BoardRules::applyMove(next, reverseHintAction(move), back) && back == s,

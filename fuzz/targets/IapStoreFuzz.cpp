@@ -42,7 +42,8 @@ int iapStore(const uint8_t* data, size_t size) {
 
     const Json::Value doc = iap->loadValues();
     Json::Value local;
-    fuzzCheck(!IapManager::mergeValues(Json::Value(Json::arrayValue), local), "a non-object server changes nothing");
+    fuzzCheck(!IapManager::mergeValues(Json::Value(Json::arrayValue), local),
+              "a non-object server changes nothing");
     IapManager::mergeValues(doc, local);
     fuzzCheck(!IapManager::mergeValues(doc, local), "a merge settles after one pass");
     Json::Value own = doc;

@@ -24,8 +24,9 @@ int image(const uint8_t* data, size_t size) {
     fuzzCheck(!png.empty(), "a decoded picture encodes to PNG");
     pf::Image again;
     fuzzCheck(again.initWithData(png.data(), png.size()), "our own PNG decodes");
-    fuzzCheck(again.width() == img.width() && again.height() == img.height() && again.pixels() == img.pixels(),
-              "the PNG round trip keeps every pixel");
+    fuzzCheck(
+        again.width() == img.width() && again.height() == img.height() && again.pixels() == img.pixels(),
+        "the PNG round trip keeps every pixel");
     fuzzCheck(!img.encode(pf::Image::Format::Jpeg, 50).empty(), "a decoded picture encodes to JPEG");
     return 0;
 }

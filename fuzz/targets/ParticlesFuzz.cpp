@@ -21,7 +21,8 @@ int particles(const uint8_t* data, size_t size) {
         fuzzCheck(ps->getTexture() != nullptr, "an emitter always has a texture");
         for (int frame = 0; frame < 60; ++frame) {
             ps->update(1.0f / 60);
-            fuzzCheck(ps->getParticleCount() <= ps->getTotalParticles(), "never more particles than the limit");
+            fuzzCheck(ps->getParticleCount() <= ps->getTotalParticles(),
+                      "never more particles than the limit");
             ps->draw(env.backend().renderer(), pf::AffineTransform::IDENTITY);
             if (frame == 30) ps->stopSystem();
         }

@@ -23,7 +23,8 @@ int xxtea(const uint8_t* data, size_t size) {
     const std::string sealed = Xxtea::encrypt(bytes, Xxtea::storeKey());
     fuzzCheck(bytes.empty() == sealed.empty(), "any non-empty text enciphers");
     if (!bytes.empty()) {
-        fuzzCheck(sealed.size() == (bytes.size() + 3) / 4 * 4 + 4, "the cipher text is the padded text and a word");
+        fuzzCheck(sealed.size() == (bytes.size() + 3) / 4 * 4 + 4,
+                  "the cipher text is the padded text and a word");
         fuzzCheck(Xxtea::decrypt(sealed, Xxtea::storeKey(), out) && out == bytes, "the store key round trip");
     }
     if (bytes.size() > 16) {

@@ -13,9 +13,9 @@ enum kBlockType : int32_t {
 };
 
 // Board geometry shared by the model, the level tool and the game.
-constexpr int kBoardSize = 6;      // cells per side
-constexpr int kCellSize = 112;     // design units per cell
-constexpr int kExitRow = 3;        // the exit is on the right-hand border of this row
+constexpr int kBoardSize = 6;               // cells per side
+constexpr int kCellSize = 112;              // design units per cell
+constexpr int kExitRow = 3;                 // the exit is on the right-hand border of this row
 constexpr int kGoalExitX = kBoardSize - 2;  // the fish's column once its right edge is at the border
 
 // One piece of a layout: its kind and the cell of its lower-left corner (column x from the

@@ -18,7 +18,8 @@ uint64_t cellsOf(const Block& b) {
     for (int dy = 0; dy < b.height(); ++dy) {
         for (int dx = 0; dx < b.width(); ++dx) {
             const int x = b.x + dx, y = b.y + dy;
-            if (x >= 0 && x < kBoardSize && y >= 0 && y < kBoardSize) m |= uint64_t{1} << (y * kBoardSize + x);
+            if (x >= 0 && x < kBoardSize && y >= 0 && y < kBoardSize)
+                m |= uint64_t{1} << (y * kBoardSize + x);
         }
     }
     return m;
@@ -39,7 +40,8 @@ bool isValidLayout(const GameState& state, std::string* why) {
     uint64_t used = cellsOf(goal);
     for (size_t i = 0; i < state.blocks.size(); ++i) {
         const Block& b = state.blocks[i];
-        if (b.type < kBlock1x2 || b.type > kBlock3x1) return fail(why, "block " + std::to_string(i) + " has a bad type");
+        if (b.type < kBlock1x2 || b.type > kBlock3x1)
+            return fail(why, "block " + std::to_string(i) + " has a bad type");
         if (!onBoard(b)) return fail(why, "block " + std::to_string(i) + " is off the board");
         const uint64_t c = cellsOf(b);
         if (c & used) return fail(why, "block " + std::to_string(i) + " overlaps another piece");
@@ -48,7 +50,9 @@ bool isValidLayout(const GameState& state, std::string* why) {
     return true;
 }
 
-bool isSolved(const GameState& state) { return state.goalY == kExitRow && state.goalX == kGoalExitX; }
+bool isSolved(const GameState& state) {
+    return state.goalY == kExitRow && state.goalX == kGoalExitX;
+}
 
 bool isLegalMove(const GameState& state, HintAction move, std::string* why) {
     GameState scratch;
@@ -100,12 +104,14 @@ bool applyMove(const GameState& state, HintAction move, GameState& out, std::str
     return true;
 }
 
-bool checkSolution(const GameState& start, const std::vector<HintAction>& moves, GameState* end, std::string* why) {
+bool checkSolution(const GameState& start, const std::vector<HintAction>& moves, GameState* end,
+                   std::string* why) {
     std::string reason;
     if (!isValidLayout(start, &reason)) return fail(why, "broken layout: " + reason);
     GameState s = start;
     for (size_t i = 0; i < moves.size(); ++i) {
-        if (!applyMove(s, moves[i], s, &reason)) return fail(why, "move " + std::to_string(i) + ": " + reason);
+        if (!applyMove(s, moves[i], s, &reason))
+            return fail(why, "move " + std::to_string(i) + ": " + reason);
     }
     if (end) *end = s;
     if (!isSolved(s)) return fail(why, "the fish has not reached the exit");

@@ -23,9 +23,15 @@ enum kMoveDirection : int {
 // The fish's block number in stored solutions.
 constexpr int kHintGoalBlock = 15;
 
-inline int hintBlock(HintAction a) { return a & 0x0F; }
-inline kMoveDirection hintDirection(HintAction a) { return static_cast<kMoveDirection>((a >> 4) & 0x03); }
-inline int hintDistance(HintAction a) { return ((a >> 6) & 0x03) + 1; }
+inline int hintBlock(HintAction a) {
+    return a & 0x0F;
+}
+inline kMoveDirection hintDirection(HintAction a) {
+    return static_cast<kMoveDirection>((a >> 4) & 0x03);
+}
+inline int hintDistance(HintAction a) {
+    return ((a >> 6) & 0x03) + 1;
+}
 
 // Packs a move; block is taken modulo 16 and distance must be 1 to 4 (other values are
 // clamped into that range, so a caller's fault gives a legal byte, never a wrapped one).

@@ -4,7 +4,9 @@ namespace {
 
 constexpr size_t kHeaderSize = 4;
 
-const uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* bytesOf(const std::string& s) {
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 // Bytes of the record at `p` (a level record is N + 2 bytes, a hint record L + 1), or 0 when
 // even its first byte lies past the end.

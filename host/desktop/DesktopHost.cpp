@@ -15,8 +15,14 @@
 namespace {
 
 bool parseSwitch(const std::string& value, bool& out) {
-    if (value == "on" || value == "true" || value == "1" || value == "yes") { out = true; return true; }
-    if (value == "off" || value == "false" || value == "0" || value == "no") { out = false; return true; }
+    if (value == "on" || value == "true" || value == "1" || value == "yes") {
+        out = true;
+        return true;
+    }
+    if (value == "off" || value == "false" || value == "0" || value == "no") {
+        out = false;
+        return true;
+    }
     return false;
 }
 
@@ -90,15 +96,24 @@ bool DesktopHost::parseArgs(const std::vector<std::string>& args, Config& config
         const std::string key = arg.substr(0, eq);
         const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
         bool ok = true;
-        if (key == "--channel") config.channel = value;
-        else if (key == "--version") config.version = value;
-        else if (key == "--build") config.build = value;
-        else if (key == "--language") config.language = value;
-        else if (key == "--traditional" && eq == std::string::npos) config.traditionalChinese = true;
-        else if (key == "--share") ok = parsePlatforms(value, config.sharePlatforms);
-        else if (key == "--ads") ok = parseSwitch(value, config.adsEnabled);
-        else if (key == "--ads-ready") ok = parseSwitch(value, config.adsReady);
-        else if (key == "--login") ok = parseSwitch(value, config.supportLogin);
+        if (key == "--channel")
+            config.channel = value;
+        else if (key == "--version")
+            config.version = value;
+        else if (key == "--build")
+            config.build = value;
+        else if (key == "--language")
+            config.language = value;
+        else if (key == "--traditional" && eq == std::string::npos)
+            config.traditionalChinese = true;
+        else if (key == "--share")
+            ok = parsePlatforms(value, config.sharePlatforms);
+        else if (key == "--ads")
+            ok = parseSwitch(value, config.adsEnabled);
+        else if (key == "--ads-ready")
+            ok = parseSwitch(value, config.adsReady);
+        else if (key == "--login")
+            ok = parseSwitch(value, config.supportLogin);
         else if (key == "--reward") {
             ok = value == "finish" || value == "close";
             config.rewardCompletes = value == "finish";
@@ -120,15 +135,21 @@ bool DesktopHost::parseArgs(const std::vector<std::string>& args, Config& config
     return true;
 }
 
-void DesktopHost::applyLanguage() const { pf::Application::setCurrentLanguageCode(config_.language); }
+void DesktopHost::applyLanguage() const {
+    pf::Application::setCurrentLanguageCode(config_.language);
+}
 
 void DesktopHost::later(std::function<void()> fn) {
     pf::Director::getInstance()->getScheduler()->performFunctionInGameThread(std::move(fn));
 }
 
-bool DesktopHost::isAdEnabled(int unit) { return config_.adsEnabled && unit >= 0 && unit <= 2; }
+bool DesktopHost::isAdEnabled(int unit) {
+    return config_.adsEnabled && unit >= 0 && unit <= 2;
+}
 
-bool DesktopHost::isAdReady(int unit) { return isAdEnabled(unit) && config_.adsReady; }
+bool DesktopHost::isAdReady(int unit) {
+    return isAdEnabled(unit) && config_.adsReady;
+}
 
 void DesktopHost::showAd(int unit) {
     lastAd_ = unit;
@@ -142,7 +163,9 @@ void DesktopHost::showAd(int unit) {
     });
 }
 
-void DesktopHost::rateApp() { pf::log("host: rate the app"); }
+void DesktopHost::rateApp() {
+    pf::log("host: rate the app");
+}
 
 void DesktopHost::exit() {
     pf::log("host: exit");
@@ -166,7 +189,9 @@ void DesktopHost::sendMail(const std::string& address, const std::string& subjec
     pf::log("host: mail to %s: %s", address.c_str(), subject.c_str());
 }
 
-void DesktopHost::openLink(const std::string& url) { pf::log("host: open %s", url.c_str()); }
+void DesktopHost::openLink(const std::string& url) {
+    pf::log("host: open %s", url.c_str());
+}
 
 void DesktopHost::setWallpaper(const std::string& name, const std::string& imagePath) {
     pf::log("host: wallpaper %s from %s", name.c_str(), imagePath.c_str());
@@ -185,7 +210,9 @@ void DesktopHost::scheduleNotification(const std::string& text, float delaySecon
     pf::log("host: reminder in %.0f s: %s", static_cast<double>(delaySeconds), text.c_str());
 }
 
-void DesktopHost::onEvent(const std::string& name) { pf::log("stats: event %s", name.c_str()); }
+void DesktopHost::onEvent(const std::string& name) {
+    pf::log("stats: event %s", name.c_str());
+}
 
 void DesktopHost::use(const std::string& item, int count, double amount) {
     pf::log("stats: use %s x%d for %g", item.c_str(), count, amount);
@@ -195,6 +222,10 @@ void DesktopHost::buy(const std::string& item, int count, double amount) {
     pf::log("stats: buy %s x%d for %g", item.c_str(), count, amount);
 }
 
-void DesktopHost::bonus(double coins, int source) { pf::log("stats: bonus %g from %d", coins, source); }
+void DesktopHost::bonus(double coins, int source) {
+    pf::log("stats: bonus %g from %d", coins, source);
+}
 
-void DesktopHost::setUserLevel(int level) { pf::log("stats: level %d", level); }
+void DesktopHost::setUserLevel(int level) {
+    pf::log("stats: level %d", level);
+}

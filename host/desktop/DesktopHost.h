@@ -39,7 +39,8 @@ public:
         std::function<void()> onRewardAdFinish;
         std::function<void()> onRewardAdClose;
         std::function<void(int platform, const std::string& openId, const std::string& token,
-                           const std::string& name, const std::string& avatar)> onLoggedIn;
+                           const std::string& name, const std::string& avatar)>
+            onLoggedIn;
         std::function<void()> onLoginFailed;
         std::function<void(int platform)> onShareSuccess;
         std::function<void()> onExit;
@@ -87,8 +88,8 @@ public:
 
     std::vector<int> getSharePlatforms() override { return config_.sharePlatforms; }
     // Logs the share; it then succeeds.
-    void share(int platform, const std::string& imagePath, const std::string& title,
-               const std::string& text, const std::string& link) override;
+    void share(int platform, const std::string& imagePath, const std::string& title, const std::string& text,
+               const std::string& link) override;
 
     void scheduleNotification(const std::string& text, float delaySeconds) override;
 

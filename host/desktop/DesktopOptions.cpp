@@ -39,8 +39,8 @@ bool parseDouble(const std::string& s, double& out) {
 bool readSize(const std::string& v, int& width, int& height) {
     size_t x = v.find_first_of("xX");
     long w = 0, h = 0;
-    if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) || w < 1 || h < 1 ||
-        w > 16384 || h > 16384)
+    if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) || w < 1 ||
+        h < 1 || w > 16384 || h > 16384)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -88,10 +88,12 @@ void describe(CLI::App& app, DesktopOptions& o) {
     app.add_flag("--headless", o.headless, "no window: frames stepped as fast as possible with dt 1/60");
     app.add_option("--frames", "quit after N frames")
         ->type_name("N")
-        ->check(reads([&o](const std::string& v) { return readNonNegative(v, o.frames); }, "a count of frames"));
+        ->check(
+            reads([&o](const std::string& v) { return readNonNegative(v, o.frames); }, "a count of frames"));
     app.add_option("--seconds", "quit after T seconds of game time")
         ->type_name("T")
-        ->check(reads([&o](const std::string& v) { return readSeconds(v, o.seconds); }, "a number of seconds"));
+        ->check(
+            reads([&o](const std::string& v) { return readSeconds(v, o.seconds); }, "a number of seconds"));
     app.add_option("--writable", o.writable, "the game's writable folder (default $XDG_DATA_HOME/lumo)")
         ->type_name("DIR");
     app.add_option("--assets", o.assets,
@@ -121,7 +123,8 @@ void describe(CLI::App& app, DesktopOptions& o) {
                    "(design units; screenshot needs a window; solve plays\n"
                    "the running level's stored solution)")
         ->type_name("FILE");
-    app.add_option("--demo", o.demo, "run a built-in scene: shapes, render-check, fade, bench")->type_name("NAME");
+    app.add_option("--demo", o.demo, "run a built-in scene: shapes, render-check, fade, bench")
+        ->type_name("NAME");
     app.add_option("--autoplay", o.autoplay,
                    "QA: solve levels A..B (numbers from 1) of the classic or\n"
                    "senior pack with drags built from the stored solutions;\n"
@@ -130,7 +133,8 @@ void describe(CLI::App& app, DesktopOptions& o) {
         ->type_name("PACK:A-B");
     app.add_flag("--hint", o.autoplayHint, "with --autoplay: solve through the paid hint's replay");
     app.add_flag("--startup-time", o.startupTime, "print the time from start to the first presented frame");
-    app.add_flag_callback("--no-vsync", [&o] { o.vsync = false; }, "do not wait for the display between frames");
+    app.add_flag_callback(
+        "--no-vsync", [&o] { o.vsync = false; }, "do not wait for the display between frames");
     app.add_flag("--fixed-dt", o.fixedDt,
                  "in the window too, every frame advances 1/60 s of game\n"
                  "time (repeatable runs, e.g. screenshots)");
@@ -171,7 +175,8 @@ std::string DesktopOptions::defaultWritableDir() {
     return "lumo-data";
 }
 
-std::string DesktopOptions::defaultAssetDir(const std::string& executablePath, const std::string& buildAssetDir) {
+std::string DesktopOptions::defaultAssetDir(const std::string& executablePath,
+                                            const std::string& buildAssetDir) {
     size_t slash = executablePath.rfind('/');
     std::string dir = slash == std::string::npos ? "." : executablePath.substr(0, slash);
     std::string beside = dir + "/assets";

@@ -12,19 +12,19 @@
 #include <vector>
 
 struct DesktopOptions {
-    int width = 450;   // window size in screen coordinates (also the headless frame size)
+    int width = 450;  // window size in screen coordinates (also the headless frame size)
     int height = 800;
     bool headless = false;
-    long frames = -1;      // quit after this many frames (-1: no limit)
-    double seconds = -1;   // quit after this much game time (-1: no limit)
-    std::string writable;  // "" = defaultWritableDir()
-    std::string assets;    // "" = defaultAssetDir(executable)
+    long frames = -1;             // quit after this many frames (-1: no limit)
+    double seconds = -1;          // quit after this much game time (-1: no limit)
+    std::string writable;         // "" = defaultWritableDir()
+    std::string assets;           // "" = defaultAssetDir(executable)
     std::string language = "en";  // en, zh-Hans, zh-Hant
     std::string channel;          // "" = the desktop host's default
     bool hasSeed = false;
     unsigned long seed = 0;
-    std::string script;     // input script file
-    std::string demo;       // "" = the game (or the demo scene when the game has no start-up)
+    std::string script;  // input script file
+    std::string demo;    // "" = the game (or the demo scene when the game has no start-up)
     // QA autoplay: "classic:A-B" or "senior:A-B" (level numbers from 1); "" = play normally.
     std::string autoplay;
     bool autoplayHint = false;  // --hint: solve through the paid hint's replay

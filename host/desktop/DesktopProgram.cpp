@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "qa/Autoplay.h"
 #include "app/Rovav.h"
 #include "game/Game.h"
-#include "tests/scenes/DemoScenes.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -25,6 +23,8 @@
 #include "platform/io/FileUtils.h"
 #include "platform/resources/Image.h"
 #include "platform/scene/Scene.h"
+#include "qa/Autoplay.h"
+#include "tests/scenes/DemoScenes.h"
 #if __has_include("levels/SplashLayer.h")
 #include "levels/SplashLayer.h"
 #define LUMO_HAVE_GAME_START 1
@@ -60,7 +60,8 @@ std::string DesktopProgram::absolute(const std::string& path) const {
 
 bool DesktopProgram::setUp(const std::string& executable) {
     pf::FileUtils* files = pf::FileUtils::getInstance();
-    std::string writable = options_.writable.empty() ? DesktopOptions::defaultWritableDir() : absolute(options_.writable);
+    std::string writable =
+        options_.writable.empty() ? DesktopOptions::defaultWritableDir() : absolute(options_.writable);
     if (!files->createDirectory(writable)) {
         std::fprintf(stderr, "lumo: cannot create the writable folder %s\n", writable.c_str());
         return false;
@@ -227,11 +228,13 @@ void DesktopProgram::solve() {
     const bool senior = Game::current->isSenior();
     const bool solved = autoplay.solveRunning();
     solveEnd_ = std::chrono::steady_clock::now();
-    pf::log("lumo: solve: %s level %d %s", senior ? "senior" : "classic", level, solved ? "solved" : "not solved");
+    pf::log("lumo: solve: %s level %d %s", senior ? "senior" : "classic", level,
+            solved ? "solved" : "not solved");
 }
 
 void DesktopProgram::dump(const std::string& file) {
-    if (!pf::SceneDump::writeRunningScene(absolute(file))) pf::log("lumo: cannot write the scene dump %s", file.c_str());
+    if (!pf::SceneDump::writeRunningScene(absolute(file)))
+        pf::log("lumo: cannot write the scene dump %s", file.c_str());
 }
 
 void DesktopProgram::screenshot(const std::string& file) {
@@ -296,8 +299,9 @@ void DesktopProgram::paceFrame(std::chrono::steady_clock::time_point frameStart)
     // Windowed, pace to the frame interval when the swap did not wait for the display.
     if (!backends_->sdl) return;
     using clock = std::chrono::steady_clock;
-    const auto target = frameStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(
-                                         pf::Director::getInstance()->getAnimationInterval()));
+    const auto target =
+        frameStart + std::chrono::duration_cast<clock::duration>(
+                         std::chrono::duration<double>(pf::Director::getInstance()->getAnimationInterval()));
     if (clock::now() < target) std::this_thread::sleep_until(target);
 }
 

@@ -36,7 +36,8 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         } else if (verb == "dump" || verb == "screenshot") {
             c.kind = verb == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot;
             std::getline(words >> std::ws, c.file);
-            while (!c.file.empty() && std::isspace(static_cast<unsigned char>(c.file.back()))) c.file.pop_back();
+            while (!c.file.empty() && std::isspace(static_cast<unsigned char>(c.file.back())))
+                c.file.pop_back();
             ok = !c.file.empty();
         } else {
             error = "line " + std::to_string(number) + ": unknown command \"" + verb + "\"";
@@ -72,7 +73,8 @@ bool InputScript::loadFile(const std::string& path, std::string& error) {
 void InputScript::step(float dt, Driver& driver) {
     // Finish what the previous frames started.
     switch (phase_) {
-        case Phase::Idle: break;
+        case Phase::Idle:
+            break;
         case Phase::TapDown:
             driver.touchEnded(current_->from);
             phase_ = Phase::Idle;
@@ -111,10 +113,18 @@ void InputScript::step(float dt, Driver& driver) {
                 driver.touchBegan(current_->from);
                 phase_ = Phase::Dragging;
                 break;
-            case Command::Kind::KeyBack: driver.backKey(); break;
-            case Command::Kind::Solve: driver.solve(); break;
-            case Command::Kind::Dump: driver.dump(current_->file); break;
-            case Command::Kind::Screenshot: driver.screenshot(current_->file); break;
+            case Command::Kind::KeyBack:
+                driver.backKey();
+                break;
+            case Command::Kind::Solve:
+                driver.solve();
+                break;
+            case Command::Kind::Dump:
+                driver.dump(current_->file);
+                break;
+            case Command::Kind::Screenshot:
+                driver.screenshot(current_->file);
+                break;
         }
     }
 }

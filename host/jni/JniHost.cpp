@@ -24,35 +24,51 @@ std::u16string utf8ToUtf16(const std::string& s) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         uint32_t cp = 0;
         size_t len = 0;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-        else { appendUtf16(out, 0xFFFD); ++i; continue; }
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            len = 4;
+        } else {
+            appendUtf16(out, 0xFFFD);
+            ++i;
+            continue;
+        }
         bool ok = i + len <= n;
         for (size_t k = 1; ok && k < len; ++k) {
             const unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (d & 0x3F);
+            if ((d & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (d & 0x3F);
         }
         // Overlong forms, surrogates and values beyond U+10FFFF are invalid too.
         static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
         if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) { appendUtf16(out, 0xFFFD); ++i; continue; }
+        if (!ok) {
+            appendUtf16(out, 0xFFFD);
+            ++i;
+            continue;
+        }
         appendUtf16(out, cp);
         i += len;
     }
     return out;
 }
 
-
 }  // namespace
 
 // One static method call: resolves the class and method inside a local frame, and after
 // the call clears any Java exception. ok() is false when the method cannot be called.
 struct JniHost::Call {
-    Call(JniHost& host, const std::string& cls, const char* name, const char* sig)
-        : env(host.env()) {
+    Call(JniHost& host, const std::string& cls, const char* name, const char* sig) : env(host.env()) {
         if (!env) return;
         if (env->PushLocalFrame(16) != JNI_OK) {
             env->ExceptionClear();
@@ -183,9 +199,15 @@ const char* const kBool = "()Z";
 const char* const kStringSig = "()Ljava/lang/String;";
 }  // namespace
 
-void JniHost::rateApp() { voidStringCall(rovavClass_.c_str(), "rateApp", kVoid, {}); }
-void JniHost::exit() { voidStringCall(rovavClass_.c_str(), "exit", kVoid, {}); }
-void JniHost::loginQQ() { voidStringCall(rovavClass_.c_str(), "loginQQ", kVoid, {}); }
+void JniHost::rateApp() {
+    voidStringCall(rovavClass_.c_str(), "rateApp", kVoid, {});
+}
+void JniHost::exit() {
+    voidStringCall(rovavClass_.c_str(), "exit", kVoid, {});
+}
+void JniHost::loginQQ() {
+    voidStringCall(rovavClass_.c_str(), "loginQQ", kVoid, {});
+}
 
 bool JniHost::supportLogin() {
     Call c(*this, rovavClass_, "supportLogin", kBool);
@@ -202,7 +224,8 @@ bool JniHost::isTraditionalChinese() {
 }
 
 void JniHost::sendMail(const std::string& address, const std::string& subject) {
-    voidStringCall(rovavClass_.c_str(), "sendMail", "(Ljava/lang/String;Ljava/lang/String;)V", {address, subject});
+    voidStringCall(rovavClass_.c_str(), "sendMail", "(Ljava/lang/String;Ljava/lang/String;)V",
+                   {address, subject});
 }
 
 void JniHost::openLink(const std::string& url) {
@@ -210,7 +233,8 @@ void JniHost::openLink(const std::string& url) {
 }
 
 void JniHost::setWallpaper(const std::string& name, const std::string& imagePath) {
-    voidStringCall(rovavClass_.c_str(), "setWallpaper", "(Ljava/lang/String;Ljava/lang/String;)V", {name, imagePath});
+    voidStringCall(rovavClass_.c_str(), "setWallpaper", "(Ljava/lang/String;Ljava/lang/String;)V",
+                   {name, imagePath});
 }
 
 std::vector<int> JniHost::getSharePlatforms() {
@@ -243,7 +267,8 @@ void JniHost::scheduleNotification(const std::string& text, float delaySeconds) 
     Call c(*this, rovavClass_, "scheduleNotification", "(Ljava/lang/String;F)V");
     if (!c.ok()) return;
     // A float travels through the variadic call as a double, as JNI expects.
-    c.env->CallStaticVoidMethod(c.clazz, c.method, newString(c.env, text), static_cast<jdouble>(delaySeconds));
+    c.env->CallStaticVoidMethod(c.clazz, c.method, newString(c.env, text),
+                                static_cast<jdouble>(delaySeconds));
     c.returned();
 }
 
@@ -255,13 +280,27 @@ std::string JniHost::stringQuery(const char* name) {
     return toUtf8(c.env, static_cast<jstring>(r));
 }
 
-std::string JniHost::getModel() { return stringQuery("getModel"); }
-std::string JniHost::getOsVersion() { return stringQuery("getOsVersion"); }
-std::string JniHost::getPackage() { return stringQuery("getPackage"); }
-std::string JniHost::getVersion() { return stringQuery("getVersion"); }
-std::string JniHost::getBuild() { return stringQuery("getBuild"); }
-std::string JniHost::getChannel() { return stringQuery("getChannel"); }
-std::string JniHost::getIdfa() { return stringQuery("getIdfa"); }
+std::string JniHost::getModel() {
+    return stringQuery("getModel");
+}
+std::string JniHost::getOsVersion() {
+    return stringQuery("getOsVersion");
+}
+std::string JniHost::getPackage() {
+    return stringQuery("getPackage");
+}
+std::string JniHost::getVersion() {
+    return stringQuery("getVersion");
+}
+std::string JniHost::getBuild() {
+    return stringQuery("getBuild");
+}
+std::string JniHost::getChannel() {
+    return stringQuery("getChannel");
+}
+std::string JniHost::getIdfa() {
+    return stringQuery("getIdfa");
+}
 
 // --- Stats ---
 

@@ -42,8 +42,8 @@ public:
     void setWallpaper(const std::string& name, const std::string& imagePath) override;
 
     std::vector<int> getSharePlatforms() override;
-    void share(int platform, const std::string& imagePath, const std::string& title,
-               const std::string& text, const std::string& link) override;
+    void share(int platform, const std::string& imagePath, const std::string& title, const std::string& text,
+               const std::string& link) override;
 
     void scheduleNotification(const std::string& text, float delaySeconds) override;
 
@@ -71,7 +71,8 @@ private:
     JNIEnv* env();
     jclass findClass(JNIEnv* env, const std::string& name);
     std::string stringQuery(const char* name);
-    void voidStringCall(const char* cls, const char* name, const char* sig, const std::vector<std::string>& args);
+    void voidStringCall(const char* cls, const char* name, const char* sig,
+                        const std::vector<std::string>& args);
 
     JavaVM* vm_;
     std::string rovavClass_;

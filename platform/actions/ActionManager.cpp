@@ -151,8 +151,9 @@ void ActionManager::update(float dt) {
         if (!action->managed_ || !action->isDone()) continue;
         Element* e = element->removed ? find(action->getOriginalTarget()) : element;
         if (e) {
-            auto it = std::find_if(e->actions.begin(), e->actions.end(),
-                                   [stepped = action.get()](const RefPtr<Action>& x) { return x.get() == stepped; });
+            auto it = std::find_if(
+                e->actions.begin(), e->actions.end(),
+                [stepped = action.get()](const RefPtr<Action>& x) { return x.get() == stepped; });
             if (it != e->actions.end()) detach(e, static_cast<size_t>(it - e->actions.begin()));
         }
         action->stop();

@@ -31,12 +31,15 @@ bool Animate::initWithAnimation(Animation* animation) {
     return true;
 }
 
-Animate* Animate::clone() const { return create(animation_->clone()); }
+Animate* Animate::clone() const {
+    return create(animation_->clone());
+}
 
 Animate* Animate::reverse() const {
     Animation* reversed = Animation::create();
     const auto& frames = animation_->getFrames();
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) reversed->addSpriteFrame(it->spriteFrame, it->delayUnits);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        reversed->addSpriteFrame(it->spriteFrame, it->delayUnits);
     reversed->setDelayPerUnit(animation_->getDelayPerUnit());
     reversed->setLoops(animation_->getLoops());
     reversed->setRestoreOriginalFrame(animation_->getRestoreOriginalFrame());

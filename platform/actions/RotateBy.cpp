@@ -6,8 +6,7 @@
 namespace pf {
 
 RotateBy* RotateBy::create(float duration, float deltaAngle) {
-    return pf::createWith<RotateBy>(
-        [&](RotateBy* a) { return a->initWithDuration(duration, deltaAngle); });
+    return pf::createWith<RotateBy>([&](RotateBy* a) { return a->initWithDuration(duration, deltaAngle); });
 }
 
 bool RotateBy::initWithDuration(float duration, float deltaAngle) {

@@ -11,8 +11,7 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return pf::createWith<ScaleTo>(
-        [&](ScaleTo* a) { return a->initWithDuration(duration, scaleX, scaleY); });
+    return pf::createWith<ScaleTo>([&](ScaleTo* a) { return a->initWithDuration(duration, scaleX, scaleY); });
 }
 
 bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {

@@ -28,7 +28,9 @@ std::string resolve(const std::string& path) {
     return full;
 }
 
-float clampVolume(float v) { return v != v ? 1.0f : std::clamp(v, 0.0f, 1.0f); }
+float clampVolume(float v) {
+    return v != v ? 1.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -61,8 +63,10 @@ void AudioEngine::prune() {
     AudioDevice* device = getDevice();
     auto& live = sounds();
     for (auto it = live.begin(); it != live.end();) {
-        if (!it->second.paused && !device->isPlaying(it->first)) it = live.erase(it);
-        else ++it;
+        if (!it->second.paused && !device->isPlaying(it->first))
+            it = live.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -38,9 +38,13 @@ void RecordingAudioDevice::setVolume(int id, float volume) {
     calls_.push_back({Op::SetVolume, id, "", false, volume});
 }
 
-bool RecordingAudioDevice::isPlaying(int id) const { return live_.count(id) != 0; }
+bool RecordingAudioDevice::isPlaying(int id) const {
+    return live_.count(id) != 0;
+}
 
-void RecordingAudioDevice::finish(int id) { live_.erase(id); }
+void RecordingAudioDevice::finish(int id) {
+    live_.erase(id);
+}
 
 std::vector<RecordingAudioDevice::Call> RecordingAudioDevice::plays() const {
     std::vector<Call> out;

@@ -3,9 +3,9 @@
 // in order, so tests can read what the game asked to hear. Sounds stay "playing" until
 // stopped, unless a test ends them with finish(id). Game thread only.
 
+#include <map>
 #include <string>
 #include <vector>
-#include <map>
 
 #include "platform/audio/AudioDevice.h"
 

@@ -7,9 +7,10 @@
 //                                          (a lambda, for an overloaded init or extra set-up)
 //
 // The object is made with plain `new`, as everywhere in the platform. The arguments are
-// forwarded as given (references stay references, move-only values are moved). When the initialiser returns false the object is deleted and the result is null;
-// otherwise its first reference goes to the AutoreleasePool (the count stays at 1) and the
-// object is returned, exactly as a hand-written `create()` does.
+// forwarded as given (references stay references, move-only values are moved). When the initialiser returns
+// false the object is deleted and the result is null; otherwise its first reference goes to the
+// AutoreleasePool (the count stays at 1) and the object is returned, exactly as a hand-written `create()`
+// does.
 //
 // Classes whose constructor (or `init`, or destructor) is protected or private, so that only
 // `create()` builds them, grant access once, next to that constructor:

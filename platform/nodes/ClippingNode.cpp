@@ -6,7 +6,9 @@
 
 namespace pf {
 
-ClippingNode* ClippingNode::create() { return create(nullptr); }
+ClippingNode* ClippingNode::create() {
+    return create(nullptr);
+}
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     ClippingNode* node = pf::create<ClippingNode>();

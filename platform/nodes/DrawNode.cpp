@@ -13,8 +13,12 @@ constexpr float kPi = 3.14159265358979f;
 constexpr unsigned int kRoundSegments = 16;
 constexpr size_t kMaxVerticesPerSubmission = 65535 / 3 * 3;
 
-uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-uint8_t mul(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); }
+uint8_t toByte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+uint8_t mul(uint8_t a, uint8_t b) {
+    return uint8_t((unsigned(a) * unsigned(b) + 127) / 255);
+}
 
 }  // namespace
 
@@ -129,7 +133,9 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, un
     if (radius > 0) addDisc(center, radius * scaleX, radius * scaleY, angle, segments, color);
 }
 
-void DrawNode::clear() { triangles_.clear(); }
+void DrawNode::clear() {
+    triangles_.clear();
+}
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& transform) {
     if (triangles_.empty()) return;

@@ -37,8 +37,8 @@ public:
                     bool drawLineToCenter, const Color4F& color);
     void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments,
                          const Color4F& color);
-    void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments,
-                         float scaleX, float scaleY, const Color4F& color);
+    void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
+                         float scaleY, const Color4F& color);
     void clear();
 
     void setLineWidth(float width) { lineWidth_ = width > 0 ? width : 0; }

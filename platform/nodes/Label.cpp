@@ -93,8 +93,10 @@ float Label::getLineHeight() const {
 
 void Label::relayout() {
     quads_.clear();
-    if (charMap_) layoutCharMap();
-    else layoutSystemFont();
+    if (charMap_)
+        layoutCharMap();
+    else
+        layoutSystemFont();
 }
 
 void Label::layoutSystemFont() {

@@ -92,8 +92,8 @@ private:
     Color4B textColor_ = Color4B::WHITE;
     int lines_ = 0;
 
-    RefPtr<Texture2D> texture_;   // system font: the rasterised text
-    RefPtr<Texture2D> charMap_;   // character map: the cell picture
+    RefPtr<Texture2D> texture_;  // system font: the rasterised text
+    RefPtr<Texture2D> charMap_;  // character map: the cell picture
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     int startChar_ = 0;

@@ -20,9 +20,13 @@ constexpr int kMaxParticles = 10000;
 constexpr const char* kDotKey = "pf:particle-dot";
 
 // Uniform in [-1, 1).
-float m11() { return float(randomReal(-1.0, 1.0)); }
+float m11() {
+    return float(randomReal(-1.0, 1.0));
+}
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 Color4F varied(const Color4F& base, const Color4F& var) {
     return Color4F(clamp01(base.r + var.r * m11()), clamp01(base.g + var.g * m11()),
@@ -34,7 +38,9 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255)); }
+uint8_t toByte(float v) {
+    return uint8_t(std::lround(clamp01(v) * 255));
+}
 
 }  // namespace
 
@@ -150,7 +156,9 @@ void ParticleSystem::setTotalParticles(int n) {
     particles_.reserve(size_t(totalParticles_));
 }
 
-void ParticleSystem::setTexture(Texture2D* texture) { texture_ = texture ? texture : defaultTexture(); }
+void ParticleSystem::setTexture(Texture2D* texture) {
+    texture_ = texture ? texture : defaultTexture();
+}
 
 void ParticleSystem::resetSystem() {
     active_ = true;
@@ -190,8 +198,8 @@ void ParticleSystem::addParticle() {
     Color4F end = varied(endColor_, endColorVar_);
     p.color = start;
     float t = p.timeToLive > 0 ? p.timeToLive : 1;
-    p.deltaColor = Color4F((end.r - start.r) / t, (end.g - start.g) / t, (end.b - start.b) / t,
-                           (end.a - start.a) / t);
+    p.deltaColor =
+        Color4F((end.r - start.r) / t, (end.g - start.g) / t, (end.b - start.b) / t, (end.a - start.a) / t);
 
     float startSize = std::max(0.0f, startSize_ + startSizeVar_ * m11());
     p.size = startSize;

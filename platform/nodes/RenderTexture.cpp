@@ -39,7 +39,9 @@ RenderTexture::~RenderTexture() {
     if (drawing_ && drawingWith_ != nullptr) drawingWith_->endRenderTarget();
 }
 
-void RenderTexture::begin() { beginWithClear(0, 0, 0, 0); }
+void RenderTexture::begin() {
+    beginWithClear(0, 0, 0, 0);
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     if (drawing_) {

@@ -117,7 +117,9 @@ void Sprite::setTexture(Texture2D* texture) {
     setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()), false, texture->getContentSize());
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     rect_ = rect;
@@ -125,9 +127,9 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     offset_ = Vec2::ZERO;
     originalSize_ = untrimmedSize;
     // The frame now describes the rectangle shown (it keeps no cache name).
-    frame_ = texture_ ? SpriteFrame::createWithTexture(texture_.get(), rect, rotated, Vec2::ZERO,
-                                                       untrimmedSize)
-                      : nullptr;
+    frame_ = texture_
+                 ? SpriteFrame::createWithTexture(texture_.get(), rect, rotated, Vec2::ZERO, untrimmedSize)
+                 : nullptr;
     Node::setContentSize(untrimmedSize);
     updateQuad();
 }
@@ -165,8 +167,8 @@ void Sprite::updateQuad() {
     if (flippedY_) y = originalSize_.height - (y + h);
 
     float tw = float(texture_->getPixelsWide()), th = float(texture_->getPixelsHigh());
-    TexturedQuads::UV uv = rotated_ ? TexturedQuads::rotatedUV(rect_, tw, th)
-                                    : TexturedQuads::uprightUV(rect_, tw, th);
+    TexturedQuads::UV uv =
+        rotated_ ? TexturedQuads::rotatedUV(rect_, tw, th) : TexturedQuads::uprightUV(rect_, tw, th);
     if (flippedX_) uv = TexturedQuads::UV{uv.br, uv.bl, uv.tr, uv.tl};
     if (flippedY_) uv = TexturedQuads::UV{uv.tl, uv.tr, uv.bl, uv.br};
     quads_.addQuad(Rect(x * sx, y * sy, w * sx, h * sy), uv, Color4B::WHITE);

@@ -10,7 +10,9 @@ namespace {
 
 constexpr size_t kMaxQuadsPerSubmission = 65536 / 4;
 
-uint8_t mul(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); }
+uint8_t mul(uint8_t a, uint8_t b) {
+    return uint8_t((unsigned(a) * unsigned(b) + 127) / 255);
+}
 
 Vertex corner(const Vec2& p, const Vec2& uv, const Color4B& c) {
     return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a};
@@ -47,16 +49,16 @@ void TexturedQuads::addQuad(const Rect& rect, const UV& uv, const Color4B& color
     addQuad(Vec2(x0, y0), Vec2(x1, y0), Vec2(x0, y1), Vec2(x1, y1), uv, color);
 }
 
-void TexturedQuads::addQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr,
-                            const UV& uv, const Color4B& color) {
+void TexturedQuads::addQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr, const UV& uv,
+                            const Color4B& color) {
     corners_.push_back(corner(bl, uv.bl, color));
     corners_.push_back(corner(br, uv.br, color));
     corners_.push_back(corner(tl, uv.tl, color));
     corners_.push_back(corner(tr, uv.tr, color));
 }
 
-void TexturedQuads::submit(Renderer& renderer, const AffineTransform& transform,
-                           const Texture2D* texture, BlendMode mode, const Color4B& tint) const {
+void TexturedQuads::submit(Renderer& renderer, const AffineTransform& transform, const Texture2D* texture,
+                           BlendMode mode, const Color4B& tint) const {
     size_t quads = quadCount();
     if (quads == 0 || tint.a == 0) return;
     for (size_t first = 0; first < quads; first += kMaxQuadsPerSubmission) {
@@ -84,8 +86,8 @@ void TexturedQuads::submit(Renderer& renderer, const AffineTransform& transform,
             idx[4] = uint16_t(base + 1);
             idx[5] = uint16_t(base + 3);
         }
-        renderer.drawTriangles(texture, scratch_.data(), scratch_.size(), indices_.data(),
-                               indices_.size(), mode);
+        renderer.drawTriangles(texture, scratch_.data(), scratch_.size(), indices_.data(), indices_.size(),
+                               mode);
     }
 }
 

@@ -27,7 +27,9 @@ bool isPng(const uint8_t* d, size_t n) {
     return n >= 8 && std::memcmp(d, kSignature, 8) == 0;
 }
 
-bool isJpeg(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
+bool isJpeg(const uint8_t* d, size_t n) {
+    return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF;
+}
 
 // Whether the JPEG's Huffman tables are safe for the decoder, which trusts them: every table
 // declares at most 256 codes (it writes one entry per code into a table of 257), and every scan
@@ -114,8 +116,8 @@ bool Image::initWithData(const uint8_t* data, size_t size) {
         return false;
     }
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || w <= 0 ||
-        h <= 0 || w > kMaxSide || h > kMaxSide) {
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0 ||
+        w > kMaxSide || h > kMaxSide) {
         log("Image: unrecognised or oversized picture data (%zu bytes)", size);
         return false;
     }
@@ -150,8 +152,7 @@ std::vector<uint8_t> Image::encode(Format format, int quality) const {
     std::vector<uint8_t> out;
     if (empty()) return out;
     if (format == Format::Png) {
-        if (!stbi_write_png_to_func(appendBytes, &out, width_, height_, 4, pixels_.data(),
-                                    width_ * 4)) {
+        if (!stbi_write_png_to_func(appendBytes, &out, width_, height_, 4, pixels_.data(), width_ * 4)) {
             out.clear();
         }
     } else {

@@ -31,7 +31,6 @@ bool parseNumber(const std::string& s, double& out) {
     return true;
 }
 
-
 // A small recursive-descent reader of the XML subset property lists use.
 class Reader {
 public:
@@ -77,9 +76,7 @@ private:
         while (pos_ < s_.size() && isSpace(s_[pos_])) ++pos_;
     }
 
-    bool startsWith(const char* lit) const {
-        return s_.compare(pos_, std::strlen(lit), lit) == 0;
-    }
+    bool startsWith(const char* lit) const { return s_.compare(pos_, std::strlen(lit), lit) == 0; }
 
     // Skips whitespace, comments, processing instructions and DOCTYPE declarations.
     void skipMisc() {
@@ -153,11 +150,16 @@ private:
                 size_t semi = s_.find(';', pos_);
                 if (semi == std::string::npos || semi - pos_ > 10) return fail("bad entity");
                 std::string ent = s_.substr(pos_ + 1, semi - pos_ - 1);
-                if (ent == "amp") out += '&';
-                else if (ent == "lt") out += '<';
-                else if (ent == "gt") out += '>';
-                else if (ent == "quot") out += '"';
-                else if (ent == "apos") out += '\'';
+                if (ent == "amp")
+                    out += '&';
+                else if (ent == "lt")
+                    out += '<';
+                else if (ent == "gt")
+                    out += '>';
+                else if (ent == "quot")
+                    out += '"';
+                else if (ent == "apos")
+                    out += '\'';
                 else if (ent.size() > 1 && ent[0] == '#') {
                     char* end = nullptr;
                     unsigned long cp = ent[1] == 'x' || ent[1] == 'X'

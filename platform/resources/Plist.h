@@ -24,12 +24,43 @@ public:
     using Array = std::vector<PlistValue>;
 
     PlistValue() = default;
-    static PlistValue makeDict() { PlistValue v; v.type_ = Type::Dict; return v; }
-    static PlistValue makeArray() { PlistValue v; v.type_ = Type::Array; return v; }
-    static PlistValue makeString(std::string s) { PlistValue v; v.type_ = Type::String; v.text_ = std::move(s); return v; }
-    static PlistValue makeInteger(int64_t i) { PlistValue v; v.type_ = Type::Integer; v.integer_ = i; v.real_ = double(i); return v; }
-    static PlistValue makeReal(double d) { PlistValue v; v.type_ = Type::Real; v.real_ = d; v.integer_ = toInteger(d); return v; }
-    static PlistValue makeBool(bool b) { PlistValue v; v.type_ = Type::Bool; v.integer_ = b; v.real_ = b; return v; }
+    static PlistValue makeDict() {
+        PlistValue v;
+        v.type_ = Type::Dict;
+        return v;
+    }
+    static PlistValue makeArray() {
+        PlistValue v;
+        v.type_ = Type::Array;
+        return v;
+    }
+    static PlistValue makeString(std::string s) {
+        PlistValue v;
+        v.type_ = Type::String;
+        v.text_ = std::move(s);
+        return v;
+    }
+    static PlistValue makeInteger(int64_t i) {
+        PlistValue v;
+        v.type_ = Type::Integer;
+        v.integer_ = i;
+        v.real_ = double(i);
+        return v;
+    }
+    static PlistValue makeReal(double d) {
+        PlistValue v;
+        v.type_ = Type::Real;
+        v.real_ = d;
+        v.integer_ = toInteger(d);
+        return v;
+    }
+    static PlistValue makeBool(bool b) {
+        PlistValue v;
+        v.type_ = Type::Bool;
+        v.integer_ = b;
+        v.real_ = b;
+        return v;
+    }
 
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }
@@ -48,8 +79,8 @@ public:
     // Dictionary access: the member, or a shared null value when absent or not a dict.
     const PlistValue& operator[](const std::string& key) const;
     bool has(const std::string& key) const;
-    const Dict& dict() const;      // empty for non-dicts
-    const Array& array() const;    // empty for non-arrays
+    const Dict& dict() const;    // empty for non-dicts
+    const Array& array() const;  // empty for non-arrays
     Dict& mutableDict() { return dict_; }
     Array& mutableArray() { return array_; }
 

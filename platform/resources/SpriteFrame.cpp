@@ -16,8 +16,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     frame->rect_ = rect;
     frame->rotated_ = rotated;
     frame->offset_ = offset;
-    frame->originalSize_ =
-        originalSize.width > 0 && originalSize.height > 0 ? originalSize : rect.size;
+    frame->originalSize_ = originalSize.width > 0 && originalSize.height > 0 ? originalSize : rect.size;
     frame->autorelease();
     return frame;
 }

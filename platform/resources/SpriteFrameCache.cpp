@@ -64,8 +64,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const float th = float(texture->getPixelsHigh());
     int declaredW = root["width"].asInt(0), declaredH = root["height"].asInt(0);
     if ((declaredW != 0 && declaredW != int(tw)) || (declaredH != 0 && declaredH != int(th))) {
-        log("SpriteFrameCache: \"%s\" declares %dx%d but its texture is %dx%d", plist.c_str(),
-            declaredW, declaredH, int(tw), int(th));
+        log("SpriteFrameCache: \"%s\" declares %dx%d but its texture is %dx%d", plist.c_str(), declaredW,
+            declaredH, int(tw), int(th));
     }
 
     auto& added = framesOfSheet_[key];
@@ -125,7 +125,9 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();

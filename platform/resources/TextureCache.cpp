@@ -17,9 +17,13 @@ TextureCache* TextureCache::getInstance() {
     return cache;
 }
 
-void TextureCache::setDefaultAlphaPixelFormat(Texture2D::PixelFormat format) { gDefaultFormat = format; }
+void TextureCache::setDefaultAlphaPixelFormat(Texture2D::PixelFormat format) {
+    gDefaultFormat = format;
+}
 
-Texture2D::PixelFormat TextureCache::getDefaultAlphaPixelFormat() { return gDefaultFormat; }
+Texture2D::PixelFormat TextureCache::getDefaultAlphaPixelFormat() {
+    return gDefaultFormat;
+}
 
 std::string TextureCache::keyFor(const std::string& path) const {
     if (path.empty()) return path;
@@ -74,8 +78,8 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
     workers.reserve(jobs.size());
     for (Job& job : jobs) {
         workers.emplace_back([&job] {
-            job.decoded = job.image.initWithData(reinterpret_cast<const uint8_t*>(job.data.data()),
-                                                 job.data.size());
+            job.decoded =
+                job.image.initWithData(reinterpret_cast<const uint8_t*>(job.data.data()), job.data.size());
         });
     }
     for (std::thread& worker : workers) worker.join();
@@ -117,8 +121,10 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1) it = textures_.erase(it);
-        else ++it;
+        if (it->second->getReferenceCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
     }
 }
 

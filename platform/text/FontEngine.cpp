@@ -17,7 +17,9 @@ namespace {
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 512;
 
-bool isSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
+bool isSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t';
+}
 
 // Characters between which a line may break anywhere: CJK ideographs, kana, hangul,
 // CJK punctuation and full-width forms.
@@ -27,7 +29,6 @@ bool isBreakAnywhere(uint32_t cp) {
            (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
            (cp >= 0x20000 && cp <= 0x3FFFF);
 }
-
 
 std::string encode(const std::vector<uint32_t>& cps, size_t from, size_t to) {
     std::string s;
@@ -68,8 +69,10 @@ std::vector<uint32_t> FontEngine::decodeUtf8(const std::string& text) {
             bool ok = i + len <= n;
             uint32_t v = c & (0x7F >> len);
             for (size_t k = 1; ok && k < len; ++k) {
-                if ((s[i + k] & 0xC0) != 0x80) ok = false;
-                else v = (v << 6) | (s[i + k] & 0x3F);
+                if ((s[i + k] & 0xC0) != 0x80)
+                    ok = false;
+                else
+                    v = (v << 6) | (s[i + k] & 0x3F);
             }
             static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
             if (ok && v >= kMin[len] && v < 0x110000 && !(v >= 0xD800 && v < 0xE000)) {
@@ -132,7 +135,9 @@ TTF_Font* FontEngine::fontForSize(float fontSize) {
     return font;
 }
 
-bool FontEngine::isAvailable() { return fontForSize(24) != nullptr; }
+bool FontEngine::isAvailable() {
+    return fontForSize(24) != nullptr;
+}
 
 float FontEngine::widthOf(TTF_Font* font, const std::string& s) {
     if (s.empty()) return 0;
@@ -151,8 +156,7 @@ float FontEngine::lineHeight(float fontSize) {
     return font == nullptr ? 0 : float(TTF_FontLineSkip(font));
 }
 
-std::vector<FontEngine::Line> FontEngine::wrapParagraph(TTF_Font* font,
-                                                        const std::string& paragraph,
+std::vector<FontEngine::Line> FontEngine::wrapParagraph(TTF_Font* font, const std::string& paragraph,
                                                         float maxWidth) {
     std::vector<Line> lines;
     if (maxWidth <= 0) {
@@ -161,7 +165,10 @@ std::vector<FontEngine::Line> FontEngine::wrapParagraph(TTF_Font* font,
     }
     // Tokens: a run of spaces, a single break-anywhere character, or a word.
     std::vector<uint32_t> cps = decodeUtf8(paragraph);
-    struct Token { size_t from, to; bool space; };
+    struct Token {
+        size_t from, to;
+        bool space;
+    };
     std::vector<Token> tokens;
     for (size_t i = 0; i < cps.size();) {
         size_t j = i + 1;
@@ -267,8 +274,10 @@ bool FontEngine::render(const std::string& text, float fontSize, float boxWidth,
     for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
 
     float top = 0;
-    if (vAlign == TextVAlignment::CENTER) top = (float(height) - lay.height) / 2;
-    else if (vAlign == TextVAlignment::BOTTOM) top = float(height) - lay.height;
+    if (vAlign == TextVAlignment::CENTER)
+        top = (float(height) - lay.height) / 2;
+    else if (vAlign == TextVAlignment::BOTTOM)
+        top = float(height) - lay.height;
 
     const SDL_Color white = {255, 255, 255, 255};
     for (size_t li = 0; li < lay.lines.size(); ++li) {
@@ -277,8 +286,10 @@ bool FontEngine::render(const std::string& text, float fontSize, float boxWidth,
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.text.c_str(), white);
         if (surface == nullptr) continue;
         float left = 0;
-        if (hAlign == TextHAlignment::CENTER) left = (float(width) - line.width) / 2;
-        else if (hAlign == TextHAlignment::RIGHT) left = float(width) - line.width;
+        if (hAlign == TextHAlignment::CENTER)
+            left = (float(width) - line.width) / 2;
+        else if (hAlign == TextHAlignment::RIGHT)
+            left = float(width) - line.width;
         int ox = int(std::lround(left));
         int oy = int(std::lround(top + lay.lineHeight * float(li)));
         if (SDL_LockSurface(surface) == 0) {

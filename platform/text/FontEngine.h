@@ -39,8 +39,8 @@ public:
     };
     struct TextLayout {
         std::vector<Line> lines;
-        float width = 0;       // widest line
-        float height = 0;      // lines × lineHeight
+        float width = 0;   // widest line
+        float height = 0;  // lines × lineHeight
         float lineHeight = 0;
     };
 

@@ -135,7 +135,9 @@ void Button::setTitleText(const std::string& text) {
     if (Label* t = getTitleRenderer()) t->setString(text);
 }
 
-std::string Button::getTitleText() const { return title_ != nullptr ? title_->getString() : ""; }
+std::string Button::getTitleText() const {
+    return title_ != nullptr ? title_->getString() : "";
+}
 
 void Button::setTitleFontSize(float size) {
     titleFontSize_ = size;

@@ -69,7 +69,7 @@ private:
     void layoutRenderers();
     void show(Scale9Sprite* renderer);
 
-    Scale9Sprite* normal_ = nullptr;    // children
+    Scale9Sprite* normal_ = nullptr;  // children
     Scale9Sprite* pressed_ = nullptr;
     Scale9Sprite* disabled_ = nullptr;
     Label* title_ = nullptr;

@@ -2,8 +2,12 @@
 
 namespace pf {
 
-HBox* HBox::create() { return create(Size::ZERO); }
+HBox* HBox::create() {
+    return create(Size::ZERO);
+}
 
-HBox* HBox::create(const Size& size) { return LinearBox::create<HBox>(size); }
+HBox* HBox::create(const Size& size) {
+    return LinearBox::create<HBox>(size);
+}
 
 }  // namespace pf

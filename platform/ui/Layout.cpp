@@ -61,7 +61,6 @@ void Layout::addChild(Node* child, int localZOrder) {
     requestDoLayout();
 }
 
-
 void Layout::onSizeChanged() {
     Widget::onSizeChanged();
     requestDoLayout();
@@ -160,8 +159,8 @@ void Layout::draw(Renderer& renderer, const AffineTransform& transform) {
     Color3B c = getDisplayedColor();
     auto mul = [](uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); };
     solidRect(renderer, transform, getContentSize(),
-              Color4B(mul(backgroundColor_.r, c.r), mul(backgroundColor_.g, c.g), mul(backgroundColor_.b, c.b),
-                      opacity));
+              Color4B(mul(backgroundColor_.r, c.r), mul(backgroundColor_.g, c.g),
+                      mul(backgroundColor_.b, c.b), opacity));
 }
 
 void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform) {

@@ -27,7 +27,9 @@ void ListView::setDirection(Direction direction) {
     requestDoLayout();
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, items_.size()); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, items_.size());
+}
 
 void ListView::insertCustomItem(Widget* item, size_t index) {
     if (item == nullptr) return;
@@ -64,7 +66,9 @@ void ListView::removeAllChildrenWithCleanup(bool cleanup) {
     ScrollView::removeAllChildrenWithCleanup(cleanup);
 }
 
-Widget* ListView::getItem(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+Widget* ListView::getItem(size_t index) const {
+    return index < items_.size() ? items_[index] : nullptr;
+}
 
 long ListView::getIndex(const Widget* item) const {
     auto it = std::find(items_.begin(), items_.end(), item);
@@ -84,9 +88,9 @@ void ListView::setGravity(Gravity gravity) {
 void ListView::doLayout() {
     // Items removed behind the list's back (removeFromParent) are forgotten.
     Layout* inner = getInnerContainer();
-    items_.erase(std::remove_if(items_.begin(), items_.end(),
-                                [inner](Widget* w) { return w->getParent() != inner; }),
-                 items_.end());
+    items_.erase(
+        std::remove_if(items_.begin(), items_.end(), [inner](Widget* w) { return w->getParent() != inner; }),
+        items_.end());
     const bool vertical = getDirection() != Direction::HORIZONTAL;
     float total = 0;
     for (size_t i = 0; i < items_.size(); ++i) {

@@ -9,13 +9,17 @@
 
 namespace pf {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return pf::createWith<Menu>(&Menu::initWithArray, items);
 }
 
-bool Menu::init() { return initWithArray({}); }
+bool Menu::init() {
+    return initWithArray({});
+}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;

@@ -6,7 +6,9 @@
 
 namespace pf {
 
-MenuItem* MenuItem::create() { return create(Callback()); }
+MenuItem* MenuItem::create() {
+    return create(Callback());
+}
 
 MenuItem* MenuItem::create(const Callback& callback) {
     return pf::createWith<MenuItem>(&MenuItem::initWithCallback, callback);
@@ -26,11 +28,17 @@ void MenuItem::activate() {
     callback(this);
 }
 
-void MenuItem::selected() { selected_ = true; }
+void MenuItem::selected() {
+    selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 void MenuItem::addDescriptionFields(Json::Value& fields) const {
     Node::addDescriptionFields(fields);

@@ -6,7 +6,9 @@ namespace pf {
 
 namespace {
 
-Node* spriteFromFile(const std::string& file) { return file.empty() ? nullptr : Sprite::create(file); }
+Node* spriteFromFile(const std::string& file) {
+    return file.empty() ? nullptr : Sprite::create(file);
+}
 Node* spriteFromFrame(const std::string& name) {
     return name.empty() ? nullptr : Sprite::createWithSpriteFrameName(name);
 }
@@ -28,7 +30,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 
 MenuItemImage* MenuItemImage::createWithFrameNames(const std::string& normalFrame,
                                                    const std::string& selectedFrame,
-                                                   const std::string& disabledFrame, const Callback& callback) {
+                                                   const std::string& disabledFrame,
+                                                   const Callback& callback) {
     return pf::createWith<MenuItemImage>([&](MenuItemImage* item) {
         return item->initWithNormalSprite(spriteFromFrame(normalFrame), spriteFromFrame(selectedFrame),
                                           spriteFromFrame(disabledFrame), callback);

@@ -17,7 +17,8 @@ public:
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                  const std::string& disabledFile, const Callback& callback);
     // From sprite-frame names.
-    static MenuItemImage* createWithFrameNames(const std::string& normalFrame, const std::string& selectedFrame,
+    static MenuItemImage* createWithFrameNames(const std::string& normalFrame,
+                                               const std::string& selectedFrame,
                                                const std::string& disabledFrame, const Callback& callback);
 
     void setNormalSpriteFrame(const std::string& frameName);

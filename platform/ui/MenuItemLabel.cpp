@@ -4,7 +4,9 @@
 
 namespace pf {
 
-MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, Callback()); }
+MenuItemLabel* MenuItemLabel::create(Node* label) {
+    return create(label, Callback());
+}
 
 MenuItemLabel* MenuItemLabel::create(Node* label, const Callback& callback) {
     return pf::createWith<MenuItemLabel>(&MenuItemLabel::initWithLabel, label, callback);

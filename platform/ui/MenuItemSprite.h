@@ -35,7 +35,7 @@ protected:
 private:
     void replaceImage(Node*& slot, Node* image, int z);
 
-    Node* normal_ = nullptr;    // children
+    Node* normal_ = nullptr;  // children
     Node* selected_ = nullptr;
     Node* disabled_ = nullptr;
 };

@@ -28,7 +28,9 @@ bool PageView::init() {
     return true;
 }
 
-void PageView::addPage(Widget* page) { insertPage(page, pages_.size()); }
+void PageView::addPage(Widget* page) {
+    insertPage(page, pages_.size());
+}
 
 void PageView::insertPage(Widget* page, size_t index) {
     if (page == nullptr) return;
@@ -96,9 +98,9 @@ void PageView::scrollToPage(long index, float seconds) {
 
 void PageView::doLayout() {
     Layout* inner = getInnerContainer();
-    pages_.erase(std::remove_if(pages_.begin(), pages_.end(),
-                                [inner](Widget* w) { return w->getParent() != inner; }),
-                 pages_.end());
+    pages_.erase(
+        std::remove_if(pages_.begin(), pages_.end(), [inner](Widget* w) { return w->getParent() != inner; }),
+        pages_.end());
     const Size view = getContentSize();
     setInnerContainerSize(Size(view.width * float(pages_.size()), view.height));
     for (size_t i = 0; i < pages_.size(); ++i) {

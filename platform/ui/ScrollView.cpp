@@ -13,8 +13,8 @@ namespace {
 // A descendant's touch that moved farther than this scrolls instead of pressing.
 constexpr float kChildFocusCancelOffset = 5;
 constexpr float kBounceBackSeconds = 0.3f;
-constexpr double kVelocityWindow = 0.1;   // seconds of moves that set the release velocity
-constexpr float kMinInertiaSpeed = 100;   // units per second
+constexpr double kVelocityWindow = 0.1;  // seconds of moves that set the release velocity
+constexpr float kMinInertiaSpeed = 100;  // units per second
 constexpr float kInertiaSeconds = 0.6f;
 
 }  // namespace
@@ -178,7 +178,9 @@ void ScrollView::startAutoScroll(const Vec2& target, float seconds, bool attenua
     autoAttenuated_ = attenuated;
 }
 
-void ScrollView::stopAutoScroll() { autoScrolling_ = false; }
+void ScrollView::stopAutoScroll() {
+    autoScrolling_ = false;
+}
 
 void ScrollView::update(float dt) {
     clock_ += dt;
@@ -193,12 +195,16 @@ void ScrollView::update(float dt) {
         const Vec2 lo = minPosition(), hi = maxPosition();
         const Vec2 p = inner_->getPosition();
         if (direction_ != Direction::HORIZONTAL) {
-            if (p.y == lo.y && lo.y != hi.y) dispatchEvent(EventType::SCROLL_TO_TOP);
-            else if (p.y == hi.y && lo.y != hi.y) dispatchEvent(EventType::SCROLL_TO_BOTTOM);
+            if (p.y == lo.y && lo.y != hi.y)
+                dispatchEvent(EventType::SCROLL_TO_TOP);
+            else if (p.y == hi.y && lo.y != hi.y)
+                dispatchEvent(EventType::SCROLL_TO_BOTTOM);
         }
         if (direction_ != Direction::VERTICAL) {
-            if (p.x == hi.x && lo.x != hi.x) dispatchEvent(EventType::SCROLL_TO_LEFT);
-            else if (p.x == lo.x && lo.x != hi.x) dispatchEvent(EventType::SCROLL_TO_RIGHT);
+            if (p.x == hi.x && lo.x != hi.x)
+                dispatchEvent(EventType::SCROLL_TO_LEFT);
+            else if (p.x == lo.x && lo.x != hi.x)
+                dispatchEvent(EventType::SCROLL_TO_RIGHT);
         }
         dispatchEvent(EventType::AUTOSCROLL_ENDED);
         onAutoScrollEnded();
@@ -217,9 +223,12 @@ void ScrollView::handlePress(const Vec2& location) {
 void ScrollView::handleMove(const Vec2& rawDelta) {
     if (!dragging_) return;
     Vec2 delta = rawDelta;
-    if (direction_ == Direction::VERTICAL) delta.x = 0;
-    else if (direction_ == Direction::HORIZONTAL) delta.y = 0;
-    else if (direction_ == Direction::NONE) delta = Vec2::ZERO;
+    if (direction_ == Direction::VERTICAL)
+        delta.x = 0;
+    else if (direction_ == Direction::HORIZONTAL)
+        delta.y = 0;
+    else if (direction_ == Direction::NONE)
+        delta = Vec2::ZERO;
     if (delta.isZero()) return;
     if (!dragStarted_) {
         dragStarted_ = true;
@@ -247,10 +256,14 @@ void ScrollView::handleRelease() {
     const Vec2 p = inner_->getPosition();
     const Vec2 inBounds = clampToBounds(p);
     if (inBounds != p) {
-        if (p.y < inBounds.y) dispatchEvent(EventType::BOUNCE_TOP);
-        else if (p.y > inBounds.y) dispatchEvent(EventType::BOUNCE_BOTTOM);
-        if (p.x > inBounds.x) dispatchEvent(EventType::BOUNCE_LEFT);
-        else if (p.x < inBounds.x) dispatchEvent(EventType::BOUNCE_RIGHT);
+        if (p.y < inBounds.y)
+            dispatchEvent(EventType::BOUNCE_TOP);
+        else if (p.y > inBounds.y)
+            dispatchEvent(EventType::BOUNCE_BOTTOM);
+        if (p.x > inBounds.x)
+            dispatchEvent(EventType::BOUNCE_LEFT);
+        else if (p.x < inBounds.x)
+            dispatchEvent(EventType::BOUNCE_RIGHT);
         startAutoScroll(inBounds, kBounceBackSeconds, true);
         return;
     }

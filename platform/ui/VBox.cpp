@@ -2,8 +2,12 @@
 
 namespace pf {
 
-VBox* VBox::create() { return create(Size::ZERO); }
+VBox* VBox::create() {
+    return create(Size::ZERO);
+}
 
-VBox* VBox::create(const Size& size) { return LinearBox::create<VBox>(size); }
+VBox* VBox::create(const Size& size) {
+    return LinearBox::create<VBox>(size);
+}
 
 }  // namespace pf

@@ -10,8 +10,10 @@
 using AppDelegateTest = AppTest;
 
 TEST(DesignResolution, KeepsTheFrameAspectAndTheMinimumSize) {
-    const struct { float w, h, dw, dh; } cases[] = {
-        {1080, 1920, 750, 1333.333f},  {1080, 2340, 750, 1625},    {1200, 1920, 831.25f, 1330},
+    const struct {
+        float w, h, dw, dh;
+    } cases[] = {
+        {1080, 1920, 750, 1333.333f},  {1080, 2340, 750, 1625},      {1200, 1920, 831.25f, 1330},
         {1536, 2048, 1000, 1333.333f}, {768, 1024, 1000, 1333.333f}, {767, 1024, 996.2f, 1330},
         {750, 1330, 750, 1330},        {1500, 2660, 750, 1330},
     };

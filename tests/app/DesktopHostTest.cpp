@@ -9,10 +9,10 @@ TEST(DesktopHostArgs, FlagsSetTheConfigAndTheRestIsReturned) {
     DesktopHost::Config c;
     std::vector<std::string> rest;
     std::string error;
-    ASSERT_TRUE(DesktopHost::parseArgs({"--channel=VIVO", "--autoplay", "--language=zh-Hant", "--traditional",
-                                        "--share=3,4", "--ads=off", "--login=off", "--reward=close",
-                                        "--version=3.2"},
-                                       c, rest, error))
+    ASSERT_TRUE(
+        DesktopHost::parseArgs({"--channel=VIVO", "--autoplay", "--language=zh-Hant", "--traditional",
+                                "--share=3,4", "--ads=off", "--login=off", "--reward=close", "--version=3.2"},
+                               c, rest, error))
         << error;
     EXPECT_EQ(c.channel, "VIVO");
     EXPECT_EQ(c.language, "zh-Hant");
@@ -53,9 +53,8 @@ TEST_F(DesktopHostTest, SimulatedRewardVideoLoginAndShareCallBackAfterTheFrame) 
     DesktopHost::Callbacks cb;
     cb.onRewardAdFinish = [&] { events.push_back("finish"); };
     cb.onRewardAdClose = [&] { events.push_back("close"); };
-    cb.onLoggedIn = [&](int p, const std::string& id, const std::string&, const std::string&, const std::string&) {
-        events.push_back("login " + std::to_string(p) + " " + id);
-    };
+    cb.onLoggedIn = [&](int p, const std::string& id, const std::string&, const std::string&,
+                        const std::string&) { events.push_back("login " + std::to_string(p) + " " + id); };
     cb.onShareSuccess = [&](int p) { events.push_back("share " + std::to_string(p)); };
     host.setCallbacks(cb);
 

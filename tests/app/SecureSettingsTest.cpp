@@ -46,7 +46,10 @@ TEST_F(SecureSettingsTest, ValuesSurviveARestart) {
 
 TEST_F(SecureSettingsTest, BadFilesStartEmptyAndAreReplacedByTheNextSet) {
     const std::string valid = Xxtea::encrypt("{\"a\": 7}", Xxtea::storeKey());
-    const struct { const char* what; std::string data; } cases[] = {
+    const struct {
+        const char* what;
+        std::string data;
+    } cases[] = {
         {"truncated to a few bytes", valid.substr(0, 5)},
         {"truncated by a word", valid.substr(0, valid.size() - 4)},
         {"garbage", std::string("\x13\x37garbage that is not a store at all!", 37)},
@@ -67,8 +70,9 @@ TEST_F(SecureSettingsTest, BadFilesStartEmptyAndAreReplacedByTheNextSet) {
 }
 
 TEST_F(SecureSettingsTest, MembersOfAnotherTypeReadAsTheDefault) {
-    writeFile("settings", Xxtea::encrypt(
-        "{\"s\": \"text\", \"o\": {\"x\": 1}, \"big\": 1e30, \"t\": true, \"n\": 4}", Xxtea::storeKey()));
+    writeFile("settings",
+              Xxtea::encrypt("{\"s\": \"text\", \"o\": {\"x\": 1}, \"big\": 1e30, \"t\": true, \"n\": 4}",
+                             Xxtea::storeKey()));
     reloadStores();
     EXPECT_EQ(SecureSettings::getInt("s", 9), 9);
     EXPECT_EQ(SecureSettings::getInt("o", 9), 9);

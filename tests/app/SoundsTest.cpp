@@ -23,9 +23,9 @@ TEST(SoundTables, EffectAndMusicFiles) {
     EXPECT_STREQ(Sounds::effectFile(Sounds::kEffectClick), "sfx/start.mp3");
     EXPECT_STREQ(Sounds::effectFile(Sounds::kEffectReward), "sfx/win.mp3");
     EXPECT_STREQ(Sounds::effectFile(Sounds::kEffectCamera), "sfx/camera.mp3");
-    const char* music[] = {"sfx/bg.mp3",     "sfx/bg.mp3",     "sfx/spring_bg.mp3", "sfx/fall_bg.mp3",
-                           "sfx/winter_bg.mp3", "sfx/fall_bg.mp3", "sfx/fall_bg.mp3", "sfx/rain_bg.mp3",
-                           "sfx/bg.mp3",     "sfx/spring_bg.mp3"};
+    const char* music[] = {"sfx/bg.mp3",        "sfx/bg.mp3",       "sfx/spring_bg.mp3", "sfx/fall_bg.mp3",
+                           "sfx/winter_bg.mp3", "sfx/fall_bg.mp3",  "sfx/fall_bg.mp3",   "sfx/rain_bg.mp3",
+                           "sfx/bg.mp3",        "sfx/spring_bg.mp3"};
     for (int i = 0; i < 10; ++i) EXPECT_STREQ(Sounds::musicFile(i), music[i]) << i;
     EXPECT_STREQ(Sounds::musicFile(10), "sfx/bg.mp3");
     EXPECT_STREQ(Sounds::musicFile(-1), "sfx/bg.mp3");

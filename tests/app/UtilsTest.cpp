@@ -8,8 +8,11 @@
 using UtilsTest = AppTest;
 
 TEST(Utils, FormatTimeInterval) {
-    const struct { float s; const char* text; } cases[] = {
-        {0, "0:00"}, {59.99f, "0:59"}, {60, "1:00"}, {754.5f, "12:34"}, {3599.9f, "59:59"}, {3661, "59:01"}};
+    const struct {
+        float s;
+        const char* text;
+    } cases[] = {{0, "0:00"},       {59.99f, "0:59"},   {60, "1:00"},
+                 {754.5f, "12:34"}, {3599.9f, "59:59"}, {3661, "59:01"}};
     for (const auto& c : cases) EXPECT_EQ(formatTimeInterval(c.s), c.text) << c.s;
 }
 

@@ -15,8 +15,9 @@ std::string wordsLE(std::initializer_list<uint32_t> words) {
 }  // namespace
 
 TEST(Xxtea, OutputIsPaddedTextPlusLengthWord) {
-    struct Case { size_t textLen, fileLen; } cases[] = {
-        {1, 8}, {3, 8}, {4, 8}, {5, 12}, {10, 16}, {12, 16}, {13, 20}, {200, 204}};
+    struct Case {
+        size_t textLen, fileLen;
+    } cases[] = {{1, 8}, {3, 8}, {4, 8}, {5, 12}, {10, 16}, {12, 16}, {13, 20}, {200, 204}};
     for (const Case& c : cases) {
         const std::string text(c.textLen, 'x');
         EXPECT_EQ(Xxtea::encrypt(text, kKey).size(), c.fileLen) << "text of " << c.textLen << " bytes";
@@ -44,7 +45,11 @@ TEST(Xxtea, MatchesThePublishedCipher) {
 TEST(Xxtea, RejectsDataThatDoesNotFitItsLengthWord) {
     const std::string cipher = Xxtea::encrypt("{\"c\":20}\n", kKey);
     std::string out;
-    const struct { const char* what; std::string data; std::string key; } cases[] = {
+    const struct {
+        const char* what;
+        std::string data;
+        std::string key;
+    } cases[] = {
         {"empty", "", kKey},
         {"one word", cipher.substr(0, 4), kKey},
         {"not whole words", cipher.substr(0, cipher.size() - 1), kKey},

@@ -27,8 +27,8 @@ bool readFile(const std::string& rel, std::string& out) {
 }
 
 uint32_t be32(const std::string& b, size_t at) {
-    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) | (uint32_t(uint8_t(b[at + 2])) << 8) |
-           uint32_t(uint8_t(b[at + 3]));
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+           (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
 }
 
 // Pixel size of a PNG or JPEG file's bytes; false when it is neither.
@@ -71,8 +71,10 @@ int intKey(const std::string& body, const std::string& key) {
 }
 
 std::string unescape(std::string s) {
-    for (auto [from, to] : std::vector<std::pair<std::string, std::string>>{{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
-        for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 1)) s.replace(p, from.size(), to);
+    for (auto [from, to] :
+         std::vector<std::pair<std::string, std::string>>{{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+        for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 1))
+            s.replace(p, from.size(), to);
     }
     return s;
 }
@@ -86,14 +88,17 @@ Sheet readSheet(const std::string& plist) {
     if (framesAt == std::string::npos) return s;
     const std::string head = text.substr(0, framesAt);
     std::smatch m;
-    if (std::regex_search(head, m, std::regex("<key>texture</key>\\s*<string>([^<]*)</string>"))) s.texture = unescape(m[1]);
+    if (std::regex_search(head, m, std::regex("<key>texture</key>\\s*<string>([^<]*)</string>")))
+        s.texture = unescape(m[1]);
     s.width = intKey(head, "width");
     s.height = intKey(head, "height");
     const std::string body = text.substr(framesAt);
     const std::regex frameRe("<key>([^<]+)</key>\\s*<dict>(.*?)</dict>");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), frameRe); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), frameRe); it != std::sregex_iterator();
+         ++it) {
         const std::string fields = (*it)[2];
-        s.frames[unescape((*it)[1])] = {intKey(fields, "x"), intKey(fields, "y"), intKey(fields, "w"), intKey(fields, "h")};
+        s.frames[unescape((*it)[1])] = {intKey(fields, "x"), intKey(fields, "y"), intKey(fields, "w"),
+                                        intKey(fields, "h")};
     }
     s.ok = true;
     return s;
@@ -125,9 +130,15 @@ TEST_F(AssetFolder, HasEveryNameTheGameLoads) {
         bool found = false;
         std::string bytes;
         switch (a.kind) {
-            case AssetKind::Frame: found = sheet(a.sheet).frames.count(a.name) > 0; break;
-            case AssetKind::Sheet: found = sheet(a.name).ok; break;
-            default: found = readFile(a.name, bytes) && !bytes.empty(); break;
+            case AssetKind::Frame:
+                found = sheet(a.sheet).frames.count(a.name) > 0;
+                break;
+            case AssetKind::Sheet:
+                found = sheet(a.name).ok;
+                break;
+            default:
+                found = readFile(a.name, bytes) && !bytes.empty();
+                break;
         }
         if (!found) missing[a.maker].push_back(a.sheet.empty() ? a.name : a.name + " in " + a.sheet);
     }
@@ -163,8 +174,8 @@ TEST_F(AssetFolder, PicturesHaveTheSizesTheGameReliesOn) {
         }
         if (a.kind == AssetKind::CharMap) {
             if (h != a.height || w % a.width != 0 || w / a.width < a.glyphs) {
-                wrong << "\n  " << a.name << ": " << w << "x" << h << ", needs " << a.glyphs << " cells of " << a.width
-                      << "x" << a.height << " from '" << a.firstChar << "'";
+                wrong << "\n  " << a.name << ": " << w << "x" << h << ", needs " << a.glyphs << " cells of "
+                      << a.width << "x" << a.height << " from '" << a.firstChar << "'";
             }
         } else if (w != a.width || h != a.height) {
             wrong << "\n  " << a.name << ": " << w << "x" << h << ", needs " << a.width << "x" << a.height;
@@ -209,7 +220,8 @@ TEST_F(AssetFolder, FrameNamesAreUniqueAmongSheetsLoadedTogether) {
             for (const std::string& plist : group) {
                 for (const auto& entry : sheet(plist).frames) {
                     auto ins = owner.emplace(entry.first, plist);
-                    EXPECT_TRUE(ins.second) << entry.first << " is in " << ins.first->second << " and " << plist;
+                    EXPECT_TRUE(ins.second)
+                        << entry.first << " is in " << ins.first->second << " and " << plist;
                 }
             }
         }
@@ -223,11 +235,13 @@ TEST_F(AssetFolder, ParticleTexturesExist) {
         std::string text;
         if (!readFile(a.name, text)) continue;  // reported as missing
         std::smatch m;
-        if (!std::regex_search(text, m, std::regex("<key>texture</key>\\s*<string>([^<]*)</string>"))) continue;
+        if (!std::regex_search(text, m, std::regex("<key>texture</key>\\s*<string>([^<]*)</string>")))
+            continue;
         const std::string tex = m[1];
         if (tex.empty()) continue;
         std::string bytes;
-        EXPECT_TRUE(readFile(folderOf(a.name) + tex, bytes)) << a.name << " names the missing texture " << tex;
+        EXPECT_TRUE(readFile(folderOf(a.name) + tex, bytes))
+            << a.name << " names the missing texture " << tex;
     }
 }
 
@@ -251,7 +265,8 @@ TEST(AssetNameList, IsConsistent) {
     EXPECT_TRUE(seen.count("res/shop.plist|shop/skin_10.png"));
     EXPECT_TRUE(seen.count("res/main.plist|hint/btn_tw_click.png"));
     EXPECT_TRUE(seen.count("res/setting.plist|setting_music_off_nor.png"));
-    EXPECT_TRUE(seen.count("res/cn.plist|gv/gift_wording.png") && seen.count("res/en.plist|gv/gift_wording.png"));
+    EXPECT_TRUE(seen.count("res/cn.plist|gv/gift_wording.png") &&
+                seen.count("res/en.plist|gv/gift_wording.png"));
 }
 
 }  // namespace

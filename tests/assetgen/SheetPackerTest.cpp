@@ -10,7 +10,8 @@ namespace {
 
 std::vector<PackItem> items(const std::vector<std::pair<int, int>>& sizes) {
     std::vector<PackItem> out;
-    for (size_t i = 0; i < sizes.size(); ++i) out.push_back({"f" + std::to_string(i), sizes[i].first, sizes[i].second});
+    for (size_t i = 0; i < sizes.size(); ++i)
+        out.push_back({"f" + std::to_string(i), sizes[i].first, sizes[i].second});
     return out;
 }
 
@@ -49,7 +50,7 @@ TEST(SheetPacker, PlacesFramesApartInsideTheTexture) {
 
 TEST(SheetPacker, RefusesWhatDoesNotFitOneTexture) {
     for (const auto& sizes : std::vector<std::vector<std::pair<int, int>>>{
-             {{4095, 10}},                                    // too wide once padded
+             {{4095, 10}},                                           // too wide once padded
              std::vector<std::pair<int, int>>(20, {1000, 1000})}) {  // too much area
         auto v = items(sizes);
         int w = 0, h = 0;

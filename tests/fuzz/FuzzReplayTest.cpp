@@ -26,7 +26,9 @@ struct SavedInput {
 };
 
 // gtest prints the parameter of a failed test this way.
-void PrintTo(const SavedInput& in, std::ostream* os) { *os << in.file.string(); }
+void PrintTo(const SavedInput& in, std::ostream* os) {
+    *os << in.file.string();
+}
 
 const lumofuzz::Target* findTarget(const std::string& name) {
     for (const lumofuzz::Target& t : lumofuzz::targets())
@@ -46,7 +48,8 @@ std::vector<SavedInput> savedInputs() {
                 if (f.is_regular_file()) inputs.push_back({dir.path().filename().string(), kind, f.path()});
         }
     }
-    std::sort(inputs.begin(), inputs.end(), [](const SavedInput& a, const SavedInput& b) { return a.file < b.file; });
+    std::sort(inputs.begin(), inputs.end(),
+              [](const SavedInput& a, const SavedInput& b) { return a.file < b.file; });
     return inputs;
 }
 

@@ -29,8 +29,8 @@ TEST_F(BlockSpriteTest, PicturesShadowAndPlace) {
     Game* game = start(2, true);
     ASSERT_NE(game, nullptr);
     BlockSprite* fish = game->getBlocks().at(0);
-    BlockSprite* wide = game->getBlocks().at(1);    // 2x1 at (1, 0)
-    BlockSprite* tall = game->getBlocks().at(2);    // 1x2 at (5, 1)
+    BlockSprite* wide = game->getBlocks().at(1);  // 2x1 at (1, 0)
+    BlockSprite* tall = game->getBlocks().at(2);  // 1x2 at (5, 1)
     EXPECT_EQ(fish->getContentSize(), pf::Size(224, 112));
     EXPECT_EQ(tall->getContentSize(), pf::Size(112, 224));
     EXPECT_EQ(wide->getPosition(), cellPosition(ILocation(1, 0)) + pf::Vec2(112, 56));
@@ -43,14 +43,16 @@ TEST_F(BlockSpriteTest, PicturesShadowAndPlace) {
 
     Finger finger(centreOf(wide));
     wide->onTouchBegan(finger.touch.get());
-    EXPECT_EQ(wide->getShadow()->getPosition(), wide->getPosition() - pf::Vec2(12, 16)) << "held: the shadow lifts";
+    EXPECT_EQ(wide->getShadow()->getPosition(), wide->getPosition() - pf::Vec2(12, 16))
+        << "held: the shadow lifts";
     wide->onTouchEnded(nullptr);
     EXPECT_EQ(wide->getShadow()->getPosition(), wide->getPosition() - pf::Vec2(20, 24));
     wide->setOpacity(40);
     EXPECT_EQ(wide->getShadow()->getOpacity(), 40);
 
     ASSERT_NE(fish->getPressedOverlay(), nullptr);
-    EXPECT_TRUE(fish->getPressedOverlay()->isVisible()) << "the fish shows its held look until first released";
+    EXPECT_TRUE(fish->getPressedOverlay()->isVisible())
+        << "the fish shows its held look until first released";
     Finger fishFinger(centreOf(fish));
     fish->onTouchBegan(fishFinger.touch.get());
     fish->onTouchEnded(nullptr);
@@ -66,10 +68,8 @@ TEST_F(BlockSpriteTest, ADragEventMovesAtMostOneCellAlongTheAxis) {
         float dx, dy;
         float expectedDx;
     } cases[] = {
-        {"a small step follows the finger", 30, 0, 30},
-        {"a fast step right is one cell", 300, 0, 112},
-        {"a fast step left is one cell", -300, 0, -112},
-        {"the vertical part is dropped", 20, 90, 20},
+        {"a small step follows the finger", 30, 0, 30},   {"a fast step right is one cell", 300, 0, 112},
+        {"a fast step left is one cell", -300, 0, -112},  {"the vertical part is dropped", 20, 90, 20},
         {"a vertical drag does not move it", 0, -200, 0},
     };
     for (const auto& c : cases) {
@@ -87,9 +87,9 @@ TEST_F(BlockSpriteTest, ADragEventMovesAtMostOneCellAlongTheAxis) {
 TEST_F(BlockSpriteTest, CollisionBoxesAreInsetByFourUnits) {
     Game* game = start(2, true);
     ASSERT_NE(game, nullptr);
-    BlockSprite* fish = game->getBlocks().at(0);   // (0, 3)
-    BlockSprite* wide = game->getBlocks().at(1);   // 2x1 at (1, 0)
-    BlockSprite* tall = game->getBlocks().at(2);   // 1x2 at (5, 1)
+    BlockSprite* fish = game->getBlocks().at(0);  // (0, 3)
+    BlockSprite* wide = game->getBlocks().at(1);  // 2x1 at (1, 0)
+    BlockSprite* tall = game->getBlocks().at(2);  // 1x2 at (5, 1)
     const pf::Rect box = wide->getCollisionBox();
     EXPECT_EQ(box, pf::Rect(wide->getBoundingBox().origin + pf::Vec2(4, 4), pf::Size(216, 104)));
 

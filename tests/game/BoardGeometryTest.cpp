@@ -14,8 +14,10 @@ TEST_F(BoardGeometryTest, TheBoardSitsAboveTheVisibleCentre) {
 
 TEST_F(BoardGeometryTest, PointsMapToTheNearestCellCorner) {
     const pf::Vec2 o = getOriginPosition();
-    const struct { pf::Vec2 offset; int x, y; } cases[] = {
-        {{55.9f, 0}, 0, 0}, {{56, 0}, 1, 0}, {{-60, 0}, 0, 0}, {{112 * 5, 112 * 3 + 10}, 5, 3}};
+    const struct {
+        pf::Vec2 offset;
+        int x, y;
+    } cases[] = {{{55.9f, 0}, 0, 0}, {{56, 0}, 1, 0}, {{-60, 0}, 0, 0}, {{112 * 5, 112 * 3 + 10}, 5, 3}};
     for (const auto& c : cases) {
         const ILocation l = locationAt(o + c.offset);
         EXPECT_EQ(l.x, c.x) << c.offset.x;

@@ -59,7 +59,10 @@ TEST_F(FishTest, FirstPositionKeepsTheHeadingLaterOnesTurnIt) {
     // create() placed it at its path's start: the first position set, so no turn.
     EXPECT_FLOAT_EQ(fish->getRotation(), 0);
     const pf::Vec2 p = fish->getPosition();
-    struct Step { pf::Vec2 delta; float rotation; };
+    struct Step {
+        pf::Vec2 delta;
+        float rotation;
+    };
     const Step steps[] = {{{10, 0}, 90}, {{0, 10}, 0}, {{-10, 0}, -90}, {{0, -10}, 180}, {{10, 10}, 45}};
     pf::Vec2 at = p;
     for (const Step& s : steps) {
@@ -105,6 +108,7 @@ TEST_P(FishPaths, SegmentsEndOnTheirEndPointsAtEqualShares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPaths, FishPaths,
-                         ::testing::Values(PathCase{0, 7, 30.0f / 7}, PathCase{1, 2, 7.5f}, PathCase{2, 3, 5.0f}));
+                         ::testing::Values(PathCase{0, 7, 30.0f / 7}, PathCase{1, 2, 7.5f},
+                                           PathCase{2, 3, 5.0f}));
 
 }  // namespace

@@ -16,10 +16,14 @@
 
 namespace {
 
-pf::Vec2 worldOf(const pf::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+pf::Vec2 worldOf(const pf::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
 
 // The centre of a block whose lower-left cell is (x, y).
-pf::Vec2 cellCentre(const BlockSprite* block, int x, int y) { return cellPosition(ILocation(x, y)) + block->getHalfSize(); }
+pf::Vec2 cellCentre(const BlockSprite* block, int x, int y) {
+    return cellPosition(ILocation(x, y)) + block->getHalfSize();
+}
 
 }  // namespace
 
@@ -115,7 +119,8 @@ TEST_F(GameSceneTest, AClassicSolveRecordsTheTimeAndOpensTheNextLevel) {
     EXPECT_NE(Game::createNextScene(), nullptr);
     harness_->pressBack();
     harness_->step(20);
-    EXPECT_EQ(harness_->dumpScene().find(STR(kStrQuitLevelAsk)), std::string::npos) << "solved: the back key does nothing";
+    EXPECT_EQ(harness_->dumpScene().find(STR(kStrQuitLevelAsk)), std::string::npos)
+        << "solved: the back key does nothing";
 }
 
 TEST_F(GameSceneTest, ASeniorPerfectSolveCountsTheExitAndPaysTheBonusOnce) {
@@ -416,7 +421,8 @@ TEST_F(GameSceneTest, CatchingAGlidingBlockContinuesTheSameMove) {
     EXPECT_EQ(game->getSteps(), 1) << "one move, however often it was caught";
     ASSERT_EQ(game->getHistory().size(), 1u);
     const ILocation now = wide->getLocation();
-    EXPECT_EQ(game->getHistory()[0], makeHintAction(1, kMoveLeft, now.x - 1)) << "back to the cell it started in";
+    EXPECT_EQ(game->getHistory()[0], makeHintAction(1, kMoveLeft, now.x - 1))
+        << "back to the cell it started in";
 }
 
 TEST_F(GameSceneTest, TheCoinDisplayFollowsTheBalance) {
@@ -455,7 +461,8 @@ TEST_F(GameSceneTest, APlaySceneThatCannotBeBuiltLeavesTheRunningOneCurrent) {
     Game* game = start(1, false);
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(Game::current, game);
-    for (const auto& bad : {std::make_pair(-1, false), std::make_pair(1000, false), std::make_pair(1000, true)}) {
+    for (const auto& bad :
+         {std::make_pair(-1, false), std::make_pair(1000, false), std::make_pair(1000, true)}) {
         EXPECT_EQ(Game::createScene(bad.first, bad.second), nullptr) << bad.first;
         EXPECT_EQ(Game::current, game) << "level " << bad.first << " must not take the running scene's place";
     }

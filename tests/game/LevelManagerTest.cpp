@@ -14,11 +14,11 @@ std::string bytes(std::initializer_list<int> b) {
 }
 
 // Three classic levels: only the fish at (2, 3); two blocks; one block.
-const std::string kLevels = bytes({0, 0, 3, 0,  0, 0x32,  2, 0x30, 0x6D, 0x00,  1, 0x04, 0x42});
+const std::string kLevels = bytes({0, 0, 3, 0, 0, 0x32, 2, 0x30, 0x6D, 0x00, 1, 0x04, 0x42});
 // The header promises two senior levels; the second record runs past the end.
-const std::string kSenior = bytes({0, 0, 2, 0,  1, 0x13, 0x01,  3, 0x10, 0x01});
+const std::string kSenior = bytes({0, 0, 2, 0, 1, 0x13, 0x01, 3, 0x10, 0x01});
 // Three solutions: fish right 3 then right 4; an empty one; block 0 down 1.
-const std::string kHints = bytes({0, 0, 3, 0,  2, 0x9F, 0xDF,  0,  1, 0x30});
+const std::string kHints = bytes({0, 0, 3, 0, 2, 0x9F, 0xDF, 0, 1, 0x30});
 }  // namespace
 
 TEST_F(LevelManagerTest, PacksAreReadFromThePackagedFiles) {
@@ -53,7 +53,11 @@ TEST_F(LevelManagerTest, LoadLevelsAppendsAndToleratesBadFiles) {
     LevelManager::getInstance()->loadLevels("a.dat", out);
     EXPECT_EQ(out.size(), 4u) << "appended after what was there";
 
-    const struct { const char* what; std::string data; size_t levels; } cases[] = {
+    const struct {
+        const char* what;
+        std::string data;
+        size_t levels;
+    } cases[] = {
         {"empty", "", 0},
         {"shorter than the header", bytes({0, 0, 5}), 0},
         {"header only", bytes({0, 0, 0, 0}), 0},
@@ -74,8 +78,10 @@ TEST_F(LevelManagerTest, LoadLevelsAppendsAndToleratesBadFiles) {
 TEST_F(LevelManagerTest, HintsWalkTheRecords) {
     writeAsset("hints.dat", kHints);
     LevelManager* lm = LevelManager::getInstance();
-    const struct { int index; std::vector<HintAction> moves; } cases[] = {
-        {0, {0x9F, 0xDF}}, {1, {}}, {2, {0x30}}, {3, {}}, {5, {}}, {-1, {}}};
+    const struct {
+        int index;
+        std::vector<HintAction> moves;
+    } cases[] = {{0, {0x9F, 0xDF}}, {1, {}}, {2, {0x30}}, {3, {}}, {5, {}}, {-1, {}}};
     for (const auto& c : cases) {
         std::vector<HintAction> out;
         lm->loadHint(false, c.index, out);
@@ -109,9 +115,9 @@ TEST_F(LevelManagerTest, ReadLevelFromJson) {
     EXPECT_EQ(s.blocks[0], Block(kBlock1x3, 0, 0));
     EXPECT_EQ(s.blocks[1], Block(kBlock2x1, 4, 5));
 
-    for (const char* bad : {"[]", "{\"b\": []}", "{\"g\": [1]}", "{\"g\": [\"a\", 1]}",
-                            "{\"g\": [1, 1], \"b\": [[0, 0]]}", "{\"g\": [1, 1], \"b\": [[0, 0, 9]]}",
-                            "{\"g\": [1, 1], \"b\": 5}"}) {
+    for (const char* bad :
+         {"[]", "{\"b\": []}", "{\"g\": [1]}", "{\"g\": [\"a\", 1]}", "{\"g\": [1, 1], \"b\": [[0, 0]]}",
+          "{\"g\": [1, 1], \"b\": [[0, 0, 9]]}", "{\"g\": [1, 1], \"b\": 5}"}) {
         Json::Value b;
         ASSERT_TRUE(parseJson(bad, b)) << bad;
         GameState t;

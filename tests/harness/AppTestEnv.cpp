@@ -57,7 +57,9 @@ void AppTest::TearDown() {
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << root_;
 }
 
-void AppTest::reloadStores() { resetGameStores(); }
+void AppTest::reloadStores() {
+    resetGameStores();
+}
 
 void AppTest::writeFile(const std::string& name, const std::string& data) {
     makeParents(writable_ + name);

@@ -36,8 +36,7 @@ void GameTest::SetUpTestSuite() {
     char pattern[] = "/tmp/lumo-game-levels-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     fixtureDir_ = std::string(pattern) + "/";
-    writeFile(fixtureDir_ + "levels.dat",
-              bytes({0, 0, 3, 0, 2, 0x30, 0x48, 0x02, 1, 0x30, 0x6C, 0, 0x32}));
+    writeFile(fixtureDir_ + "levels.dat", bytes({0, 0, 3, 0, 2, 0x30, 0x48, 0x02, 1, 0x30, 0x6C, 0, 0x32}));
     writeFile(fixtureDir_ + "hints.dat", bytes({0, 0, 3, 0, 2, 0x60, 0xDF, 2, 0x20, 0xDF, 1, 0x5F}));
     writeFile(fixtureDir_ + "senior.dat",
               bytes({0, 0, 3, 0, 1, 0x30, 0x68, 1, 0x31, 0x31, 3, 0x30, 0x06, 0x34, 0xA2}));
@@ -95,7 +94,8 @@ void GameTest::dragBy(BlockSprite* block, float cellsX, float cellsY) {
     for (int i = 1; i <= moves; ++i) harness_->touchMove(from.lerp(to, static_cast<float>(i) / moves));
     harness_->touchMove(to);
     harness_->touchEnd(to);
-    for (int i = 0; i < 120 && Game::current && Game::current->isMoveInFlight() && !Game::current->isSolved(); ++i)
+    for (int i = 0; i < 120 && Game::current && Game::current->isMoveInFlight() && !Game::current->isSolved();
+         ++i)
         harness_->step();
 }
 

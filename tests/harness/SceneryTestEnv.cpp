@@ -24,9 +24,13 @@ void SceneryTest::start(int skin, pf::Size visible) {
     scene_->addChild(holder_, 10);
 }
 
-void SceneryTest::run() { harness_->runScene(scene_); }
+void SceneryTest::run() {
+    harness_->runScene(scene_);
+}
 
-void SceneryTest::advance(float dt) { pf::Director::getInstance()->mainLoop(dt); }
+void SceneryTest::advance(float dt) {
+    pf::Director::getInstance()->mainLoop(dt);
+}
 
 void SceneryTest::TearDown() {
     for (const std::string& s : sheets_) pf::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(s);
@@ -38,7 +42,8 @@ std::vector<pf::Sprite*> SceneryTest::spritesWithFrame(const pf::Node* parent, c
     std::vector<pf::Sprite*> found;
     for (pf::Node* child : parent->getChildren()) {
         auto* sprite = dynamic_cast<pf::Sprite*>(child);
-        if (sprite && sprite->getSpriteFrame() && sprite->getSpriteFrame()->getName() == name) found.push_back(sprite);
+        if (sprite && sprite->getSpriteFrame() && sprite->getSpriteFrame()->getName() == name)
+            found.push_back(sprite);
     }
     return found;
 }

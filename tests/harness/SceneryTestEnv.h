@@ -17,7 +17,7 @@ namespace pf {
 class Node;
 class Scene;
 class Sprite;
-}
+}  // namespace pf
 
 class SceneryTest : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
     static pf::Sprite* spriteWithFrame(const pf::Node* parent, const std::string& name);
 
     std::unique_ptr<pftest::TestHarness> harness_;
-    pf::Scene* scene_ = nullptr;   // owned by the harness's director once running
-    pf::Node* holder_ = nullptr;   // child of scene_ at z 10
+    pf::Scene* scene_ = nullptr;  // owned by the harness's director once running
+    pf::Node* holder_ = nullptr;  // child of scene_ at z 10
     std::vector<std::string> sheets_;
 };

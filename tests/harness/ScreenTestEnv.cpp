@@ -11,7 +11,9 @@
 #include "platform/core/TransitionScene.h"
 #include "platform/scene/Node.h"
 
-void ScreenTest::SetUp() { startHarness("en"); }
+void ScreenTest::SetUp() {
+    startHarness("en");
+}
 
 void ScreenTest::TearDown() {
     harness_.reset();
@@ -19,7 +21,8 @@ void ScreenTest::TearDown() {
     resetGameStores();
 }
 
-void ScreenTest::startHarness(const std::string& language, const pf::Size& frame, const std::string& assetDir) {
+void ScreenTest::startHarness(const std::string& language, const pf::Size& frame,
+                              const std::string& assetDir) {
     harness_.reset();
     pftest::HarnessOptions options;
     options.frameSize = frame;
@@ -47,7 +50,9 @@ void ScreenTest::settle() {
     harness_->step();
 }
 
-SplashLayer* ScreenTest::title() const { return find<SplashLayer>("SplashLayer"); }
+SplashLayer* ScreenTest::title() const {
+    return find<SplashLayer>("SplashLayer");
+}
 
 pf::Vec2 ScreenTest::worldCentre(const pf::Node* node) {
     const pf::Size size = node->getContentSize();
@@ -68,4 +73,6 @@ std::vector<std::string> ScreenTest::playedSounds() const {
     return files;
 }
 
-void ScreenTest::clearSounds() { harness_->audio().clear(); }
+void ScreenTest::clearSounds() {
+    harness_->audio().clear();
+}

@@ -28,7 +28,8 @@ JavaVM* javaVm() {
         args.nOptions = 1;
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return static_cast<JavaVM*>(nullptr);
+        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
+            return static_cast<JavaVM*>(nullptr);
         return created;
     }();
     return vm;
@@ -98,12 +99,29 @@ TEST_F(JniHostTest, EveryRovavMethodIsCalledWithItsSignatureAndArguments) {
     EXPECT_EQ(host.getIdfa(), "idfa-42");
 
     const std::vector<std::string> expected = {
-        "isAdEnabled 2", "isAdEnabled 0", "isAdReady 2", "isAdReady 1", "showAd 1", "rateApp", "exit", "loginQQ",
-        "supportLogin", "isTraditionalChinese", "sendMail hi@zuvozad.com|LUMO", "openLink http://zuvozad.com/?a=1&b=2",
-        "setWallpaper night.jpg|/data/imgCache/abc", "getSharePlatforms",
+        "isAdEnabled 2",
+        "isAdEnabled 0",
+        "isAdReady 2",
+        "isAdReady 1",
+        "showAd 1",
+        "rateApp",
+        "exit",
+        "loginQQ",
+        "supportLogin",
+        "isTraditionalChinese",
+        "sendMail hi@zuvozad.com|LUMO",
+        "openLink http://zuvozad.com/?a=1&b=2",
+        "setWallpaper night.jpg|/data/imgCache/abc",
+        "getSharePlatforms",
         std::string("share 6|/data/lumo.jpg|LUMO|") + kChinese + "|http://zuvozad.com/lumo",
-        std::string("scheduleNotification ") + kChinese + "|93600.5", "getModel", "getOsVersion", "getPackage",
-        "getVersion", "getBuild", "getChannel", "getIdfa"};
+        std::string("scheduleNotification ") + kChinese + "|93600.5",
+        "getModel",
+        "getOsVersion",
+        "getPackage",
+        "getVersion",
+        "getBuild",
+        "getChannel",
+        "getIdfa"};
     EXPECT_EQ(takeCalls(), expected);
 }
 
@@ -114,8 +132,8 @@ TEST_F(JniHostTest, EveryStatsMethodIsCalledWithItsSignatureAndArguments) {
     host.buy("skin", 1, 160);
     host.bonus(8, 2);
     host.setUserLevel(37);
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"onEvent endTry_buy", "use hint|1|8.0", "buy skin|1|160.0",
-                                                     "bonus 8.0|2", "setUserLevel 37"}));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"onEvent endTry_buy", "use hint|1|8.0",
+                                                     "buy skin|1|160.0", "bonus 8.0|2", "setUserLevel 37"}));
 }
 
 TEST_F(JniHostTest, TheGameReachesJavaThroughRovavAndStats) {
@@ -170,6 +188,10 @@ TEST_F(JniHostTest, AThreadNotYetAttachedIsAttached) {
 
 TEST_F(JniHostTest, InvalidUtf8BecomesReplacementCharacters) {
     JniHost host(javaVm());
-    host.openLink(std::string("a\xFF" "b\xC3", 4));
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"openLink a\xEF\xBF\xBD" "b\xEF\xBF\xBD"});
+    host.openLink(
+        std::string("a\xFF"
+                    "b\xC3",
+                    4));
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"openLink a\xEF\xBF\xBD"
+                                                    "b\xEF\xBF\xBD"});
 }

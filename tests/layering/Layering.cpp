@@ -26,18 +26,88 @@ bool isSource(const fs::path& p) {
 
 // The C++17 standard library's headers, with the C library's under their C++ names.
 const std::set<std::string>& standardHeaders() {
-    static const std::set<std::string> kHeaders = {
-        "algorithm", "any", "array", "atomic", "bitset", "cassert", "cctype", "cerrno", "cfenv",
-        "cfloat", "charconv", "chrono", "cinttypes", "climits", "clocale", "cmath", "codecvt",
-        "complex", "condition_variable", "csetjmp", "csignal", "cstdarg", "cstddef", "cstdint",
-        "cstdio", "cstdlib", "cstring", "ctime", "cuchar", "cwchar", "cwctype", "deque",
-        "exception", "execution", "filesystem", "forward_list", "fstream", "functional", "future",
-        "initializer_list", "iomanip", "ios", "iosfwd", "iostream", "istream", "iterator",
-        "limits", "list", "locale", "map", "memory", "memory_resource", "mutex", "new", "numeric",
-        "optional", "ostream", "queue", "random", "ratio", "regex", "scoped_allocator", "set",
-        "shared_mutex", "sstream", "stack", "stdexcept", "streambuf", "string", "string_view",
-        "system_error", "thread", "tuple", "type_traits", "typeindex", "typeinfo",
-        "unordered_map", "unordered_set", "utility", "valarray", "variant", "vector"};
+    static const std::set<std::string> kHeaders = {"algorithm",
+                                                   "any",
+                                                   "array",
+                                                   "atomic",
+                                                   "bitset",
+                                                   "cassert",
+                                                   "cctype",
+                                                   "cerrno",
+                                                   "cfenv",
+                                                   "cfloat",
+                                                   "charconv",
+                                                   "chrono",
+                                                   "cinttypes",
+                                                   "climits",
+                                                   "clocale",
+                                                   "cmath",
+                                                   "codecvt",
+                                                   "complex",
+                                                   "condition_variable",
+                                                   "csetjmp",
+                                                   "csignal",
+                                                   "cstdarg",
+                                                   "cstddef",
+                                                   "cstdint",
+                                                   "cstdio",
+                                                   "cstdlib",
+                                                   "cstring",
+                                                   "ctime",
+                                                   "cuchar",
+                                                   "cwchar",
+                                                   "cwctype",
+                                                   "deque",
+                                                   "exception",
+                                                   "execution",
+                                                   "filesystem",
+                                                   "forward_list",
+                                                   "fstream",
+                                                   "functional",
+                                                   "future",
+                                                   "initializer_list",
+                                                   "iomanip",
+                                                   "ios",
+                                                   "iosfwd",
+                                                   "iostream",
+                                                   "istream",
+                                                   "iterator",
+                                                   "limits",
+                                                   "list",
+                                                   "locale",
+                                                   "map",
+                                                   "memory",
+                                                   "memory_resource",
+                                                   "mutex",
+                                                   "new",
+                                                   "numeric",
+                                                   "optional",
+                                                   "ostream",
+                                                   "queue",
+                                                   "random",
+                                                   "ratio",
+                                                   "regex",
+                                                   "scoped_allocator",
+                                                   "set",
+                                                   "shared_mutex",
+                                                   "sstream",
+                                                   "stack",
+                                                   "stdexcept",
+                                                   "streambuf",
+                                                   "string",
+                                                   "string_view",
+                                                   "system_error",
+                                                   "thread",
+                                                   "tuple",
+                                                   "type_traits",
+                                                   "typeindex",
+                                                   "typeinfo",
+                                                   "unordered_map",
+                                                   "unordered_set",
+                                                   "utility",
+                                                   "valarray",
+                                                   "variant",
+                                                   "vector"};
     return kHeaders;
 }
 
@@ -47,9 +117,8 @@ bool isStandardHeader(const std::string& header, bool posix) {
     if (standardHeaders().count(header)) return true;
     if (!posix) return false;
     static const std::set<std::string> kPosix = {
-        "assert.h", "ctype.h", "dirent.h", "errno.h", "fcntl.h", "limits.h", "math.h", "poll.h",
-        "pthread.h", "signal.h", "stdint.h", "stdio.h", "stdlib.h", "string.h", "time.h",
-        "unistd.h"};
+        "assert.h",  "ctype.h",  "dirent.h", "errno.h", "fcntl.h",  "limits.h", "math.h", "poll.h",
+        "pthread.h", "signal.h", "stdint.h", "stdio.h", "stdlib.h", "string.h", "time.h", "unistd.h"};
     return kPosix.count(header) != 0 || header.rfind("sys/", 0) == 0;
 }
 
@@ -148,7 +217,8 @@ std::vector<Violation> checkTree(const std::string& root, const Table& table) {
             }
             const std::string target = table.moduleOf(path);
             if (target.empty()) {
-                found.push_back({file, number, "\"" + path + "\" names no module (write includes from the root)"});
+                found.push_back(
+                    {file, number, "\"" + path + "\" names no module (write includes from the root)"});
             } else if (target != module && !rule.allowed.count(target)) {
                 found.push_back({file, number, module + " includes " + target + " (" + path + ")"});
             }

@@ -24,7 +24,8 @@ std::string readFile(const fs::path& path) {
 layering::Table projectTable() {
     layering::Table table;
     std::string error;
-    EXPECT_TRUE(layering::parseTable(readFile(fs::path(LUMO_SOURCE_DIR) / "tests/layering/layers.txt"), table, error))
+    EXPECT_TRUE(
+        layering::parseTable(readFile(fs::path(LUMO_SOURCE_DIR) / "tests/layering/layers.txt"), table, error))
         << error;
     return table;
 }
@@ -39,7 +40,8 @@ TEST(Tree, KeepsItsLayers) {
     const layering::Table table = projectTable();
     ASSERT_FALSE(table.rules.empty());
     const auto found = layering::checkTree(LUMO_SOURCE_DIR, table);
-    EXPECT_TRUE(found.empty()) << "includes outside the table of tests/layering/layers.txt:\n" << describe(found);
+    EXPECT_TRUE(found.empty()) << "includes outside the table of tests/layering/layers.txt:\n"
+                               << describe(found);
 }
 
 // A scratch tree with one source file; removed at the end of the case.
@@ -69,21 +71,25 @@ TEST(Table, FindsEveryPlantedInclude) {
     const Case cases[] = {
         {"game/model/Board.h", "#include <vector>\n#include \"game/model/Block.h\"\n", ""},
         {"game/model/Board.h", "#include \"platform/base/Ref.h\"\n", "game/model includes platform"},
-        {"game/model/Board.h", "#include <json/json.h>\n", "game/model includes the library header <json/json.h>"},
+        {"game/model/Board.h", "#include <json/json.h>\n",
+         "game/model includes the library header <json/json.h>"},
         {"game/model/Board.h", "#include <unistd.h>\n", "library header <unistd.h>"},
         {"tools/levelgen/Main.cpp", "#include <unistd.h>\n#include \"game/model/Block.h\"\n", ""},
         {"tools/levelgen/Solver.cpp", "  #  include \"game/Game.h\"\n", "tools/levelgen includes game"},
         {"platform/core/Director.cpp", "#include \"app/Utils.h\"\n", "platform includes app"},
-        {"platform/core/Director.cpp", "#include \"platform/backend/sdl/GlApi.h\"\n", "platform includes platform/backend/sdl"},
+        {"platform/core/Director.cpp", "#include \"platform/backend/sdl/GlApi.h\"\n",
+         "platform includes platform/backend/sdl"},
         {"platform/backend/sdl/SdlView.cpp", "#include \"platform/core/Director.h\"\n", ""},
-        {"platform/backend/sdl/SdlView.cpp", "#include \"shop/SkinManager.h\"\n", "platform/backend/sdl includes shop"},
+        {"platform/backend/sdl/SdlView.cpp", "#include \"shop/SkinManager.h\"\n",
+         "platform/backend/sdl includes shop"},
         {"shop/SkinManager.cpp", "#include \"scenery/NightSkinEffect.h\"\n", "shop includes scenery"},
         {"scenery/Ripple.cpp", "#include \"game/Game.h\"\n", "scenery includes game"},
         {"app/Utils.cpp", "#include \"qa/Autoplay.h\"\n", "app includes qa"},
         {"game/Game.cpp", "#include \"levels/GameOverLayer.h\"\n#include <json/json.h>\n", ""},
         {"game/Game.cpp", "#include \"Board.h\"\n", "\"Board.h\" names no module"},
         {"misc/Tool.cpp", "int main() {}\n", "belongs to no module"},
-        {"tests/model/BoardTest.cpp", "#include \"tests/harness/TestHarness.h\"\n", "tests/model includes tests/harness"},
+        {"tests/model/BoardTest.cpp", "#include \"tests/harness/TestHarness.h\"\n",
+         "tests/model includes tests/harness"},
     };
     const layering::Table table = projectTable();
     for (const Case& c : cases) {
@@ -106,7 +112,8 @@ TEST(Table, SkipsBuildTreesAndLinks) {
     tree.write("build/CMakeCache.txt", "");
     tree.write("build/Generated.cpp", "#include \"anything/At.h\"\n");
     tree.write("platform/core/Node.cpp", "#include \"platform/core/Node.h\"\n");
-    fs::create_directory_symlink(fs::path(tree.root()) / "platform", fs::path(tree.root()) / "build" / "platform");
+    fs::create_directory_symlink(fs::path(tree.root()) / "platform",
+                                 fs::path(tree.root()) / "build" / "platform");
     fs::create_directory_symlink(fs::path(tree.root()) / "platform", fs::path(tree.root()) / "app");
     EXPECT_TRUE(layering::checkTree(tree.root(), projectTable()).empty());
 }
@@ -130,7 +137,8 @@ TEST(Table, RejectsMalformedRows) {
     }
     layering::Table table;
     std::string error;
-    ASSERT_TRUE(layering::parseTable("# comment\n\nplatform: <std> | the base\napp: platform | above\n", table, error));
+    ASSERT_TRUE(layering::parseTable("# comment\n\nplatform: <std> | the base\napp: platform | above\n",
+                                     table, error));
     EXPECT_EQ(table.rules.at("platform").libraries, layering::Libraries::kStd);
     EXPECT_EQ(table.rules.at("app").allowed, std::set<std::string>{"platform"});
     EXPECT_EQ(table.moduleOf("app/Utils.h"), "app");

@@ -75,7 +75,8 @@ TEST(Generator, SameSeedSameResultWhateverTheThreads) {
         EXPECT_EQ(one.classic[i].layout, four.classic[i].layout) << i;
         EXPECT_EQ(one.classic[i].solution, four.classic[i].solution) << i;
     }
-    for (size_t i = 0; i < one.senior.size(); ++i) EXPECT_EQ(one.senior[i].layout, four.senior[i].layout) << i;
+    for (size_t i = 0; i < one.senior.size(); ++i)
+        EXPECT_EQ(one.senior[i].layout, four.senior[i].layout) << i;
 }
 
 TEST(Generator, PacksRoundTripThroughTheFileCodec) {

@@ -22,7 +22,8 @@ TEST(LevelgenOptions, ReadsEachCommandAndItsFlags) {
         std::function<void(const LevelgenOptions&)> check;
     };
     const std::vector<Case> cases = {
-        {{"generate"}, Command::Generate,
+        {{"generate"},
+         Command::Generate,
          [](const LevelgenOptions& o) {
              EXPECT_EQ(o.generator.seed, 1u);
              EXPECT_EQ(o.generator.classicCount, 560);
@@ -30,8 +31,8 @@ TEST(LevelgenOptions, ReadsEachCommandAndItsFlags) {
              EXPECT_EQ(o.generator.jobs, 8);
              EXPECT_EQ(o.out, "assets");
          }},
-        {{"generate", "--seed", "7", "--classic=12", "--senior", "3", "--jobs", "2", "--climbs", "40", "--steps", "50",
-          "--out", "/tmp/packs"},
+        {{"generate", "--seed", "7", "--classic=12", "--senior", "3", "--jobs", "2", "--climbs", "40",
+          "--steps", "50", "--out", "/tmp/packs"},
          Command::Generate,
          [](const LevelgenOptions& o) {
              EXPECT_EQ(o.generator.seed, 7u);
@@ -43,20 +44,26 @@ TEST(LevelgenOptions, ReadsEachCommandAndItsFlags) {
              EXPECT_EQ(o.out, "/tmp/packs");
          }},
         // No fewer than one worker; decimal numbers only; the last value stays.
-        {{"generate", "--jobs", "0"}, Command::Generate, [](const LevelgenOptions& o) { EXPECT_EQ(o.generator.jobs, 1); }},
-        {{"generate", "--seed", "010", "--seed", "011"}, Command::Generate,
+        {{"generate", "--jobs", "0"},
+         Command::Generate,
+         [](const LevelgenOptions& o) { EXPECT_EQ(o.generator.jobs, 1); }},
+        {{"generate", "--seed", "010", "--seed", "011"},
+         Command::Generate,
          [](const LevelgenOptions& o) { EXPECT_EQ(o.generator.seed, 11u); }},
-        {{"verify", "assets"}, Command::Verify,
+        {{"verify", "assets"},
+         Command::Verify,
          [](const LevelgenOptions& o) {
              EXPECT_EQ(o.dir, "assets");
              EXPECT_EQ(o.generator.jobs, 8);
          }},
-        {{"verify", "packs", "--jobs", "3"}, Command::Verify,
+        {{"verify", "packs", "--jobs", "3"},
+         Command::Verify,
          [](const LevelgenOptions& o) {
              EXPECT_EQ(o.dir, "packs");
              EXPECT_EQ(o.generator.jobs, 3);
          }},
-        {{"solve", "GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo"}, Command::Solve,
+        {{"solve", "GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo"},
+         Command::Solve,
          [](const LevelgenOptions& o) { EXPECT_EQ(o.board, "GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo"); }},
         {{"--help"}, Command::Help, [](const LevelgenOptions&) {}},
         {{"-h"}, Command::Help, [](const LevelgenOptions&) {}},
@@ -75,17 +82,17 @@ TEST(LevelgenOptions, ReadsEachCommandAndItsFlags) {
 
 TEST(LevelgenOptions, RefusesWhatItCannotRun) {
     const std::vector<std::vector<std::string>> cases = {
-        {},                                        // no command
-        {"frobnicate"},                            // unknown command
-        {"generate", "--seed"},                    // missing value
-        {"generate", "--seed", "x"},               // not a number
-        {"generate", "--classic", "-3"},           // negative
-        {"generate", "--jobs", "2.5"},             // not an integer
-        {"generate", "--fast"},                    // unknown flag
-        {"generate", "extra"},                     // stray argument
-        {"verify"},                                // no folder
-        {"verify", "assets", "--jobs", "many"},    // bad worker count
-        {"solve"},                                 // no board
+        {},                                      // no command
+        {"frobnicate"},                          // unknown command
+        {"generate", "--seed"},                  // missing value
+        {"generate", "--seed", "x"},             // not a number
+        {"generate", "--classic", "-3"},         // negative
+        {"generate", "--jobs", "2.5"},           // not an integer
+        {"generate", "--fast"},                  // unknown flag
+        {"generate", "extra"},                   // stray argument
+        {"verify"},                              // no folder
+        {"verify", "assets", "--jobs", "many"},  // bad worker count
+        {"solve"},                               // no board
         {"solve", "GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo", "again"},
     };
     for (const auto& args : cases) {
@@ -98,7 +105,7 @@ TEST(LevelgenOptions, RefusesWhatItCannotRun) {
 
 TEST(LevelgenOptions, HelpListsEveryCommandAndFlag) {
     const std::string usage = LevelgenOptions::usage();
-    for (const char* word : {"generate", "verify", "solve", "--seed", "--classic", "--senior", "--jobs", "--climbs",
-                             "--steps", "--out", "DIR", "BOARD", "--help"})
+    for (const char* word : {"generate", "verify", "solve", "--seed", "--classic", "--senior", "--jobs",
+                             "--climbs", "--steps", "--out", "DIR", "BOARD", "--help"})
         EXPECT_NE(usage.find(word), std::string::npos) << word << " missing from\n" << usage;
 }

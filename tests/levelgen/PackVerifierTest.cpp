@@ -29,12 +29,22 @@ PackVerifier::Pack packOf(const char* name, std::initializer_list<const char*> b
 }
 
 std::vector<PackVerifier::Pack> goodPacks() {
-    PackVerifier::Pack classic = packOf("classic", {"......" "...B.." "AA.B.." "......" "......" "......",
+    PackVerifier::Pack classic = packOf("classic", {"......"
+                                                    "...B.."
+                                                    "AA.B.."
+                                                    "......"
+                                                    "......"
+                                                    "......",
                                                     "GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo"});
     const Generator::Level t = Generator::tutorialLevel();
     classic.levels.insert(classic.levels.begin(), t.layout);
     classic.hints.insert(classic.hints.begin(), t.solution);
-    return {classic, packOf("senior", {"BBB..C" "D....C" "D.AA.." "..EEE." "F....." "F.GG.."})};
+    return {classic, packOf("senior", {"BBB..C"
+                                       "D....C"
+                                       "D.AA.."
+                                       "..EEE."
+                                       "F....."
+                                       "F.GG.."})};
 }
 
 std::vector<std::string> faultsOf(const std::vector<PackVerifier::Pack>& packs) {
@@ -81,7 +91,8 @@ TEST(PackVerifier, RejectsEveryKindOfCorruption) {
              p[0].levels[1].blocks.clear();
          },
          "already solved"},
-        {"broken layout", [](auto& p) { p[0].levels[1].blocks.push_back(Block(kBlock2x1, 0, 3)); }, "invalid layout"},
+        {"broken layout", [](auto& p) { p[0].levels[1].blocks.push_back(Block(kBlock2x1, 0, 3)); },
+         "invalid layout"},
     };
     for (const Case& c : cases) {
         std::vector<PackVerifier::Pack> packs = goodPacks();
@@ -121,7 +132,8 @@ TEST(PackVerifier, VerifyDirectoryReadsTheFourFiles) {
     std::ostringstream cut;
     EXPECT_FALSE(PackVerifier::verifyDirectory(d, 2, cut));
 
-    for (const char* f : {"levels.dat", "hints.dat", "senior.dat", "shints.dat"}) std::remove((d + "/" + f).c_str());
+    for (const char* f : {"levels.dat", "hints.dat", "senior.dat", "shints.dat"})
+        std::remove((d + "/" + f).c_str());
     rmdir(dir);
 }
 

@@ -27,7 +27,12 @@ TEST(PackedBoard, BadTextIsRefused) {
         "A.A...............................BB",  // fish not in one piece
         "BB.......................B........AA",  // B not a bar
         "BBBB.............AA.................",  // four long
-        "......" "......" "......" "......" "......" "B.....",  // no fish
+        "......"
+        "......"
+        "......"
+        "......"
+        "......"
+        "B.....",  // no fish
     };
     for (const char* t : bad) {
         GameState s;
@@ -40,8 +45,19 @@ TEST(PackedBoard, MovesMatchTheRules) {
     // layout, and every legal move of the model is generated.
     GameState s;
     ASSERT_TRUE(parseBoardText("GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo", s));
-    for (const char* text : {"GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo", "BBB..C" "D....C" "D.AA.." "..EEE." "F....." "F.GG..",
-                             "......" "......" "AA...." "......" "......" "......"}) {
+    for (const char* text : {"GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo",
+                             "BBB..C"
+                             "D....C"
+                             "D.AA.."
+                             "..EEE."
+                             "F....."
+                             "F.GG..",
+                             "......"
+                             "......"
+                             "AA...."
+                             "......"
+                             "......"
+                             "......"}) {
         ASSERT_TRUE(parseBoardText(text, s));
         PackedBoard b;
         uint64_t key = 0;

@@ -24,11 +24,46 @@ TEST(Solver, KnownOptima) {
     };
     const Case cases[] = {
         // Rows from the top; the exit row is the third.
-        {"fish already at the exit: solved with no moves", "......" "......" "....AA" "......" "......" "......", true, 0},
-        {"open row: one move out", "......" "......" "AA...." "......" "......" "......", true, 1},
-        {"one bar to lift first", "......" "...B.." "AA.B.." "......" "......" "......", true, 2},
-        {"fish walled in by a full column", "....B." "....B." "AA..B." "....C." "....C." "....C.", false, 0},
-        {"fish outside the exit row never leaves", "......" "......" "......" "AA...." "......" "......", false, 0},
+        {"fish already at the exit: solved with no moves",
+         "......"
+         "......"
+         "....AA"
+         "......"
+         "......"
+         "......",
+         true, 0},
+        {"open row: one move out",
+         "......"
+         "......"
+         "AA...."
+         "......"
+         "......"
+         "......",
+         true, 1},
+        {"one bar to lift first",
+         "......"
+         "...B.."
+         "AA.B.."
+         "......"
+         "......"
+         "......",
+         true, 2},
+        {"fish walled in by a full column",
+         "....B."
+         "....B."
+         "AA..B."
+         "....C."
+         "....C."
+         "....C.",
+         false, 0},
+        {"fish outside the exit row never leaves",
+         "......"
+         "......"
+         "......"
+         "AA...."
+         "......"
+         "......",
+         false, 0},
         {"the hardest known board", "GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo", true, 51},
     };
     Solver solver;
@@ -50,7 +85,13 @@ TEST(Solver, KnownOptima) {
 TEST(Solver, OneMoveOutIsTheFishToTheBorder) {
     Solver solver;
     Solver::Result r;
-    ASSERT_TRUE(solver.solve(board("......" "......" "AA...." "......" "......" "......"), r));
+    ASSERT_TRUE(solver.solve(board("......"
+                                   "......"
+                                   "AA...."
+                                   "......"
+                                   "......"
+                                   "......"),
+                             r));
     ASSERT_EQ(r.moves.size(), 1u);
     EXPECT_EQ(r.moves[0], 0xDF);  // the fish, right, 4 cells
 }
@@ -71,9 +112,21 @@ TEST(Solver, RepeatedSolvesGiveTheSameAnswer) {
     // The solver reuses its table; a small solve after a large one must not see stale states.
     Solver solver;
     Solver::Result big, small1, small2;
-    solver.solve(board("......" "......" "AA.B.." "...B.." "......" "......"), small1);
+    solver.solve(board("......"
+                       "......"
+                       "AA.B.."
+                       "...B.."
+                       "......"
+                       "......"),
+                 small1);
     solver.solve(board("GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo"), big);
-    solver.solve(board("......" "......" "AA.B.." "...B.." "......" "......"), small2);
+    solver.solve(board("......"
+                       "......"
+                       "AA.B.."
+                       "...B.."
+                       "......"
+                       "......"),
+                 small2);
     EXPECT_EQ(big.moves.size(), 51u);
     EXPECT_EQ(small1.moves, small2.moves);
     EXPECT_EQ(small1.explored, small2.explored);
@@ -97,7 +150,13 @@ TEST(Solver, ClusterDepthIsTheFarthestStatesSolution) {
     EXPECT_TRUE(c.truncated);
 
     PackedBoard walled;
-    ASSERT_TRUE(walled.build(board("....B." "....B." "AA..B." "....C." "....C." "....C."), start));
+    ASSERT_TRUE(walled.build(board("....B."
+                                   "....B."
+                                   "AA..B."
+                                   "....C."
+                                   "....C."
+                                   "....C."),
+                             start));
     solver.analyze(walled, start, 1000, c);
     EXPECT_EQ(c.maxDepth, -1);
 }

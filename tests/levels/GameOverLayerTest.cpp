@@ -71,7 +71,8 @@ protected:
 
     void stop() {
         if (!harness_) return;
-        for (const std::string& s : sheets_) pf::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(s);
+        for (const std::string& s : sheets_)
+            pf::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(s);
         harness_.reset();
         Rovav::setHost(nullptr);
         resetGameStores();
@@ -121,8 +122,8 @@ protected:
             if (!s) continue;
             const bool frame = s->getSpriteFrame() && s->getSpriteFrame()->getName() == name;
             const bool file = s->getTexture() && s->getTexture()->getPath().size() >= name.size() &&
-                              s->getTexture()->getPath().compare(s->getTexture()->getPath().size() - name.size(),
-                                                                 name.size(), name) == 0;
+                              s->getTexture()->getPath().compare(
+                                  s->getTexture()->getPath().size() - name.size(), name.size(), name) == 0;
             if (frame || file) return s;
         }
         return nullptr;
@@ -205,9 +206,14 @@ TEST_F(GameOverLayerTest, ClassicSolveShowsClearTimeBestTimeAndTheWaysOn) {
     for (pf::Node* c : panel->getChildren())
         if (auto* m = dynamic_cast<pf::Menu*>(c)) share = m;
     ASSERT_NE(share, nullptr);
-    const struct { int tag; const char* frame; float x; } kShare[] = {
-        {1, "gv/btn_moment_nor.png", -264}, {2, "gv/btn_qzone_nor.png", -88},
-        {5, "gv/btn_qq_nor.png", 88},       {6, "gv/btn_wechat_nor.png", 264}};
+    const struct {
+        int tag;
+        const char* frame;
+        float x;
+    } kShare[] = {{1, "gv/btn_moment_nor.png", -264},
+                  {2, "gv/btn_qzone_nor.png", -88},
+                  {5, "gv/btn_qq_nor.png", 88},
+                  {6, "gv/btn_wechat_nor.png", 264}};
     ASSERT_EQ(share->getChildrenCount(), 4u);
     for (const auto& s : kShare) {
         pf::MenuItem* b = item(share, s.tag);
@@ -367,7 +373,8 @@ TEST_F(GameOverLayerTest, OneMoveOverTheSolutionOffersReplayFirst) {
     const int perfect = game->getPerfectMoves();
     GameOverLayer* layer = solve(perfect);  // + the exit move = perfect + 1
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(labelStarting(layer, "Your Moves: ")->getString(), "Your Moves: " + std::to_string(perfect + 1));
+    EXPECT_EQ(labelStarting(layer, "Your Moves: ")->getString(),
+              "Your Moves: " + std::to_string(perfect + 1));
     pf::Menu* menu = layer->getMenu();
     pf::MenuItem* main = item(menu, GameOverLayer::kTagReplay);
     ASSERT_NE(main, nullptr);
@@ -496,7 +503,10 @@ TEST_F(GameOverLayerTest, TheGiftBoxAloneAndItsCloseButtonLeadsOn) {
     harness_->step();
 
     const pf::Vec2 c(375, 667);
-    const struct { const char* name; pf::Vec2 at; } kPictures[] = {
+    const struct {
+        const char* name;
+        pf::Vec2 at;
+    } kPictures[] = {
         {"gv/gift_box_shadow.png", c + pf::Vec2(0, 50)},
         {"gv/gift_box.png", c + pf::Vec2(0, 98)},
         {"gv/gift_wording.png", c + pf::Vec2(0, -108)},

@@ -42,7 +42,8 @@ const pf::Label* numberOf(const pf::Node* button) {
 const pf::Sprite* perfectMarkOf(const pf::Node* button) {
     for (pf::Node* child : button->getChildren())
         if (auto* sprite = dynamic_cast<pf::Sprite*>(child))
-            if (sprite->getSpriteFrame() && sprite->getSpriteFrame()->getName().find("perfect") != std::string::npos)
+            if (sprite->getSpriteFrame() &&
+                sprite->getSpriteFrame()->getName().find("perfect") != std::string::npos)
                 return sprite;
     return nullptr;
 }
@@ -67,7 +68,8 @@ protected:
     float thumbLeft(LevelChooser* chooser) const { return chooser->getThumb()->getPositionX() - trackLeft(); }
     static float trackLeft() { return (getVisibleWidth() - kTrackWidth) / 2; }
     static float thumbWidth(LevelChooser* chooser) { return kTrackWidth / chooser->getNumOfPages(); }
-    void expectBuilt(LevelChooser* chooser, std::initializer_list<int> built, std::initializer_list<int> empty) {
+    void expectBuilt(LevelChooser* chooser, std::initializer_list<int> built,
+                     std::initializer_list<int> empty) {
         for (int p : built) {
             ASSERT_NE(chooser->getPage(p), nullptr) << p;
             EXPECT_TRUE(chooser->getPage(p)->isLoaded()) << "page " << p;
@@ -84,9 +86,13 @@ TEST_F(LevelChooserTest, OpensOnThePageOfTheCurrentLevel) {
     const int classic = LevelManager::getInstance()->getNumOfLevels(false);
     ASSERT_EQ(classic, 560);
     const int pages = 20;
-    const struct { int current; int page; } cases[] = {
-        {0, 0}, {27, 0}, {28, 1}, {30, 1}, {559, pages - 1},
-        {100000, pages - 1},  // a stored level beyond the last page opens the last page
+    const struct {
+        int current;
+        int page;
+    } cases[] = {
+        {0, 0},           {27, 0},
+        {28, 1},          {30, 1},
+        {559, pages - 1}, {100000, pages - 1},  // a stored level beyond the last page opens the last page
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.current);
@@ -174,8 +180,14 @@ TEST_F(LevelChooserTest, TheCurrentLevelWinsOverDoneAndAnOpenLevelShowsDone) {
     SecureSettings::setInt(LevelManager::kCurLevel, 2);
     LevelChooser* chooser = open(false);
     ASSERT_NE(chooser, nullptr);
-    const struct { int level; const char* picture; } cases[] = {
-        {0, "lvs/lvs_done.png"}, {2, "lvs/lvs_working.png"}, {9, "lvs/lvs_done.png"}, {10, "lvs/lvs_undo.png"},
+    const struct {
+        int level;
+        const char* picture;
+    } cases[] = {
+        {0, "lvs/lvs_done.png"},
+        {2, "lvs/lvs_working.png"},
+        {9, "lvs/lvs_done.png"},
+        {10, "lvs/lvs_undo.png"},
     };
     for (const auto& c : cases) EXPECT_EQ(pictureOf(button(chooser, c.level)), c.picture) << c.level;
 }
@@ -261,7 +273,12 @@ protected:
 };
 
 TEST_F(LevelChooserPagesTest, PagesHoldTwentyEightLevels) {
-    const struct { int levels; int pages; size_t lastPageRows; size_t lastRowButtons; } cases[] = {
+    const struct {
+        int levels;
+        int pages;
+        size_t lastPageRows;
+        size_t lastRowButtons;
+    } cases[] = {
         {28, 1, 7, 4}, {29, 2, 1, 1}, {30, 2, 1, 2}, {56, 2, 7, 4}, {1, 1, 1, 1},
     };
     for (const auto& c : cases) {

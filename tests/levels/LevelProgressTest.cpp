@@ -82,9 +82,13 @@ TEST_F(LevelProgressTest, NewPlayerHasOnlyTheFirstLevelOfEachPackOpen) {
 
 TEST_F(LevelProgressTest, LevelStateFollowsTheUnlockCounterAlone) {
     setCounters(5, 2);
-    const struct { bool senior; int level; bool locked, finished; } cases[] = {
-        {false, 0, false, true}, {false, 4, false, true}, {false, 5, false, false}, {false, 6, true, false},
-        {false, 39, true, false}, {true, 1, false, true}, {true, 2, false, false}, {true, 3, true, false},
+    const struct {
+        bool senior;
+        int level;
+        bool locked, finished;
+    } cases[] = {
+        {false, 0, false, true},  {false, 4, false, true}, {false, 5, false, false}, {false, 6, true, false},
+        {false, 39, true, false}, {true, 1, false, true},  {true, 2, false, false},  {true, 3, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.senior ? "senior " : "classic ") << c.level);
@@ -124,12 +128,13 @@ TEST_F(LevelProgressTest, RepeatedClassicSolveKeepsCountersAndTheFasterTime) {
     setCounters(9, 0);
     lm->saveFinishTime(false, 5, 30.0f);
     ASSERT_FLOAT_EQ(lm->getBestTime(5), 30.0f);
-    const struct { float time; float best; bool written; } cases[] = {
+    const struct {
+        float time;
+        float best;
+        bool written;
+    } cases[] = {
         {30.0f, 30.0f, false},  // equal: neither stored nor written
-        {31.0f, 30.0f, false},
-        {29.5f, 29.5f, true},
-        {29.5f, 29.5f, false},
-        {0.25f, 0.25f, true},
+        {31.0f, 30.0f, false}, {29.5f, 29.5f, true}, {29.5f, 29.5f, false}, {0.25f, 0.25f, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
@@ -159,9 +164,19 @@ TEST_F(LevelProgressTest, SolvingTheLastLevelLeavesTheCurrentLevelThere) {
 }
 
 TEST_F(LevelProgressTest, SetCurrentLevelIgnoresIndicesOutsideThePack) {
-    const struct { bool senior; int level; int expected; } cases[] = {
-        {false, 7, 7}, {false, -1, 7}, {false, kClassicCount, 7}, {false, kClassicCount - 1, kClassicCount - 1},
-        {true, 3, 3},  {true, kSeniorCount, 3}, {true, 1000, 3}, {true, 0, 0},
+    const struct {
+        bool senior;
+        int level;
+        int expected;
+    } cases[] = {
+        {false, 7, 7},
+        {false, -1, 7},
+        {false, kClassicCount, 7},
+        {false, kClassicCount - 1, kClassicCount - 1},
+        {true, 3, 3},
+        {true, kSeniorCount, 3},
+        {true, 1000, 3},
+        {true, 0, 0},
     };
     for (const auto& c : cases) {
         lm->setCurrentLevel(c.senior, c.level);
@@ -170,13 +185,20 @@ TEST_F(LevelProgressTest, SetCurrentLevelIgnoresIndicesOutsideThePack) {
 }
 
 TEST_F(LevelProgressTest, SeniorRecordKeepsTheFewestMovesAndThePerfectMark) {
-    const struct { int steps; bool perfect; int record; bool isPerfect; bool written; } cases[] = {
+    const struct {
+        int steps;
+        bool perfect;
+        int record;
+        bool isPerfect;
+        bool written;
+    } cases[] = {
         {12, false, 12, false, true},
-        {12, true, 12, false, false},  // equal count: nothing written, no mark added
+        {12, true, 12, false, false},  // equal count: nothing written, no mark
+                                       // added
         {14, true, 12, false, false},
         {9, true, 9, true, true},
         {10, false, 9, true, false},
-        {7, false, 7, true, true},     // a later imperfect record keeps the mark
+        {7, false, 7, true, true},  // a later imperfect record keeps the mark
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.steps << (c.perfect ? " perfect" : ""));
@@ -229,7 +251,12 @@ TEST_F(LevelProgressTest, ProgressSurvivesARestart) {
 }
 
 TEST_F(LevelProgressTest, DamagedStatesFileGivesNoRecordsAndKeepsTheCounters) {
-    const struct { const char* what; std::string text; float best0; float best1; } cases[] = {
+    const struct {
+        const char* what;
+        std::string text;
+        float best0;
+        float best1;
+    } cases[] = {
         {"not JSON", "garbage\x01\xff", 0, 0},
         {"empty", "", 0, 0},
         {"truncated", "{\"0\": 12.5, \"1\": 3", 0, 0},
@@ -261,11 +288,17 @@ TEST_F(LevelProgressTest, DamagedStatesFileGivesNoRecordsAndKeepsTheCounters) {
 
 TEST_F(LevelProgressTest, DamagedStepsFileGivesNoRecordsAndKeepsTheCounters) {
     // beaten: whether a 30-move solve of level 0 becomes the record.
-    const struct { const char* what; std::string text; bool perfect4; bool beaten; } cases[] = {
+    const struct {
+        const char* what;
+        std::string text;
+        bool perfect4;
+        bool beaten;
+    } cases[] = {
         {"not JSON", "{{{", false, true},
         {"an array", "[true]", false, true},
         {"a string", "\"p0\"", false, true},
-        {"members of the wrong type", "{\"0\": \"many\", \"p0\": \"yes\", \"4\": 3, \"p4\": true}", true, true},
+        {"members of the wrong type", "{\"0\": \"many\", \"p0\": \"yes\", \"4\": 3, \"p4\": true}", true,
+         true},
         {"a real count reads as an integer", "{\"0\": 2.5}", false, false},
     };
     for (const auto& c : cases) {
@@ -296,7 +329,8 @@ TEST_F(LevelProgressTest, BadArgumentsChangeNothingOrOnlyTheCounters) {
     EXPECT_FALSE(fileExists("steps"));
 
     // A time that cannot be a record still counts as a solve.
-    const float times[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1.0f};
+    const float times[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -1.0f};
     for (float t : times) lm->saveFinishTime(false, 0, t);
     EXPECT_EQ(lm->getNumOfFinishedLevels(false), 1);
     EXPECT_EQ(lm->getBestTime(0), 0.0f);
@@ -317,7 +351,8 @@ TEST_F(LevelProgressTest, SyncAnswerRaisesCountersButNeverLowersThem) {
     } cases[] = {
         {"server ahead in classic", false, true, kAnswer, 30, 5, 4, 1},
         {"the same after a login", true, true, kAnswer, 30, 5, 30, 1},
-        {"server ahead in senior", true, true, R"({"state": {"last_level": 3, "last_senior": 9}})", 12, 9, 4, 9},
+        {"server ahead in senior", true, true, R"({"state": {"last_level": 3, "last_senior": 9}})", 12, 9, 4,
+         9},
         {"beyond the pack: counter only", true, true, R"({"state": {"last_level": 100}})", 100, 5, 4, 1},
         {"missing members count as 0", true, true, R"({"state": {}})", 12, 5, 4, 1},
         {"failed request", true, false, kAnswer, 12, 5, 4, 1},
@@ -326,8 +361,8 @@ TEST_F(LevelProgressTest, SyncAnswerRaisesCountersButNeverLowersThem) {
         {"no state", true, true, R"({"last_level": 30})", 12, 5, 4, 1},
         {"state not an object", true, true, R"({"state": 30})", 12, 5, 4, 1},
         {"root not an object", true, true, "[30, 2]", 12, 5, 4, 1},
-        {"members of the wrong type", true, true, R"({"state": {"last_level": "30", "last_senior": [9]}})", 12, 5,
-         4, 1},
+        {"members of the wrong type", true, true, R"({"state": {"last_level": "30", "last_senior": [9]}})",
+         12, 5, 4, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,7 +399,8 @@ TEST_F(LevelProgressTest, ClearStatesForgetsEverythingOnDisk) {
     ASSERT_TRUE(fileExists("steps"));
 
     lm->clearStates();
-    for (const char* key : {"unlock", "sensiorUnlock", "curLvl", "sensiorLvl"}) EXPECT_EQ(setting(key), 0) << key;
+    for (const char* key : {"unlock", "sensiorUnlock", "curLvl", "sensiorLvl"})
+        EXPECT_EQ(setting(key), 0) << key;
     EXPECT_FALSE(fileExists("states"));
     EXPECT_FALSE(fileExists("steps"));
     for (bool senior : {false, true}) {

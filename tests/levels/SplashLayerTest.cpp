@@ -43,7 +43,8 @@ TEST_F(SplashLayerTest, LaunchRunsTheTitleAfterLoadingTheSheets) {
     EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("res/cn.plist"));
 
     // The background is kept without alpha; what is loaded after it has alpha again.
-    pf::Texture2D* background = pf::TextureCache::getInstance()->addImage(SkinManager::getInstance()->getSkin().background);
+    pf::Texture2D* background =
+        pf::TextureCache::getInstance()->addImage(SkinManager::getInstance()->getSkin().background);
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->getPixelFormat(), pf::Texture2D::PixelFormat::RGB888);
     EXPECT_EQ(pf::TextureCache::getDefaultAlphaPixelFormat(), pf::Texture2D::PixelFormat::RGBA8888);
@@ -71,7 +72,11 @@ TEST_F(SplashLayerTest, AFreshInstallPlaysTheTutorial) {
 }
 
 TEST_F(SplashLayerTest, AfterTheTutorialEachModeOpensItsPacksCurrentLevel) {
-    const struct { int tag; bool senior; int level; } cases[] = {
+    const struct {
+        int tag;
+        bool senior;
+        int level;
+    } cases[] = {
         {SplashLayer::kTagClassic, false, 1},  // the tutorial's solve made level 1 current
         {SplashLayer::kTagSenior, true, 0},    // never locked behind the classic pack
     };
@@ -93,7 +98,8 @@ TEST_F(SplashLayerTest, AfterTheTutorialEachModeOpensItsPacksCurrentLevel) {
         EXPECT_EQ(menuItem(layer, SplashLayer::kTagPlay), nullptr);
         int modeButtons = 0;
         for (pf::Node* child : layer->getMenu()->getChildren())
-            modeButtons += child->getTag() == SplashLayer::kTagClassic || child->getTag() == SplashLayer::kTagSenior;
+            modeButtons +=
+                child->getTag() == SplashLayer::kTagClassic || child->getTag() == SplashLayer::kTagSenior;
         EXPECT_EQ(modeButtons, 2);
         pf::Node* classic = menuItem(layer, SplashLayer::kTagClassic);
         pf::Node* senior = menuItem(layer, SplashLayer::kTagSenior);
@@ -115,8 +121,14 @@ TEST_F(SplashLayerTest, AfterTheTutorialEachModeOpensItsPacksCurrentLevel) {
 }
 
 TEST_F(SplashLayerTest, TheBackKeyQuitsOnVivoAndAsksEverywhereElse) {
-    const struct { const char* channel; bool exits; } cases[] = {
-        {"VIVO", true}, {"vivo", false}, {"Test", false}, {"OPPO", false},
+    const struct {
+        const char* channel;
+        bool exits;
+    } cases[] = {
+        {"VIVO", true},
+        {"vivo", false},
+        {"Test", false},
+        {"OPPO", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
@@ -138,8 +150,11 @@ TEST_F(SplashLayerTest, TheBackKeyQuitsOnVivoAndAsksEverywhereElse) {
 }
 
 TEST_F(SplashLayerTest, CrossPromotionIconsFollowTheChannel) {
-    const struct { const char* channel; bool shown; } cases[] = {
-        {"OPPO", false}, {"VIVO", false}, {"MEIZU", false}, {"Google", false},
+    const struct {
+        const char* channel;
+        bool shown;
+    } cases[] = {
+        {"OPPO", false},  {"VIVO", false}, {"MEIZU", false}, {"Google", false},
         {"google", true}, {"Q360", true},  {"Test", true},
     };
     for (const auto& c : cases) {
@@ -160,9 +175,10 @@ TEST_F(SplashLayerTest, CrossPromotionIconsFollowTheChannel) {
         host_.calls.clear();
         tap(first);
         tap(second);
-        EXPECT_EQ(host_.callsStartingWith("openLink("),
-                  (std::vector<std::string>{"openLink(" + STR(kStrGameLink1) + ")",
-                                            "openLink(" + STR(static_cast<kString>(kStrGameLink1 + 1)) + ")"}));
+        EXPECT_EQ(
+            host_.callsStartingWith("openLink("),
+            (std::vector<std::string>{"openLink(" + STR(kStrGameLink1) + ")",
+                                      "openLink(" + STR(static_cast<kString>(kStrGameLink1 + 1)) + ")"}));
     }
 }
 
@@ -202,8 +218,14 @@ TEST_F(SplashLayerTest, ComingHomeFromTheChooserDoesNotReloadTheSheets) {
 }
 
 TEST_F(SplashLayerTest, TheLanguageChoosesTheSheetTitleAndPlacing) {
-    const struct { const char* language; bool traditional; const char* sheet; const char* titleFile; float titleY;
-                   float playY; } cases[] = {
+    const struct {
+        const char* language;
+        bool traditional;
+        const char* sheet;
+        const char* titleFile;
+        float titleY;
+        float playY;
+    } cases[] = {
         {"en", false, "res/en.plist", "res/title_en.png", 170, -210},
         {"zh-Hans", false, "res/cn.plist", "res/title_cn.png", 122, -368},
         // Traditional Chinese reads the English sheet but is a Chinese version otherwise.
@@ -228,9 +250,12 @@ TEST_F(SplashLayerTest, TheLanguageChoosesTheSheetTitleAndPlacing) {
 }
 
 TEST_F(SplashLayerTest, TallScreensLowerTheBottomRowAndRaiseTheIcons) {
-    const struct { float frameHeight; float settingY; float iconY; } cases[] = {
-        {1920, -572, 600},
-        {2340, -632, 680},  // 750 x 1625 design units
+    const struct {
+        float frameHeight;
+        float settingY;
+        float iconY;
+    } cases[] = {
+        {1920, -572, 600}, {2340, -632, 680},  // 750 x 1625 design units
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frameHeight);

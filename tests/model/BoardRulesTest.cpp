@@ -10,11 +10,14 @@ GameState sample() {
     GameState s;
     s.goalX = 0;
     s.goalY = 3;
-    s.blocks = {Block(kBlock1x3, 3, 1), Block(kBlock2x1, 2, 0), Block(kBlock1x2, 5, 3), Block(kBlock3x1, 0, 5)};
+    s.blocks = {Block(kBlock1x3, 3, 1), Block(kBlock2x1, 2, 0), Block(kBlock1x2, 5, 3),
+                Block(kBlock3x1, 0, 5)};
     return s;
 }
 
-HintAction mv(int block, kMoveDirection d, int dist) { return makeHintAction(block, d, dist); }
+HintAction mv(int block, kMoveDirection d, int dist) {
+    return makeHintAction(block, d, dist);
+}
 
 }  // namespace
 
@@ -39,9 +42,13 @@ TEST(BoardRules, OccupancyAndValidity) {
     badType.blocks.push_back(Block(kBlockGoal, 0, 0));
     GameState tooMany;
     tooMany.goalY = 3;
-    for (int i = 0; i < 16; ++i) tooMany.blocks.push_back(Block(kBlock1x2, i % 6, i < 6 ? 0 : i < 12 ? 4 : 1));
-    const Case bad[] = {{"overlap", overlap}, {"off the board", off}, {"fish off", fishOff},
-                        {"fish type among blocks", badType}, {"16 blocks", tooMany}};
+    for (int i = 0; i < 16; ++i)
+        tooMany.blocks.push_back(Block(kBlock1x2, i % 6, i < 6 ? 0 : i < 12 ? 4 : 1));
+    const Case bad[] = {{"overlap", overlap},
+                        {"off the board", off},
+                        {"fish off", fishOff},
+                        {"fish type among blocks", badType},
+                        {"16 blocks", tooMany}};
     for (const Case& c : bad) EXPECT_FALSE(BoardRules::isValidLayout(c.state)) << c.what;
 }
 

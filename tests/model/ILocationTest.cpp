@@ -9,8 +9,9 @@ TEST(ILocation, RoundsToTheNearestCellAndTruncatesTowardZero) {
         int x, y;
     };
     const Case cases[] = {
-        {55.9f, 0, 0, 0}, {56, 0, 1, 0},  {-60, 0, 0, 0},       {0, 55.9f, 0, 0},   {0, 56, 0, 1},
-        {0, -60, 0, 0},   {-170, 0, -1, 0}, {560, 560, 5, 5}, {112 * 3 + 10, 112 * 2 - 10, 3, 2},
+        {55.9f, 0, 0, 0}, {56, 0, 1, 0},    {-60, 0, 0, 0},
+        {0, 55.9f, 0, 0}, {0, 56, 0, 1},    {0, -60, 0, 0},
+        {-170, 0, -1, 0}, {560, 560, 5, 5}, {112 * 3 + 10, 112 * 2 - 10, 3, 2},
     };
     for (const Case& c : cases) {
         ILocation loc(origin + BoardPoint(c.dx, c.dy), origin);

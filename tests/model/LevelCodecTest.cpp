@@ -99,7 +99,8 @@ TEST(LevelCodec, WritersRoundTrip) {
     GameState a;
     a.goalX = 1;
     a.goalY = 3;
-    a.blocks = {Block(kBlock1x2, 0, 0), Block(kBlock1x3, 5, 3), Block(kBlock2x1, 4, 5), Block(kBlock3x1, 0, 2)};
+    a.blocks = {Block(kBlock1x2, 0, 0), Block(kBlock1x3, 5, 3), Block(kBlock2x1, 4, 5),
+                Block(kBlock3x1, 0, 2)};
     GameState b;  // only the fish
     b.goalX = 0;
     b.goalY = 3;

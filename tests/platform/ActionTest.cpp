@@ -256,11 +256,16 @@ TEST_F(ActionTest, RateEasesCurveReverseAndCloneWithTheirRate) {
     };
     auto in = [](pf::ActionInterval* a, float r) -> pf::ActionEase* { return pf::EaseIn::create(a, r); };
     auto out = [](pf::ActionInterval* a, float r) -> pf::ActionEase* { return pf::EaseOut::create(a, r); };
-    auto inOut = [](pf::ActionInterval* a, float r) -> pf::ActionEase* { return pf::EaseInOut::create(a, r); };
+    auto inOut = [](pf::ActionInterval* a, float r) -> pf::ActionEase* {
+        return pf::EaseInOut::create(a, r);
+    };
     const Case cases[] = {
-        {"EaseIn", in, 2, 0.5f, 0.25f, "EaseOut"},      {"EaseIn", in, 3, 0.5f, 0.125f, "EaseOut"},
-        {"EaseOut", out, 2, 0.25f, 0.5f, "EaseIn"},     {"EaseOut", out, 3, 0.125f, 0.5f, "EaseIn"},
-        {"EaseInOut", inOut, 2, 0.25f, 0.125f, "EaseInOut"}, {"EaseInOut", inOut, 2, 0.75f, 0.875f, "EaseInOut"},
+        {"EaseIn", in, 2, 0.5f, 0.25f, "EaseOut"},
+        {"EaseIn", in, 3, 0.5f, 0.125f, "EaseOut"},
+        {"EaseOut", out, 2, 0.25f, 0.5f, "EaseIn"},
+        {"EaseOut", out, 3, 0.125f, 0.5f, "EaseIn"},
+        {"EaseInOut", inOut, 2, 0.25f, 0.125f, "EaseInOut"},
+        {"EaseInOut", inOut, 2, 0.75f, 0.875f, "EaseInOut"},
         {"EaseInOut", inOut, 3, 0.5f, 0.5f, "EaseInOut"},
     };
     for (const Case& c : cases) {
@@ -284,6 +289,7 @@ TEST_F(ActionTest, RateEasesCurveReverseAndCloneWithTheirRate) {
     }
     EXPECT_EQ(pf::EaseIn::create(nullptr, 2), nullptr);
     EXPECT_EQ(pf::EaseOut::create(pf::MoveBy::create(1, Vec2()), 4)->clone()->getRate(), 4.0f);
-    EXPECT_EQ(static_cast<pf::EaseInOut*>(pf::EaseInOut::create(pf::MoveBy::create(1, Vec2()), 5)->reverse())->getRate(),
+    EXPECT_EQ(static_cast<pf::EaseInOut*>(pf::EaseInOut::create(pf::MoveBy::create(1, Vec2()), 5)->reverse())
+                  ->getRate(),
               5.0f);
 }

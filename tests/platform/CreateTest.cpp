@@ -64,7 +64,9 @@ const Way kWays[] = {
     {"createWith: callable", &Built::byCallable},
 };
 
-pf::AutoreleasePool& pool() { return pf::AutoreleasePool::getInstance(); }
+pf::AutoreleasePool& pool() {
+    return pf::AutoreleasePool::getInstance();
+}
 
 TEST(Create, FailedInitDeletesTheObjectAndGivesNull) {
     for (const Way& way : kWays) {

@@ -2,9 +2,9 @@
 // the paid hint's replay), with the moves the play scene counts.
 #include <gtest/gtest.h>
 
-#include "qa/Autoplay.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
+#include "qa/Autoplay.h"
 #include "tests/harness/GameTestEnv.h"
 
 using AutoplayTest = GameTest;
@@ -16,10 +16,12 @@ TEST(AutoplayRange, ParsesPackAndNumbers) {
         bool senior;
         int first, last;
     } cases[] = {
-        {"classic:1-3", true, false, 1, 3}, {"senior:5-5", true, true, 5, 5}, {"senior:7", true, true, 7, 7},
-        {"classic:0-3", false, false, 0, 0}, {"classic:4-2", false, false, 0, 0}, {"easy:1-2", false, false, 0, 0},
-        {"classic:", false, false, 0, 0},   {"classic:1-", false, false, 0, 0},  {"classic:a-b", false, false, 0, 0},
-        {"1-3", false, false, 0, 0},         {"classic:-3", false, false, 0, 0},
+        {"classic:1-3", true, false, 1, 3},  {"senior:5-5", true, true, 5, 5},
+        {"senior:7", true, true, 7, 7},      {"classic:0-3", false, false, 0, 0},
+        {"classic:4-2", false, false, 0, 0}, {"easy:1-2", false, false, 0, 0},
+        {"classic:", false, false, 0, 0},    {"classic:1-", false, false, 0, 0},
+        {"classic:a-b", false, false, 0, 0}, {"1-3", false, false, 0, 0},
+        {"classic:-3", false, false, 0, 0},
     };
     for (const auto& c : cases) {
         Autoplay::Range r;
@@ -43,13 +45,15 @@ TEST(AutoplayJson, OneLinePerLevel) {
     r.perfectMoves = 25;
     r.solved = true;
     r.time = 7.25f;
-    EXPECT_EQ(Autoplay::toJson(r), "{\"level\":12,\"pack\":\"senior\",\"perfect\":25,\"solved\":true,\"steps\":25,\"time\":7.25}");
+    EXPECT_EQ(Autoplay::toJson(r),
+              "{\"level\":12,\"pack\":\"senior\",\"perfect\":25,\"solved\":true,\"steps\":25,\"time\":7.25}");
 }
 
 TEST_F(AutoplayTest, SolvesEveryFixtureLevelWithTheCountedMoves) {
     Autoplay autoplay([this] { harness_->step(); }, pftest::TestHarness::kFrameDt);
     std::vector<std::string> lines;
-    const auto classic = autoplay.run({false, 1, 99}, [&](const Autoplay::Result& r) { lines.push_back(Autoplay::toJson(r)); });
+    const auto classic = autoplay.run(
+        {false, 1, 99}, [&](const Autoplay::Result& r) { lines.push_back(Autoplay::toJson(r)); });
     ASSERT_EQ(classic.size(), 3u) << "the range is cut at the pack's end";
     EXPECT_EQ(lines.size(), 3u);
     const int classicSteps[] = {0, 1, 0};  // the tutorial counts nothing; the exit move is not counted

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "qa/Autoplay.h"
 #include "app/AppDelegate.h"
 #include "game/LevelManager.h"
+#include "qa/Autoplay.h"
 #include "tests/harness/GameStores.h"
 #include "tests/harness/TestHarness.h"
 
@@ -46,8 +46,7 @@ void playPack(bool senior) {
         solved += r.solved ? 1 : 0;
         moves += r.perfectMoves;
     });
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(solved, count);
     EXPECT_EQ(levels->getNumOfFinishedLevels(senior), count) << "every solve opened the next level";
     std::printf("[ figures  ] %s pack: %d of %d levels solved, %ld moves, %.1f s wall time\n",
@@ -56,9 +55,13 @@ void playPack(bool senior) {
 
 }  // namespace
 
-TEST(ShippedLevels, TheClassicPackIsSolvedByDrags) { playPack(false); }
+TEST(ShippedLevels, TheClassicPackIsSolvedByDrags) {
+    playPack(false);
+}
 
-TEST(ShippedLevels, TheSeniorPackIsSolvedByDrags) { playPack(true); }
+TEST(ShippedLevels, TheSeniorPackIsSolvedByDrags) {
+    playPack(true);
+}
 
 // The hint's replay and its "Next stage" button solve every level as well; in the senior pack
 // the replay counts each move and the level end counts the move out once more.
@@ -70,9 +73,10 @@ TEST(ShippedLevels, TheHintReplaySolvesEveryLevel) {
     for (bool senior : {false, true}) {
         const auto start = std::chrono::steady_clock::now();
         const auto results = autoplay.run({senior, 1, LevelManager::getInstance()->getNumOfLevels(senior)});
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("[ figures  ] %s pack by the hint: %zu levels, %.1f s wall time\n", senior ? "senior" : "classic",
-                    results.size(), seconds);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("[ figures  ] %s pack by the hint: %zu levels, %.1f s wall time\n",
+                    senior ? "senior" : "classic", results.size(), seconds);
         for (const Autoplay::Result& r : results) {
             EXPECT_TRUE(r.solved) << Autoplay::toJson(r);
             EXPECT_EQ(r.steps, senior ? r.perfectMoves + 1 : 0) << Autoplay::toJson(r);

@@ -20,7 +20,8 @@ TEST(AnimateTest, ShowsFramesInTurnAndLoops) {
     // Built after the scene is on stage: autoreleased objects live until the next frame ends.
     Texture2D* tex = TextureCache::getInstance()->addImage("f.png");
     std::vector<SpriteFrame*> frames;
-    for (int i = 0; i < 3; ++i) frames.push_back(SpriteFrame::createWithTexture(tex, Rect(float(i) * 10, 0, 10, 10)));
+    for (int i = 0; i < 3; ++i)
+        frames.push_back(SpriteFrame::createWithTexture(tex, Rect(float(i) * 10, 0, 10, 10)));
     Animation* animation = Animation::createWithSpriteFrames(frames, 0.1f, 2);
     EXPECT_FLOAT_EQ(animation->getDuration(), 0.3f);
     Sprite* sprite = Sprite::createWithSpriteFrame(frames[0]);

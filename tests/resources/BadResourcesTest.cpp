@@ -35,15 +35,18 @@ TEST(BadResourcesTest, TableOfBrokenFiles) {
     fx.write("empty.png", "");
     fx.write("good.png", pngBytes);
     fx.write("res/notxml.plist", "{ not: xml }");
-    fx.write("res/unclosed.plist", "<plist version=\"1.0\"><dict><key>texture</key><string>good.png</string>");
-    fx.write("res/noframes.plist", "<plist version=\"1.0\"><dict><key>texture</key><string>good.png</string></dict></plist>");
+    fx.write("res/unclosed.plist",
+             "<plist version=\"1.0\"><dict><key>texture</key><string>good.png</string>");
+    fx.write("res/noframes.plist",
+             "<plist version=\"1.0\"><dict><key>texture</key><string>good.png</string></dict></plist>");
     fx.write("res/notexture.plist",
              "<plist version=\"1.0\"><dict><key>texture</key><string>missing.png</string>"
              "<key>frames</key><dict/></dict></plist>");
     fx.write("res/badtexture.plist",
              "<plist version=\"1.0\"><dict><key>texture</key><string>../garbage.png</string>"
              "<key>frames</key><dict/></dict></plist>");
-    fx.write("res/particles-bad.plist", "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>-3</integer></dict></plist>");
+    fx.write("res/particles-bad.plist",
+             "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>-3</integer></dict></plist>");
     fx.write("res/particles-broken.plist", "<plist><dict><key>life</key><real>x1</real></dict></plist>");
     std::string deep = "<plist version=\"1.0\">";
     for (int i = 0; i < 100; ++i) deep += "<array>";
@@ -54,33 +57,55 @@ TEST(BadResourcesTest, TableOfBrokenFiles) {
         {"missing picture", [] { return Sprite::create("nope.png") == nullptr; }},
         {"truncated png", [] { return Sprite::create("truncated.png") == nullptr; }},
         {"garbage png", [] { return TextureCache::getInstance()->addImage("garbage.png") == nullptr; }},
-        {"empty png", [] { Image i; return !i.initWithFile("empty.png") && i.empty(); }},
+        {"empty png",
+         [] {
+             Image i;
+             return !i.initWithFile("empty.png") && i.empty();
+         }},
         {"empty name", [] { return Sprite::create("") == nullptr; }},
         {"unknown frame", [] { return Sprite::createWithSpriteFrameName("nothing.png") == nullptr; }},
-        {"unknown nine-slice frame", [] { return Scale9Sprite::createWithSpriteFrameName("nothing.png") == nullptr; }},
-        {"missing nine-slice file", [] { return Scale9Sprite::create("nope.png", Rect(1, 1, 1, 1)) == nullptr; }},
-        {"menu item from a missing file", [] { return MenuItemImage::create("nope.png", "", nullptr) == nullptr; }},
-        {"missing sheet", [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/nope.plist"); }},
-        {"sheet not xml", [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/notxml.plist"); }},
-        {"sheet unclosed", [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/unclosed.plist"); }},
-        {"sheet without frames", [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/noframes.plist"); }},
-        {"sheet texture missing", [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/notexture.plist"); }},
-        {"sheet texture corrupt", [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/badtexture.plist"); }},
+        {"unknown nine-slice frame",
+         [] { return Scale9Sprite::createWithSpriteFrameName("nothing.png") == nullptr; }},
+        {"missing nine-slice file",
+         [] { return Scale9Sprite::create("nope.png", Rect(1, 1, 1, 1)) == nullptr; }},
+        {"menu item from a missing file",
+         [] { return MenuItemImage::create("nope.png", "", nullptr) == nullptr; }},
+        {"missing sheet",
+         [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/nope.plist"); }},
+        {"sheet not xml",
+         [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/notxml.plist"); }},
+        {"sheet unclosed",
+         [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/unclosed.plist"); }},
+        {"sheet without frames",
+         [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/noframes.plist"); }},
+        {"sheet texture missing",
+         [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/notexture.plist"); }},
+        {"sheet texture corrupt",
+         [] { return !SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/badtexture.plist"); }},
         {"missing particles", [] { return ParticleSystem::create("res/nope.plist") == nullptr; }},
-        {"particles out of range", [] { return ParticleSystem::create("res/particles-bad.plist") == nullptr; }},
-        {"particles malformed", [] { return ParticleSystem::create("res/particles-broken.plist") == nullptr; }},
-        {"plist nested too deep", [] { PlistValue v; return !Plist::readFile("res/deep.plist", v) && v.isNull(); }},
+        {"particles out of range",
+         [] { return ParticleSystem::create("res/particles-bad.plist") == nullptr; }},
+        {"particles malformed",
+         [] { return ParticleSystem::create("res/particles-broken.plist") == nullptr; }},
+        {"plist nested too deep",
+         [] {
+             PlistValue v;
+             return !Plist::readFile("res/deep.plist", v) && v.isNull();
+         }},
         {"missing char map", [] { return Label::createWithCharMap("nope.png", 10, 10, '0') == nullptr; }},
-        {"char map smaller than a cell", [] { return Label::createWithCharMap("good.png", 10, 10, '0') == nullptr; }},
+        {"char map smaller than a cell",
+         [] { return Label::createWithCharMap("good.png", 10, 10, '0') == nullptr; }},
         {"char map zero cell", [] { return Label::createWithCharMap("good.png", 0, 8, '0') == nullptr; }},
-        {"missing font", [] {
+        {"missing font",
+         [] {
              FontEngine::getInstance()->setFontFile("/nonexistent/font.ttf");
              Label* l = Label::createWithSystemFont("hello", "", 30);
              bool nothing = l != nullptr && l->getContentSize() == Size::ZERO && l->getTexture() == nullptr;
              FontEngine::getInstance()->setFontFile("");
              return nothing;
          }},
-        {"corrupt font", [] {
+        {"corrupt font",
+         [] {
              FontEngine::getInstance()->setFontFile("/work/main/platform/README.md");
              Label* l = Label::createWithSystemFont("hello", "", 30);
              bool nothing = l != nullptr && l->getContentSize() == Size::ZERO;

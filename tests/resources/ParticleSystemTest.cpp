@@ -50,7 +50,8 @@ TEST_F(ParticleSystemTest, EmitsRateTimesDurationThenStops) {
 }
 
 TEST_F(ParticleSystemTest, NeverMoreAliveThanMaxParticles) {
-    ParticleSystem* ps = start("res/full.plist", num("maxParticles", 5) + num("emissionRate", 100) + num("life", 10));
+    ParticleSystem* ps =
+        start("res/full.plist", num("maxParticles", 5) + num("emissionRate", 100) + num("life", 10));
     ASSERT_NE(ps, nullptr);
     fx.harness().stepSeconds(1.0);
     EXPECT_EQ(ps->getParticleCount(), 5);
@@ -58,8 +59,9 @@ TEST_F(ParticleSystemTest, NeverMoreAliveThanMaxParticles) {
 }
 
 TEST_F(ParticleSystemTest, SteadyStateIsRateTimesLife) {
-    ParticleSystem* ps = start("res/snow.plist", num("maxParticles", 100) + num("emissionRate", 20) +
-                                                     num("life", 0.5) + num("speed", 40) + num("angleVar", 180));
+    ParticleSystem* ps =
+        start("res/snow.plist", num("maxParticles", 100) + num("emissionRate", 20) + num("life", 0.5) +
+                                    num("speed", 40) + num("angleVar", 180));
     ASSERT_NE(ps, nullptr);
     fx.harness().stepSeconds(3.0);
     EXPECT_NEAR(ps->getParticleCount(), 10, 1);

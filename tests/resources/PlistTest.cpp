@@ -38,8 +38,8 @@ TEST(PlistTest, RefusesBrokenDocuments) {
     restest::Fixture fx;
     const char* bad[] = {
         "",
-        "<plist version=\"1.0\"><dict><key>a</key></dict></plist>",               // key without value
-        "<plist version=\"1.0\"><dict><string>x</string></dict></plist>",         // value without key
+        "<plist version=\"1.0\"><dict><key>a</key></dict></plist>",        // key without value
+        "<plist version=\"1.0\"><dict><string>x</string></dict></plist>",  // value without key
         "<plist version=\"1.0\"><dict><key>a</key><integer>1</real></dict></plist>",
         "<plist version=\"1.0\"><dict><key>a</key><integer>twelve</integer></dict></plist>",
         "<plist version=\"1.0\"><dict><key>a</key><string>&bogus;</string></dict></plist>",

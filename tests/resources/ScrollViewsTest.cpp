@@ -78,7 +78,9 @@ TEST_F(ListViewTest, BouncePullsPastTheEdgeAndSpringsBack) {
     h.touchEnd(Vec2(300, 250));
     h.stepSeconds(0.5);
     EXPECT_FLOAT_EQ(innerY(), -1130);
-    auto has = [&](ScrollView::EventType t) { return std::find(events.begin(), events.end(), t) != events.end(); };
+    auto has = [&](ScrollView::EventType t) {
+        return std::find(events.begin(), events.end(), t) != events.end();
+    };
     EXPECT_TRUE(has(ScrollView::EventType::SCROLLING_BEGAN));
     EXPECT_TRUE(has(ScrollView::EventType::BOUNCE_TOP));
     EXPECT_TRUE(has(ScrollView::EventType::AUTOSCROLL_ENDED));
@@ -121,8 +123,10 @@ protected:
             pages->addPage(page);
         }
         pages->addEventListener([this](Ref*, PageView::EventType t) {
-            if (t == PageView::EventType::TURNING) ++turning;
-            else ++scrolling;
+            if (t == PageView::EventType::TURNING)
+                ++turning;
+            else
+                ++scrolling;
         });
         scene->addChild(pages);
         fx.harness().runScene(scene);

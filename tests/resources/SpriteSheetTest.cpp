@@ -17,17 +17,23 @@ const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255
 // One frame's record in the sheet plist.
 std::string frameXml(const std::string& name, int x, int y, int w, int h, bool rotated, float ox, float oy,
                      int sw, int sh) {
-    auto i = [](const char* k, int v) { return "<key>" + std::string(k) + "</key><integer>" + std::to_string(v) + "</integer>"; };
-    auto r = [](const char* k, float v) { return "<key>" + std::string(k) + "</key><real>" + std::to_string(v) + "</real>"; };
-    return "<key>" + name + "</key><dict>" + i("x", x) + i("y", y) + i("w", w) + i("h", h) + "<key>rotated</key>" +
-           (rotated ? "<true/>" : "<false/>") + r("offsetX", ox) + r("offsetY", oy) + i("sourceW", sw) +
-           i("sourceH", sh) + "</dict>";
+    auto i = [](const char* k, int v) {
+        return "<key>" + std::string(k) + "</key><integer>" + std::to_string(v) + "</integer>";
+    };
+    auto r = [](const char* k, float v) {
+        return "<key>" + std::string(k) + "</key><real>" + std::to_string(v) + "</real>";
+    };
+    return "<key>" + name + "</key><dict>" + i("x", x) + i("y", y) + i("w", w) + i("h", h) +
+           "<key>rotated</key>" + (rotated ? "<true/>" : "<false/>") + r("offsetX", ox) + r("offsetY", oy) +
+           i("sourceW", sw) + i("sourceH", sh) + "</dict>";
 }
 
 std::string sheetXml(const std::string& texture, int w, int h, const std::string& frames) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST "
+           "1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><dict>"
-           "<key>texture</key><string>" + texture + "</string><key>width</key><integer>" + std::to_string(w) +
+           "<key>texture</key><string>" +
+           texture + "</string><key>width</key><integer>" + std::to_string(w) +
            "</integer><key>height</key><integer>" + std::to_string(h) + "</integer><key>frames</key><dict>" +
            frames + "</dict></dict></plist>";
 }
@@ -107,7 +113,8 @@ TEST_F(SpriteSheetTest, RotatedFrameCornersSampleTheStoredPixelsTurnedBack) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getContentSize(), Size(10, 30));
     const Vertex* q = s->getQuads().quad(0);
-    TexturedQuads::UV uv{Vec2(q[0].u, q[0].v), Vec2(q[1].u, q[1].v), Vec2(q[2].u, q[2].v), Vec2(q[3].u, q[3].v)};
+    TexturedQuads::UV uv{Vec2(q[0].u, q[0].v), Vec2(q[1].u, q[1].v), Vec2(q[2].u, q[2].v),
+                         Vec2(q[3].u, q[3].v)};
     const Image& tex = s->getTexture()->getImage();
     // Upright top-left pixel centre and bottom-left pixel centre, as fractions of the picture.
     TexturedQuads::UV topLeft = TexturedQuads::subUV(uv, 0.5f / 10, 1 - 0.5f / 30, 0.5f / 10, 1 - 0.5f / 30);

@@ -30,7 +30,7 @@ TEST_F(MaskAndMotionTest, FlutterSwingsDownAndBackForever) {
     }
     advance(0.75f);
     EXPECT_NEAR(box->getPositionY(), 192.5f, 1e-3);  // linear halfway
-    flutter(nullptr, pf::Vec2(0, 15), 1.5f);          // harmless
+    flutter(nullptr, pf::Vec2(0, 15), 1.5f);         // harmless
 }
 
 TEST_F(MaskAndMotionTest, RoundMaskIsADiscOfTwiceTheRadiusSegments) {
@@ -60,7 +60,8 @@ TEST_F(MaskAndMotionTest, RoundMaskIsADiscOfTwiceTheRadiusSegments) {
     std::vector<std::pair<int, int>> rimPoints;
     for (const pf::Vertex& v : tris)
         if (std::fabs(std::hypot(v.x - 26, v.y - 26) - 26) < 1e-2)
-            rimPoints.emplace_back(static_cast<int>(std::lround(v.x * 100)), static_cast<int>(std::lround(v.y * 100)));
+            rimPoints.emplace_back(static_cast<int>(std::lround(v.x * 100)),
+                                   static_cast<int>(std::lround(v.y * 100)));
     std::sort(rimPoints.begin(), rimPoints.end());
     rim = static_cast<int>(std::unique(rimPoints.begin(), rimPoints.end()) - rimPoints.begin());
     EXPECT_EQ(rim, 52);

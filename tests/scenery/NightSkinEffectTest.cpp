@@ -120,7 +120,7 @@ TEST_F(NightSkinEffectTest, GameOverRemovesTheThreeLowerLampsAndTheirShadows) {
     build();
     const auto& fading = night_->getFadingNodes();
     ASSERT_EQ(fading.size(), 6u);
-    const char* order[] = {"light_big.png", "light_small.png", "light_small.png",
+    const char* order[] = {"light_big.png",        "light_small.png",        "light_small.png",
                            "shadow_light_big.png", "shadow_light_small.png", "shadow_light_small.png"};
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(static_cast<pf::Sprite*>(fading[i])->getSpriteFrame()->getName(), order[i]) << i;

@@ -111,8 +111,8 @@ TEST_F(RippleSpriteTest, CreationNeedsAPicture) {
 
 TEST_F(RippleSpriteTest, BorderVerticesNeverMove) {
     // Strong ripples of every shape, near corners and edges as well as inside.
-    const pf::Vec2 centres[] = {{5, 5},      {635, 315}, {320, 0},   {0, 160},  {320, 160},
-                                {100, 300},  {600, 40},  {320, 320}, {640, 10}, {200, 200}};
+    const pf::Vec2 centres[] = {{5, 5},     {635, 315}, {320, 0},   {0, 160},  {320, 160},
+                                {100, 300}, {600, 40},  {320, 320}, {640, 10}, {200, 200}};
     for (int i = 0; i < 10; ++i) sprite_->addRipple(centres[i], RippleType(i % 3), 8.0f);
     const auto& edge = sprite_->getEdgeVertice();
     const auto& rest = sprite_->getTextureCoordinate();
@@ -275,7 +275,9 @@ struct WaveCase {
     double s;  // the wave value expected at that vertex
 };
 
-void PrintTo(const WaveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RippleWaveShape : public RippleSpriteTest, public ::testing::WithParamInterface<WaveCase> {};
 

@@ -46,11 +46,17 @@ TEST_P(SkinDecorsLayout, LotusPiecesHangOnTheEdgeFrame) {
     createSkinDecors(holder_);
     run();
     const float H = c.visible.height;
-    struct Piece { const char* frame; bool leftEdge; float x; bool bottomEdge; float y; };
+    struct Piece {
+        const char* frame;
+        bool leftEdge;
+        float x;
+        bool bottomEdge;
+        float y;
+    };
     const Piece pieces[] = {
-        {"lotus_1.png", true, c.left, true, 370},         {"lotus_2.png", true, c.left, true, 0},
-        {"lotus_3.png", true, c.left + 268, true, 0},     {"lotus_4.png", false, c.right, true, 0},
-        {"lotus_5.png", false, c.right, true, 256},       {"lotus_main_1.png", true, c.left, false, H},
+        {"lotus_1.png", true, c.left, true, 370},       {"lotus_2.png", true, c.left, true, 0},
+        {"lotus_3.png", true, c.left + 268, true, 0},   {"lotus_4.png", false, c.right, true, 0},
+        {"lotus_5.png", false, c.right, true, 256},     {"lotus_main_1.png", true, c.left, false, H},
         {"lotus_main_2.png", false, c.right, false, H},
     };
     for (const Piece& p : pieces) {
@@ -113,14 +119,28 @@ struct SkinCase {
 
 const std::vector<SkinCase>& skinCases() {
     static const std::vector<SkinCase> cases = {
-        {0, {"lotus_1.png", "lotus_2.png", "lotus_3.png", "lotus_4.png", "lotus_5.png", "lotus_main_1.png", "lotus_main_2.png"}, {}, true},
-        {1, {"lotus_1.png", "lotus_2.png", "lotus_3.png", "lotus_4.png", "lotus_5.png", "lotus_main_1.png", "lotus_main_2.png"}, {}, true},
+        {0,
+         {"lotus_1.png", "lotus_2.png", "lotus_3.png", "lotus_4.png", "lotus_5.png", "lotus_main_1.png",
+          "lotus_main_2.png"},
+         {},
+         true},
+        {1,
+         {"lotus_1.png", "lotus_2.png", "lotus_3.png", "lotus_4.png", "lotus_5.png", "lotus_main_1.png",
+          "lotus_main_2.png"},
+         {},
+         true},
         {2, {"stone_1.png", "stone_2.png", "stone_3.png", "toptree.png"}, {}, true},
         {3, {"stone_1.png", "stone_2.png", "stone_3.png", "stone_4.png"}, {}, true},
         {4, {"stone_1.png", "stone_2.png", "stone_3.png", "tree.png"}, {}, true},
         {5, {"bamboo_1.png", "bamboo_2.png", "bamboo_3.png", "bamboo_4.png"}, {}, true},
-        {6, {"gingko_1.png", "gingko_2.png", "gingko_3.png", "gingko_4.png"}, {{"res/gingko_fall.plist", 11}}, true},
-        {7, {"rain_1.png", "rain_2.png", "rain_3.png", "rain_4.png"}, {{"res/rain_fall.plist", 11}, {"res/rain_round.plist", 9}}, false},
+        {6,
+         {"gingko_1.png", "gingko_2.png", "gingko_3.png", "gingko_4.png"},
+         {{"res/gingko_fall.plist", 11}},
+         true},
+        {7,
+         {"rain_1.png", "rain_2.png", "rain_3.png", "rain_4.png"},
+         {{"res/rain_fall.plist", 11}, {"res/rain_round.plist", 9}},
+         false},
         {8, {"dec_1.png", "dec_2.png", "dec_3.png"}, {{"res/lumo_summer.plist", 11}}, true},
         {9, {"dec_1.png", "dec_2.png", "dec_3.png", "dec_4.png"}, {{"res/flower_palace.plist", 11}}, true},
     };

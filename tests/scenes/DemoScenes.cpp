@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/scenes/StripSurface.h"
 #include "platform/base/Random.h"
 #include "platform/core/Director.h"
 #include "platform/core/TransitionFade.h"
@@ -22,6 +21,7 @@
 #include "platform/resources/TextureCache.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
+#include "tests/scenes/StripSurface.h"
 #if __has_include("platform/nodes/RenderTexture.h")
 #include "platform/nodes/RenderTexture.h"
 #define LUMO_HAVE_RENDER_TEXTURE 1
@@ -93,7 +93,9 @@ Node* designRoot(Scene* scene) {
 
 }  // namespace
 
-std::vector<std::string> DemoScenes::names() { return {"shapes", "render-check", "bench", "fade"}; }
+std::vector<std::string> DemoScenes::names() {
+    return {"shapes", "render-check", "bench", "fade"};
+}
 
 Scene* DemoScenes::create(const std::string& name) {
     if (name == "shapes") return createShapes();
@@ -107,7 +109,8 @@ Scene* DemoScenes::createShapes() {
     Scene* scene = Scene::create();
     Director* d = Director::getInstance();
     const Rect visible = d->getVisibleRect();
-    LayerColor* water = LayerColor::create(Color4B(24, 92, 120, 255), visible.size.width, visible.size.height);
+    LayerColor* water =
+        LayerColor::create(Color4B(24, 92, 120, 255), visible.size.width, visible.size.height);
     water->setPosition(visible.origin);
     water->setName("water");
     scene->addChild(water, -10);
@@ -146,8 +149,11 @@ Scene* DemoScenes::createShapes() {
         const char* frame;
         int cx, cy, w, h;
     };
-    const Block blocks[] = {{"1x2_nor.png", 0, 3, 1, 2}, {"2x1_nor.png", 1, 5, 2, 1}, {"1x3_nor.png", 4, 0, 1, 3},
-                            {"3x1_nor.png", 1, 0, 3, 1}, {"1x2_nor.png", 5, 4, 1, 2}};
+    const Block blocks[] = {{"1x2_nor.png", 0, 3, 1, 2},
+                            {"2x1_nor.png", 1, 5, 2, 1},
+                            {"1x3_nor.png", 4, 0, 1, 3},
+                            {"3x1_nor.png", 1, 0, 3, 1},
+                            {"1x2_nor.png", 5, 4, 1, 2}};
     for (const Block& b : blocks) {
         Vec2 centre = o + Vec2(112.0f * b.cx + 56.0f * b.w, 112.0f * b.cy + 56.0f * b.h);
         Node* node = nullptr;
@@ -155,8 +161,9 @@ Scene* DemoScenes::createShapes() {
         if (!node) {
             DrawNode* drawn = DrawNode::create();
             Vec2 half(56.0f * b.w - 5, 56.0f * b.h - 5);
-            drawn->drawPolygon(std::vector<Vec2>{-half, Vec2(half.x, -half.y), half, Vec2(-half.x, half.y)}.data(), 4,
-                               Color4F(0.78f, 0.56f, 0.32f, 1), 3, Color4F(0.45f, 0.28f, 0.12f, 1));
+            drawn->drawPolygon(
+                std::vector<Vec2>{-half, Vec2(half.x, -half.y), half, Vec2(-half.x, half.y)}.data(), 4,
+                Color4F(0.78f, 0.56f, 0.32f, 1), 3, Color4F(0.45f, 0.28f, 0.12f, 1));
             node = drawn;
         }
         node->setPosition(centre);
@@ -222,8 +229,8 @@ Scene* DemoScenes::createRenderCheck() {
     addProbe(root, "scaled-outside", Vec2(400 + 115, 1180), kBackground);
 
     // Flip: left half yellow, right half blue, mirrored.
-    Sprite* flipped = Sprite::createWithTexture(
-        makeTexture(160, 80, [&](int x, int) { return x < 80 ? yellow : blue; }));
+    Sprite* flipped =
+        Sprite::createWithTexture(makeTexture(160, 80, [&](int x, int) { return x < 80 ? yellow : blue; }));
     flipped->setPosition(Vec2(620, 1180));
     flipped->setFlippedX(true);
     flipped->setName("flipped");
@@ -314,8 +321,8 @@ Scene* DemoScenes::createRenderCheck() {
 #endif
 
     // Custom strips: white above red, through the colourless strip program.
-    StripSurface* strip = StripSurface::create(
-        makeTexture(200, 200, [&](int, int y) { return y < 100 ? white : red; }), 8, 4);
+    StripSurface* strip =
+        StripSurface::create(makeTexture(200, 200, [&](int, int y) { return y < 100 ? white : red; }), 8, 4);
     if (strip) {
         strip->setPosition(Vec2(320, 100));
         strip->setName("strip");
@@ -326,11 +333,10 @@ Scene* DemoScenes::createRenderCheck() {
 
     // Nine-slice: a 30 × 30 picture with a 10-pixel red border stretched to 160 × 80 keeps its
     // border 10 units wide.
-    Texture2D* framed = makeTexture(30, 30, [&](int x, int y) {
-        return x < 10 || x >= 20 || y < 10 || y >= 20 ? red : green;
-    });
-    Scale9Sprite* nine = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(framed, Rect(0, 0, 30, 30)),
-                                                             Rect(10, 10, 10, 10));
+    Texture2D* framed = makeTexture(
+        30, 30, [&](int x, int y) { return x < 10 || x >= 20 || y < 10 || y >= 20 ? red : green; });
+    Scale9Sprite* nine = Scale9Sprite::createWithSpriteFrame(
+        SpriteFrame::createWithTexture(framed, Rect(0, 0, 30, 30)), Rect(10, 10, 10, 10));
     if (nine) {
         nine->setPreferredSize(Size(160, 80));
         nine->setPosition(Vec2(640, 260));
@@ -418,8 +424,8 @@ Scene* DemoScenes::createBench() {
         sprites.push_back(s);
     }
     for (int i = 0; i < 20; ++i) {
-        Label* l = Label::createWithSystemFont(i % 2 ? "关卡 " + std::to_string(i + 1) : "Level " + std::to_string(i + 1),
-                                               "", 28);
+        Label* l = Label::createWithSystemFont(
+            i % 2 ? "关卡 " + std::to_string(i + 1) : "Level " + std::to_string(i + 1), "", 28);
         l->setPosition(Vec2(110.0f + 176.0f * (i % 4), 160.0f + 240.0f * (i / 4)));
         root->addChild(l, 5);
     }
@@ -475,7 +481,8 @@ Scene* DemoScenes::createFade() {
         [fullScreen](float) {
             Scene* second = Scene::create();
             fullScreen(second, Color4B(0, 0, 255, 255));
-            Director::getInstance()->replaceScene(TransitionFade::create(1.0f, second, Color3B(255, 255, 255)));
+            Director::getInstance()->replaceScene(
+                TransitionFade::create(1.0f, second, Color3B(255, 255, 255)));
         },
         0.2f, "fade-start");
     return first;

@@ -35,7 +35,9 @@ bool StripSurface::initWithTexture(pf::Texture2D* texture, int columns, int rows
     return true;
 }
 
-void StripSurface::update(float dt) { time_ += dt; }
+void StripSurface::update(float dt) {
+    time_ += dt;
+}
 
 void StripSurface::draw(pf::Renderer& renderer, const pf::AffineTransform& transform) {
     const size_t n = rest_.size() / 4;
@@ -53,5 +55,6 @@ void StripSurface::draw(pf::Renderer& renderer, const pf::AffineTransform& trans
     const float opacity = static_cast<float>(getDisplayedOpacity()) / 255.0f;
     const size_t perStrip = static_cast<size_t>(2 * columns_ + 2);
     for (int y = 0; y < rows_; ++y)
-        renderer.drawTexturedStrip(texture_.get(), &world_[static_cast<size_t>(y) * perStrip * 4], perStrip, opacity);
+        renderer.drawTexturedStrip(texture_.get(), &world_[static_cast<size_t>(y) * perStrip * 4], perStrip,
+                                   opacity);
 }

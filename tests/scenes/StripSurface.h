@@ -35,8 +35,8 @@ private:
 
     pf::RefPtr<pf::Texture2D> texture_;
     int columns_ = 0, rows_ = 0;
-    std::vector<float> rest_;    // x, y, u, v per vertex, node space
-    std::vector<float> world_;   // the same in world space, rebuilt per draw
+    std::vector<float> rest_;   // x, y, u, v per vertex, node space
+    std::vector<float> world_;  // the same in world space, rebuilt per draw
     std::vector<bool> edge_;
     bool wobble_ = false;
     float time_ = 0;

@@ -21,10 +21,12 @@ bool parse(std::vector<std::string> args, DesktopOptions& o, std::string& error)
 TEST(DesktopOptions, ReadsEveryFlagInBothForms) {
     DesktopOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--size", "540x960", "--headless", "--frames=12", "--seconds", "2.5", "--writable", "/tmp/w",
-                       "--assets=/tmp/a", "--lang", "zh-Hant", "--channel=VIVO", "--seed", "7", "--script", "s.txt",
-                       "--demo", "render-check", "--startup-time", "--no-vsync", "--fixed-dt", "--ads=off"},
-                      o, error))
+    ASSERT_TRUE(parse(
+        {"--size",         "540x960",    "--headless",      "--frames=12", "--seconds", "2.5",
+         "--writable",     "/tmp/w",     "--assets=/tmp/a", "--lang",      "zh-Hant",   "--channel=VIVO",
+         "--seed",         "7",          "--script",        "s.txt",       "--demo",    "render-check",
+         "--startup-time", "--no-vsync", "--fixed-dt",      "--ads=off"},
+        o, error))
         << error;
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
@@ -60,10 +62,21 @@ TEST(DesktopOptions, DefaultsToAPortraitWindow) {
 
 TEST(DesktopOptions, RefusesMalformedValues) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--size", "540"},     {"--size", "0x10"},       {"--size", "axb"},   {"--size"},
-        {"--frames", "-1"},    {"--frames", "many"},     {"--seconds", "x"},  {"--lang", "fr"},
-        {"--seed", "-3"},      {"--script"},             {"--size=10x"},
-        {"--seconds", "nan"},  {"--size", "20000x10"},   {"--seed", "0x10"},  {"--frames", "2.5"},
+        {"--size", "540"},
+        {"--size", "0x10"},
+        {"--size", "axb"},
+        {"--size"},
+        {"--frames", "-1"},
+        {"--frames", "many"},
+        {"--seconds", "x"},
+        {"--lang", "fr"},
+        {"--seed", "-3"},
+        {"--script"},
+        {"--size=10x"},
+        {"--seconds", "nan"},
+        {"--size", "20000x10"},
+        {"--seed", "0x10"},
+        {"--frames", "2.5"},
         // Every value is checked, not only the one that stays.
         {"--frames", "x", "--frames", "3"},
     };
@@ -107,7 +120,8 @@ TEST(DesktopOptions, ReadsValuesAsTheTableSays) {
         {{"--share=1,2", "--seed", "4", "--host-config", "h.json", "extra", "--ads=on"},
          [](const DesktopOptions& o) {
              EXPECT_EQ(o.seed, 4u);
-             EXPECT_EQ(o.hostArgs, (std::vector<std::string>{"--share=1,2", "--host-config", "h.json", "extra", "--ads=on"}));
+             EXPECT_EQ(o.hostArgs, (std::vector<std::string>{"--share=1,2", "--host-config", "h.json",
+                                                             "extra", "--ads=on"}));
          }},
     };
     for (const Case& c : cases) {
@@ -131,9 +145,10 @@ TEST(DesktopOptions, ErrorsNameTheFlagAndTheValue) {
 
 TEST(DesktopOptions, HelpListsEveryFlagWithItsText) {
     const std::string usage = DesktopOptions::usage();
-    for (const char* flag : {"--size WxH", "--headless", "--frames N", "--seconds T", "--writable DIR", "--assets DIR",
-                             "--lang L", "--channel NAME", "--seed N", "--script FILE", "--demo NAME",
-                             "--autoplay PACK:A-B", "--hint", "--startup-time", "--no-vsync", "--fixed-dt", "-h,--help"}) {
+    for (const char* flag :
+         {"--size WxH", "--headless", "--frames N", "--seconds T", "--writable DIR", "--assets DIR",
+          "--lang L", "--channel NAME", "--seed N", "--script FILE", "--demo NAME", "--autoplay PACK:A-B",
+          "--hint", "--startup-time", "--no-vsync", "--fixed-dt", "-h,--help"}) {
         const size_t at = usage.find(std::string("  ") + flag);
         ASSERT_NE(at, std::string::npos) << flag << " missing from\n" << usage;
         // Its help text follows on the same line.

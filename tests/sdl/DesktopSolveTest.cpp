@@ -40,19 +40,23 @@ protected:
         dir_ = dir;
     }
     void TearDown() override {
-        if (!HasFailure()) std::system(("rm -rf '" + dir_ + "'").c_str());
-        else std::printf("artefacts kept in %s\n", dir_.c_str());
+        if (!HasFailure())
+            std::system(("rm -rf '" + dir_ + "'").c_str());
+        else
+            std::printf("artefacts kept in %s\n", dir_.c_str());
     }
 
     // Runs the program headless on the test's writable folder; the script's "DUMP" stands
     // for the dump file, read back into dump. The exit status.
     int run(const std::string& script, Json::Value& dump, std::string& output) {
         std::string text = script;
-        for (size_t at; (at = text.find("DUMP")) != std::string::npos;) text.replace(at, 4, dir_ + "/dump.json");
+        for (size_t at; (at = text.find("DUMP")) != std::string::npos;)
+            text.replace(at, 4, dir_ + "/dump.json");
         std::ofstream(dir_ + "/script.txt") << text;
         std::remove((dir_ + "/dump.json").c_str());
-        const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + LUMO_PROGRAM + " --headless --seed 1 --writable " +
-                                dir_ + "/data --script " + dir_ + "/script.txt > " + dir_ + "/out.txt 2>&1";
+        const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + LUMO_PROGRAM +
+                                " --headless --seed 1 --writable " + dir_ + "/data --script " + dir_ +
+                                "/script.txt > " + dir_ + "/out.txt 2>&1";
         const int status = std::system(cmd.c_str());
         output = readFile(dir_ + "/out.txt");
         Json::CharReaderBuilder builder;

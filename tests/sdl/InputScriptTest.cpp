@@ -88,9 +88,9 @@ TEST(InputScript, WaitCountsGameTime) {
 
 TEST(InputScript, DragMovesAlongTheLineAndEndsAtItsEnd) {
     auto events = run("drag 0 0 100 200 0.4\ntap 5 5", 7, 0.1f);
-    const std::vector<std::string> expected = {"0 began 0 0",     "1 moved 25 50",  "2 moved 50 100",
-                                               "3 moved 75 150",  "4 moved 100 200", "4 ended 100 200",
-                                               "4 began 5 5",     "5 ended 5 5"};
+    const std::vector<std::string> expected = {"0 began 0 0",    "1 moved 25 50",   "2 moved 50 100",
+                                               "3 moved 75 150", "4 moved 100 200", "4 ended 100 200",
+                                               "4 began 5 5",    "5 ended 5 5"};
     EXPECT_EQ(events, expected);
 }
 
@@ -103,7 +103,7 @@ TEST(InputScript, ZeroLengthDragAndWaitDoNotStall) {
 TEST(InputScript, SolveRunsInItsFrameAndTheNextCommandsFollowIt) {
     // The driver's solve plays the level itself; the script goes on in the same frame.
     auto events = run("tap 1 2\nsolve\nscreenshot done.png\nwait 0.2\n  solve  \ndump d.json", 5, 0.1f);
-    const std::vector<std::string> expected = {"0 began 1 2", "1 ended 1 2", "1 solve", "1 shot done.png",
-                                               "3 solve", "3 dump d.json"};
+    const std::vector<std::string> expected = {"0 began 1 2",     "1 ended 1 2", "1 solve",
+                                               "1 shot done.png", "3 solve",     "3 dump d.json"};
     EXPECT_EQ(events, expected);
 }

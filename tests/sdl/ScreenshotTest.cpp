@@ -48,18 +48,20 @@ protected:
         dir_ = dir;
     }
     void TearDown() override {
-        if (!HasFailure()) std::system(("rm -rf '" + dir_ + "'").c_str());
-        else std::printf("artefacts kept in %s\n", dir_.c_str());
+        if (!HasFailure())
+            std::system(("rm -rf '" + dir_ + "'").c_str());
+        else
+            std::printf("artefacts kept in %s\n", dir_.c_str());
     }
 
     // Runs the program with a script that waits, dumps the scene and takes a screenshot.
     Shot run(const std::string& args, float waitSeconds, const std::string& env = "") {
         const std::string script = dir_ + "/script.txt";
-        std::ofstream(script) << "wait " << waitSeconds << "\ndump " << dir_ << "/dump.json\nscreenshot " << dir_
-                              << "/shot.png\n";
+        std::ofstream(script) << "wait " << waitSeconds << "\ndump " << dir_ << "/dump.json\nscreenshot "
+                              << dir_ << "/shot.png\n";
         std::string envs = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " + env;
-        std::string program = std::string(LUMO_PROGRAM) + " --writable " + dir_ + "/data --script " + script + " " +
-                              args + " > " + dir_ + "/out.txt 2>&1";
+        std::string program = std::string(LUMO_PROGRAM) + " --writable " + dir_ + "/data --script " + script +
+                              " " + args + " > " + dir_ + "/out.txt 2>&1";
         std::string cmd = haveXvfb() ? "xvfb-run -a -s '-screen 0 1280x1024x24' env " + envs + " " + program
                                      : "env SDL_VIDEODRIVER=offscreen " + envs + " " + program;
         Shot shot;
@@ -149,7 +151,8 @@ int checkProbes(const Shot& shot, const Mapping& m) {
                   b = static_cast<int>(want & 255);
         const Json::Value& box = n["bbox"];
         int px, py;
-        m.toPixel(box[0].asDouble() + box[2].asDouble() / 2, box[1].asDouble() + box[3].asDouble() / 2, px, py);
+        m.toPixel(box[0].asDouble() + box[2].asDouble() / 2, box[1].asDouble() + box[3].asDouble() / 2, px,
+                  py);
         const uint8_t* p = pixel(shot.image, px, py);
         EXPECT_TRUE(std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[2] - b) <= 6)
             << name << " at pixel " << px << "," << py << ": got " << int(p[0]) << "," << int(p[1]) << ","
@@ -171,7 +174,8 @@ double inkInside(const Shot& shot, const Mapping& m, const Json::Value& node) {
         for (int x = x0; x < x1; ++x) {
             const uint8_t* p = pixel(shot.image, x, y);
             ++total;
-            if (std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) > 120) ++ink;
+            if (std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) > 120)
+                ++ink;
         }
     return total ? static_cast<double>(ink) / total : 0;
 }
@@ -241,7 +245,8 @@ TEST_F(ScreenshotTest, DefaultProgramDrawsItsFirstScene) {
             const Json::Value& b = n["bbox"];
             if (b[2].asDouble() < 40 || b[3].asDouble() < 20) return;
             // Only labels wholly on screen.
-            if (b[0].asDouble() < m.x || b[1].asDouble() < m.y || b[0].asDouble() + b[2].asDouble() > m.x + m.w ||
+            if (b[0].asDouble() < m.x || b[1].asDouble() < m.y ||
+                b[0].asDouble() + b[2].asDouble() > m.x + m.w ||
                 b[1].asDouble() + b[3].asDouble() > m.y + m.h)
                 return;
             ++labels;
@@ -275,8 +280,9 @@ TEST_F(ScreenshotTest, FadeTransitionPassesThroughItsColour) {
 TEST_F(ScreenshotTest, HeadlessRunsWithoutAWindowAndSkipsScreenshots) {
     const std::string script = dir_ + "/s.txt";
     std::ofstream(script) << "wait 0.5\ndump " << dir_ << "/d.json\nscreenshot " << dir_ << "/s.png\n";
-    const std::string cmd = std::string("env -u DISPLAY SDL_VIDEODRIVER=none ") + LUMO_PROGRAM + " --headless --writable " +
-                            dir_ + "/data --demo render-check --script " + script + " > " + dir_ + "/o.txt 2>&1";
+    const std::string cmd = std::string("env -u DISPLAY SDL_VIDEODRIVER=none ") + LUMO_PROGRAM +
+                            " --headless --writable " + dir_ + "/data --demo render-check --script " +
+                            script + " > " + dir_ + "/o.txt 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(dir_ + "/o.txt");
     EXPECT_FALSE(readFile(dir_ + "/d.json").empty());
     EXPECT_NE(readFile(dir_ + "/o.txt").find("not available headless"), std::string::npos);

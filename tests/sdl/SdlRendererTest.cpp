@@ -52,7 +52,9 @@ protected:
 
     static SdlRenderer& r() { return backend_->renderer(); }
 
-    void begin(const Color4F& clear = Color4F(0, 0, 0, 1)) { r().beginFrame(clear, Rect(0, 0, kSize, kSize)); }
+    void begin(const Color4F& clear = Color4F(0, 0, 0, 1)) {
+        r().beginFrame(clear, Rect(0, 0, kSize, kSize));
+    }
     Image end() {
         r().endFrame();
         Image shot;
@@ -96,10 +98,10 @@ protected:
 
 SdlBackend* SdlRendererTest::backend_ = nullptr;
 
-#define EXPECT_RGB(actual, R, G, B)                                                                  \
-    do {                                                                                             \
-        Rgb a_ = (actual);                                                                           \
-        EXPECT_TRUE(std::abs(a_.r - (R)) <= 2 && std::abs(a_.g - (G)) <= 2 && std::abs(a_.b - (B)) <= 2) \
+#define EXPECT_RGB(actual, R, G, B)                                                                         \
+    do {                                                                                                    \
+        Rgb a_ = (actual);                                                                                  \
+        EXPECT_TRUE(std::abs(a_.r - (R)) <= 2 && std::abs(a_.g - (G)) <= 2 && std::abs(a_.b - (B)) <= 2)    \
             << "got " << a_.r << "," << a_.g << "," << a_.b << " want " << (R) << "," << (G) << "," << (B); \
     } while (0)
 
@@ -108,7 +110,7 @@ SdlBackend* SdlRendererTest::backend_ = nullptr;
 TEST_F(SdlRendererTest, SolidColoursAndBothBlendModes) {
     begin(Color4F(0, 0, 1, 1));
     quad(10, 10, 60, 60, Color4B(255, 0, 0, 255));
-    quad(40, 40, 90, 90, Color4B(255, 255, 255, 128));                        // half over red and blue
+    quad(40, 40, 90, 90, Color4B(255, 255, 255, 128));                            // half over red and blue
     quad(10, 70, 30, 90, Color4B(0, 255, 0, 255), nullptr, BlendMode::Additive);  // green + blue
     Image img = end();
     EXPECT_RGB(at(img, 20, 20), 255, 0, 0);
@@ -119,7 +121,8 @@ TEST_F(SdlRendererTest, SolidColoursAndBothBlendModes) {
 }
 
 TEST_F(SdlRendererTest, TexturesShowTheirTopRowAtTheTop) {
-    Texture2D* t = texture(4, 4, [](int, int y) { return y < 2 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); });
+    Texture2D* t =
+        texture(4, 4, [](int, int y) { return y < 2 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); });
     begin();
     quad(0, 0, 100, 100, Color4B(255, 255, 255, 255), t);
     Image img = end();
@@ -148,7 +151,8 @@ TEST_F(SdlRendererTest, BatchesConsecutiveSubmissionsOfOneTexture) {
     };
     for (const Case& c : cases) {
         begin();
-        for (int i = 0; i < 40; ++i) quad(float(i), 0, float(i) + 2, 2, Color4B(255, 255, 255, 255), c.pick(i));
+        for (int i = 0; i < 40; ++i)
+            quad(float(i), 0, float(i) + 2, 2, Color4B(255, 255, 255, 255), c.pick(i));
         end();
         EXPECT_EQ(r().lastFrameStats().drawCalls, c.drawCalls) << c.what;
         EXPECT_EQ(r().lastFrameStats().submissions, 40) << c.what;
@@ -185,10 +189,13 @@ TEST_F(SdlRendererTest, NestedClipsCombineNormalAndInverted) {
         quad(0, 95, 5, 100, Color4B(0, 255, 0, 255));  // after the clips: drawn anywhere
         Image img = end();
         auto expect = [&](int x, int y, bool shown) {
-            if (shown) EXPECT_RGB(at(img, x, y), 255, 0, 255);
-            else EXPECT_RGB(at(img, x, y), 0, 0, 0);
+            if (shown)
+                EXPECT_RGB(at(img, x, y), 255, 0, 255);
+            else
+                EXPECT_RGB(at(img, x, y), 0, 0, 0);
         };
-        SCOPED_TRACE(testing::Message() << "outer inverted " << c.outerInverted << ", inner " << c.innerInverted);
+        SCOPED_TRACE(testing::Message()
+                     << "outer inverted " << c.outerInverted << ", inner " << c.innerInverted);
         expect(25, 25, c.bottomLeft);
         expect(75, 25, c.bottomRight);
         expect(25, 75, c.topLeft);
@@ -215,9 +222,8 @@ TEST_F(SdlRendererTest, AStaleMaskOfTheSameLevelDoesNotLeakIntoTheNextClip) {
 
 TEST_F(SdlRendererTest, AlphaThresholdLeavesFaintStencilPixelsOut) {
     // Stencil alpha falls from 255 on the left to 0 on the right.
-    Texture2D* ramp = texture(100, 1, [](int x, int) {
-        return Color4B(255, 255, 255, static_cast<uint8_t>(255 - x * 255 / 99));
-    });
+    Texture2D* ramp = texture(
+        100, 1, [](int x, int) { return Color4B(255, 255, 255, static_cast<uint8_t>(255 - x * 255 / 99)); });
     begin();
     r().beginClip(0.5f);
     quad(0, 0, 100, 100, Color4B(255, 255, 255, 255), ramp);
@@ -310,9 +316,11 @@ TEST_F(SdlRendererTest, RenderTargetsCanBeDrawnOutsideAFrame) {
 }
 
 TEST_F(SdlRendererTest, StripsDrawTheirTextureAtTheirOpacity) {
-    Texture2D* t = texture(2, 2, [](int, int y) { return y == 0 ? Color4B(255, 255, 255, 255) : Color4B(255, 0, 0, 255); });
+    Texture2D* t = texture(
+        2, 2, [](int, int y) { return y == 0 ? Color4B(255, 255, 255, 255) : Color4B(255, 0, 0, 255); });
     // One row of two quads: x, y, u, v per vertex, alternating bottom and top.
-    const float strip[] = {0, 0, 0, 1, 0, 100, 0, 0, 50, 0, 0.5f, 1, 50, 100, 0.5f, 0, 100, 0, 1, 1, 100, 100, 1, 0};
+    const float strip[] = {0,  0,   0,    1, 0,   100, 0, 0, 50,  0,   0.5f, 1,
+                           50, 100, 0.5f, 0, 100, 0,   1, 1, 100, 100, 1,    0};
     begin();
     quad(0, 0, 100, 100, Color4B(0, 0, 0, 255));
     r().drawTexturedStrip(t, strip, 6, 0.5f);

@@ -55,7 +55,9 @@ protected:
         touches->onTouchEnded = [this](Touch* t, Event*) { log("ended", t); };
         d->getEventDispatcher()->addEventListenerWithFixedPriority(touches, -1);
         auto keys = EventListenerKeyboard::create();
-        keys->onKeyReleased = [this](KeyCode k, Event*) { events_.push_back(std::string("key ") + keyCodeName(k)); };
+        keys->onKeyReleased = [this](KeyCode k, Event*) {
+            events_.push_back(std::string("key ") + keyCodeName(k));
+        };
         d->getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1);
     }
     void TearDown() override {
@@ -66,7 +68,8 @@ protected:
 
     bool log(const char* what, Touch* t) {
         char s[96];
-        std::snprintf(s, sizeof s, "%s %d %.0f %.0f", what, t->getId(), t->getLocation().x, t->getLocation().y);
+        std::snprintf(s, sizeof s, "%s %d %.0f %.0f", what, t->getId(), t->getLocation().x,
+                      t->getLocation().y);
         events_.push_back(s);
         return true;
     }
@@ -122,8 +125,8 @@ TEST_F(SdlViewTest, FingersAreTouchesOfTheirOwn) {
     feed(finger(SDL_FINGERUP, 91, 0.25f, 0.75f));
     feed(finger(SDL_FINGERUP, 77, 0.5f, 0.25f));
     feed(finger(SDL_FINGERMOTION, 5, 0.1f, 0.1f));  // never went down
-    const std::vector<std::string> expected = {"began 1 50 100", "began 2 25 50", "moved 1 50 150", "ended 2 25 50",
-                                               "ended 1 50 150"};
+    const std::vector<std::string> expected = {"began 1 50 100", "began 2 25 50", "moved 1 50 150",
+                                               "ended 2 25 50", "ended 1 50 150"};
     EXPECT_EQ(events_, expected);
 }
 

@@ -60,8 +60,8 @@ TEST(StencilClipStack, InvertedLevelsNeedTheirBitClear) {
 
 TEST(StencilClipStack, ClipInsideAMaskReturnsToTheMask) {
     StencilClipStack s;
-    s.beginMask();                 // level 0: its mask is being drawn...
-    s.beginMask();                 // ...and contains a clip of its own
+    s.beginMask();  // level 0: its mask is being drawn...
+    s.beginMask();  // ...and contains a clip of its own
     StencilState inner = s.beginContent(false);
     // The outer mask in progress does not restrict what the inner clip draws.
     EXPECT_EQ(inner.readMask, 0x2);

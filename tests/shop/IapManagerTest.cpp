@@ -13,9 +13,13 @@ using IapManagerTest = AppTest;
 
 namespace {
 
-IapManager* iap() { return IapManager::getInstance(); }
+IapManager* iap() {
+    return IapManager::getInstance();
+}
 
-std::string spFile(const std::string& json) { return Xxtea::encrypt(json, Xxtea::storeKey()); }
+std::string spFile(const std::string& json) {
+    return Xxtea::encrypt(json, Xxtea::storeKey());
+}
 
 Json::Value decryptSp(const std::string& data) {
     std::string text;
@@ -40,8 +44,11 @@ struct Recorder : CoinsListener {
 }  // namespace
 
 TEST_F(IapManagerTest, FirstStartBalanceFollowsTheLegacyHintCounter) {
-    const struct { int hints; bool set; int balance; } cases[] = {
-        {0, false, 20}, {2, true, 20}, {3, true, 24}, {10, true, 80}};
+    const struct {
+        int hints;
+        bool set;
+        int balance;
+    } cases[] = {{0, false, 20}, {2, true, 20}, {3, true, 24}, {10, true, 80}};
     for (const auto& c : cases) {
         pf::FileUtils::getInstance()->removeFile(writable_ + "sp");
         pf::FileUtils::getInstance()->removeFile(writable_ + "settings");
@@ -153,7 +160,10 @@ TEST_F(IapManagerTest, ReadsComeFromASixtySecondCache) {
 
 TEST_F(IapManagerTest, BadFilesReadAsEmptyAndAreKeptUntilTheNextSave) {
     const std::string valid = spFile("{\"c\":50,\"s_1\":true}");
-    const struct { const char* what; std::string data; } cases[] = {
+    const struct {
+        const char* what;
+        std::string data;
+    } cases[] = {
         {"truncated", valid.substr(0, valid.size() - 4)},
         {"a few bytes", valid.substr(0, 3)},
         {"garbage", std::string(64, '\x5a')},
@@ -227,10 +237,12 @@ TEST(IapMerge, ServerWinsForItsKeysAndLocalOnlyUnlocksGoUp) {
 }
 
 TEST(IapMerge, ServerValueConversion) {
-    const struct { const char* in; const char* out; } cases[] = {
-        {"true", "true"}, {"1", "1"}, {"-4", "-4"}, {"\"35\"", "35"}, {"\"12abc\"", "12"},
-        {"\"abc\"", "0"}, {"\" 7\"", "7"}, {"\"99999999999999\"", "2147483647"}, {"2.5", "null"},
-        {"[1]", "null"}, {"{}", "null"}, {"null", "null"}};
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"true", "true"},    {"1", "1"},       {"-4", "-4"},    {"\"35\"", "35"},
+                 {"\"12abc\"", "12"}, {"\"abc\"", "0"}, {"\" 7\"", "7"}, {"\"99999999999999\"", "2147483647"},
+                 {"2.5", "null"},     {"[1]", "null"},  {"{}", "null"},  {"null", "null"}};
     for (const auto& c : cases) EXPECT_EQ(IapManager::convertServerValue(json(c.in)), json(c.out)) << c.in;
 }
 

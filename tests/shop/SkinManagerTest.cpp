@@ -9,8 +9,10 @@
 using SkinManagerTest = AppTest;
 
 namespace {
-SkinManager* skins() { return SkinManager::getInstance(); }
+SkinManager* skins() {
+    return SkinManager::getInstance();
 }
+}  // namespace
 
 TEST_F(SkinManagerTest, NothingStoredSelectsSkinZeroAndFishZero) {
     EXPECT_EQ(skins()->getSkinIndex(), 0);

@@ -31,8 +31,8 @@ TEST_F(ConfirmDialogTest, TheCallbackReceivesThePressedButtonsIndex) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<int> got;
-        pf::RefPtr<ConfirmDialog> dialog(
-            ConfirmDialog::show("Are you sure?", c.left, c.right, [&got](int index) { got.push_back(index); }));
+        pf::RefPtr<ConfirmDialog> dialog(ConfirmDialog::show("Are you sure?", c.left, c.right,
+                                                             [&got](int index) { got.push_back(index); }));
         ASSERT_TRUE(dialog);
         h().stepSeconds(0.3);
         EXPECT_EQ(button(dialog.get(), 0) != nullptr, !c.left.empty());

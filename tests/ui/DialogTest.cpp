@@ -53,7 +53,12 @@ TEST_F(DialogTest, DelayedShowWaitsBeforeTheEntrance) {
 TEST_F(DialogTest, OnlyATapThatStartsAndEndsOutsideThePanelDismisses) {
     const pf::Vec2 inside = centre() + pf::Vec2(200, 150);
     const pf::Vec2 outside = centre() + pf::Vec2(0, 400);
-    const struct { const char* what; pf::Vec2 from, to; bool dismissible; bool closes; } cases[] = {
+    const struct {
+        const char* what;
+        pf::Vec2 from, to;
+        bool dismissible;
+        bool closes;
+    } cases[] = {
         {"outside to outside", outside, outside + pf::Vec2(30, 0), true, true},
         {"outside to the panel", outside, inside, true, false},
         {"the panel to outside", inside, outside, true, false},
@@ -95,7 +100,12 @@ TEST_F(DialogTest, DismissSlidesThePanelDownAndRemovesTheDialog) {
 }
 
 TEST_F(DialogTest, BackKeyClosesADismissibleDialogOnly) {
-    const struct { const char* what; bool confirm; bool dismissible; bool closes; } cases[] = {
+    const struct {
+        const char* what;
+        bool confirm;
+        bool dismissible;
+        bool closes;
+    } cases[] = {
         {"plain dialog", false, true, true},
         {"plain, not dismissible", false, false, false},
         {"confirm dialog", true, false, false},
@@ -103,8 +113,9 @@ TEST_F(DialogTest, BackKeyClosesADismissibleDialogOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int keysBefore = backKeys();
-        pf::RefPtr<Dialog> dialog(c.confirm ? static_cast<Dialog*>(ConfirmDialog::create("Sure?", "NO", "YES", nullptr))
-                                            : Dialog::create(kPanel));
+        pf::RefPtr<Dialog> dialog(
+            c.confirm ? static_cast<Dialog*>(ConfirmDialog::create("Sure?", "NO", "YES", nullptr))
+                      : Dialog::create(kPanel));
         ASSERT_TRUE(dialog);
         if (!c.confirm) dialog->setDismissible(c.dismissible);
         dialog->showDelayed(0);

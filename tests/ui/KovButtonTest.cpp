@@ -17,7 +17,9 @@ bool shows(const pf::Sprite* sprite, const std::string& frame) {
 }  // namespace
 
 TEST_F(KovButtonTest, IconNamesGiveOneOrTwoFrames) {
-    const struct { std::string name, normal, pressed; } cases[] = {
+    const struct {
+        std::string name, normal, pressed;
+    } cases[] = {
         {"btn/close", "btn/close_nor.png", "btn/close_click.png"},
         {"dialog_bg.png", "dialog_bg.png", ""},
         {"icon_smile.png", "icon_smile.png", ""},
@@ -29,12 +31,16 @@ TEST_F(KovButtonTest, IconNamesGiveOneOrTwoFrames) {
         EXPECT_EQ(button->getPressedFrame(), c.pressed);
         ASSERT_TRUE(button->getIcon());
         EXPECT_TRUE(shows(button->getIcon(), c.normal));
-        EXPECT_EQ(button->getContentSize(), button->getIcon()->getContentSize()) << "icon only: the icon's size";
+        EXPECT_EQ(button->getContentSize(), button->getIcon()->getContentSize())
+            << "icon only: the icon's size";
     }
 }
 
 TEST_F(KovButtonTest, PressShowsThePressedFrameOrDims) {
-    const struct { const char* name; bool dims; } cases[] = {{"btn/close", false}, {"icon_smile.png", true}};
+    const struct {
+        const char* name;
+        bool dims;
+    } cases[] = {{"btn/close", false}, {"icon_smile.png", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KovButton* button = make<KovButton>(scene(), c.name);

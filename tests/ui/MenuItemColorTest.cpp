@@ -34,7 +34,11 @@ TEST_F(MenuItemColorTest, StatesPickTheirColours) {
     pf::RefPtr<MenuItemColor> item(MenuItemColor::create(normal, 200, 80));
     item->setSelectColor(select);
     expectFill(item.get(), normal);  // stored only
-    const struct { const char* what; bool selected, focus, enabled; bool showsSelect; } cases[] = {
+    const struct {
+        const char* what;
+        bool selected, focus, enabled;
+        bool showsSelect;
+    } cases[] = {
         {"selected", true, false, true, true},
         {"focused", false, true, true, true},
         {"focused and disabled", false, true, false, true},

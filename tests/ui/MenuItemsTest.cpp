@@ -15,12 +15,15 @@ const pf::Size kSize(486, 114);
 
 TEST_F(MenuItemsTest, StretchedPicturesOfBothFrames) {
     int calls = 0;
-    pf::RefPtr<pf::MenuItemSprite> item(
-        createScale9MenuItem("btn_gray_nor.png", "btn_gray_click.png", kInsets, kSize, [&calls](pf::Ref*) { ++calls; }));
+    pf::RefPtr<pf::MenuItemSprite> item(createScale9MenuItem(
+        "btn_gray_nor.png", "btn_gray_click.png", kInsets, kSize, [&calls](pf::Ref*) { ++calls; }));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->getContentSize(), kSize);
-    const struct { pf::Node* image; const char* frame; } cases[] = {
-        {item->getNormalImage(), "btn_gray_nor.png"}, {item->getSelectedImage(), "btn_gray_click.png"}};
+    const struct {
+        pf::Node* image;
+        const char* frame;
+    } cases[] = {{item->getNormalImage(), "btn_gray_nor.png"},
+                 {item->getSelectedImage(), "btn_gray_click.png"}};
     for (const auto& c : cases) {
         auto* sprite = dynamic_cast<pf::Scale9Sprite*>(c.image);
         ASSERT_TRUE(sprite) << c.frame;
@@ -35,7 +38,8 @@ TEST_F(MenuItemsTest, StretchedPicturesOfBothFrames) {
 TEST_F(MenuItemsTest, BaseNameFormAddsACentredCaption) {
     pf::RefPtr<pf::MenuItemSprite> item(createScale9MenuItem("btn_green", kInsets, kSize, "NO", 32, nullptr));
     ASSERT_TRUE(item);
-    EXPECT_EQ(dynamic_cast<pf::Scale9Sprite*>(item->getNormalImage())->getSpriteFrame()->getName(), "btn_green_nor.png");
+    EXPECT_EQ(dynamic_cast<pf::Scale9Sprite*>(item->getNormalImage())->getSpriteFrame()->getName(),
+              "btn_green_nor.png");
     EXPECT_EQ(dynamic_cast<pf::Scale9Sprite*>(item->getSelectedImage())->getSpriteFrame()->getName(),
               "btn_green_click.png");
     pf::Label* caption = nullptr;

@@ -10,8 +10,9 @@ protected:
     // A menu with one 200 x 100 item at the screen centre.
     template <typename M>
     M* addMenu() {
-        pf::MenuItemSprite* item = createScale9MenuItem("btn_green", pf::Rect(25, 25, 6, 6), pf::Size(200, 100),
-                                                        "OK", 32, [this](pf::Ref*) { ++activated; });
+        pf::MenuItemSprite* item =
+            createScale9MenuItem("btn_green", pf::Rect(25, 25, 6, 6), pf::Size(200, 100), "OK", 32,
+                                 [this](pf::Ref*) { ++activated; });
         M* menu = M::create();
         menu->addChild(item);
         scene()->addChild(menu);
@@ -23,14 +24,19 @@ protected:
 };
 
 TEST_F(MenuShollowTouchesTest, ClaimsTouchesWhereItHasNoItem) {
-    const struct { const char* what; bool swallowing; int reachedBehind; } cases[] = {
+    const struct {
+        const char* what;
+        bool swallowing;
+        int reachedBehind;
+    } cases[] = {
         {"a plain menu lets them through", false, 1},
         {"the swallowing menu keeps them", true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int before = backTouches();
-        pf::Menu* menu = c.swallowing ? static_cast<pf::Menu*>(addMenu<MenuShollowTouches>()) : addMenu<pf::Menu>();
+        pf::Menu* menu =
+            c.swallowing ? static_cast<pf::Menu*>(addMenu<MenuShollowTouches>()) : addMenu<pf::Menu>();
         h().tap(centre() + away);
         EXPECT_EQ(backTouches() - before, c.reachedBehind);
         EXPECT_EQ(activated, 0);

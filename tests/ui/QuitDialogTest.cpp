@@ -41,7 +41,13 @@ TEST_F(QuitDialogTest, DropsInFromAboveAndFadesTheDimIn) {
 }
 
 TEST_F(QuitDialogTest, EachButtonDoesItsPart) {
-    const struct { const char* what; int tag; size_t index; bool closes; const char* hostCall; } cases[] = {
+    const struct {
+        const char* what;
+        int tag;
+        size_t index;
+        bool closes;
+        const char* hostCall;
+    } cases[] = {
         {"give us 5 stars", QuitDialog::kTagRate, 0, false, "rateApp()"},
         {"no", QuitDialog::kTagNo, 0, true, nullptr},
         {"the close corner", QuitDialog::kTagNo, 1, true, nullptr},
@@ -71,7 +77,11 @@ TEST_F(QuitDialogTest, EachButtonDoesItsPart) {
 
 TEST_F(QuitDialogTest, ButtonsAreWhereThePanelShowsThem) {
     pf::RefPtr<QuitDialog> dialog(shown());
-    const struct { int tag; size_t index; pf::Vec2 offset; } cases[] = {
+    const struct {
+        int tag;
+        size_t index;
+        pf::Vec2 offset;
+    } cases[] = {
         {QuitDialog::kTagRate, 0, {0, 129}},
         {QuitDialog::kTagNo, 0, {0, -45}},
         {QuitDialog::kTagQuit, 0, {0, -219}},

@@ -74,7 +74,11 @@ TEST_F(SettingLayerTest, OpensOnceAndDropsIn) {
 }
 
 TEST_F(SettingLayerTest, ItemsStandInRowsOfThreeWithAShortRowCentred) {
-    const struct { const char* channel; std::vector<int> tags; std::vector<pf::Vec2> at; } cases[] = {
+    const struct {
+        const char* channel;
+        std::vector<int> tags;
+        std::vector<pf::Vec2> at;
+    } cases[] = {
         {"Test",
          {SettingLayer::kTagHelp, SettingLayer::kTagAbout, SettingLayer::kTagMail, SettingLayer::kTagSound,
           SettingLayer::kTagMusic, SettingLayer::kTagRate},
@@ -110,7 +114,11 @@ TEST_F(SettingLayerTest, SoundTogglesAndTheItemShowsTheSwitch) {
     Settings::setSoundOn(false);
     ASSERT_NE(openFromTitle(), nullptr);
     EXPECT_EQ(normalFrameOf(item(SettingLayer::kTagSound)), "setting_sound_off_nor.png");
-    const struct { bool on; const char* normal; const char* pressed; } presses[] = {
+    const struct {
+        bool on;
+        const char* normal;
+        const char* pressed;
+    } presses[] = {
         {true, "setting_sound_on_nor.png", "setting_sound_on_click.png"},
         {false, "setting_sound_off_nor.png", "setting_sound_off_click.png"},
         {true, "setting_sound_on_nor.png", "setting_sound_on_click.png"},
@@ -195,10 +203,12 @@ TEST_F(SettingLayerTest, AboutReturnsToTheScreenWithThePanelOpen) {
 
     // Five games, each with its download button opening its link.
     host_.calls.clear();
-    for (int i = 0; i < AboutLayer::kNumOfGames; ++i) tap(about->getMenu()->getChildByTag(AboutLayer::kTagDownload + i));
+    for (int i = 0; i < AboutLayer::kNumOfGames; ++i)
+        tap(about->getMenu()->getChildByTag(AboutLayer::kTagDownload + i));
     const auto links = host_.callsStartingWith("openLink(");
     ASSERT_EQ(links.size(), 5u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(links[i], "openLink(" + STR(static_cast<kString>(kStrGameLink1 + i)) + ")");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(links[i], "openLink(" + STR(static_cast<kString>(kStrGameLink1 + i)) + ")");
     EXPECT_EQ(about->getMenu()->getChildByTag(AboutLayer::kTagWebSite), nullptr);
 
     tap(about->getMenu()->getChildByTag(AboutLayer::kTagBack));

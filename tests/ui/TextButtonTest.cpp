@@ -11,13 +11,17 @@ using TextButtonTest = UiTest;
 
 namespace {
 bool shows(const TextButton* b, const std::string& frame) {
-    return b->getBackground()->getSpriteFrame() == pf::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    return b->getBackground()->getSpriteFrame() ==
+           pf::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
 }
 const pf::Size kSize(240, 90);
 }  // namespace
 
 TEST_F(TextButtonTest, StylesPickTheirBackgrounds) {
-    const struct { int style; const char* name; } cases[] = {
+    const struct {
+        int style;
+        const char* name;
+    } cases[] = {
         {TextButton::kStyleBlue, "blue"}, {TextButton::kStyleGreen, "green"}, {TextButton::kStyleRed, "red"},
         {TextButton::kStyleGray, "gray"}, {TextButton::kStyleBlack, "black"},
     };

@@ -50,7 +50,11 @@ TEST_F(ToastTest, DoesNotBlockTouchesAndSeveralMayShow) {
 }
 
 TEST_F(ToastTest, WideTextIsWrappedAndTheBandFitsIt) {
-    const struct { const char* what; std::string text; bool wrapped; } cases[] = {
+    const struct {
+        const char* what;
+        std::string text;
+        bool wrapped;
+    } cases[] = {
         {"short", "Hello", false},
         {"wide", "Please check your network and try later, then once more", true},
     };

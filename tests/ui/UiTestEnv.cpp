@@ -56,7 +56,9 @@ pf::Vec2 UiTest::centre() const {
     return d->getVisibleOrigin() + pf::Vec2(s.width / 2, s.height / 2);
 }
 
-pf::Size UiTest::visible() const { return pf::Director::getInstance()->getVisibleSize(); }
+pf::Size UiTest::visible() const {
+    return pf::Director::getInstance()->getVisibleSize();
+}
 
 pf::Vec2 UiTest::worldCentre(const pf::Node* node) {
     const pf::Size& s = node->getContentSize();

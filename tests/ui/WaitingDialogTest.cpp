@@ -32,7 +32,10 @@ TEST_F(WaitingDialogTest, OneBusyIndicatorAtATime) {
 }
 
 TEST_F(WaitingDialogTest, OnlyTheBlockingStyleStopsTouches) {
-    const struct { int style; int reached; } cases[] = {
+    const struct {
+        int style;
+        int reached;
+    } cases[] = {
         {WaitingDialog::kStyleSpinner, 1},
         {WaitingDialog::kStyleBlocking, 0},
     };

@@ -33,7 +33,8 @@ public:
         frame(base + "_nor.png", sheet, maker, w, h);
         frame(base + "_click.png", sheet, maker, w, h);
     }
-    void file(const std::string& name, const char* maker, int w = 0, int h = 0, AssetKind kind = AssetKind::File) {
+    void file(const std::string& name, const char* maker, int w = 0, int h = 0,
+              AssetKind kind = AssetKind::File) {
         AssetName a;
         a.name = name;
         a.kind = kind;
@@ -67,11 +68,16 @@ std::string fmt(const char* pattern, int n) {
 void addBoard(Builder& b) {
     const char* m = "board";
     // Wooden blocks: 112 units per cell.
-    struct Shape { const char* name; int w, h; };
-    for (const Shape& s : {Shape{"1x2", 112, 224}, Shape{"1x3", 112, 336}, Shape{"2x1", 224, 112}, Shape{"3x1", 336, 112}}) {
+    struct Shape {
+        const char* name;
+        int w, h;
+    };
+    for (const Shape& s :
+         {Shape{"1x2", 112, 224}, Shape{"1x3", 112, 336}, Shape{"2x1", 224, 112}, Shape{"3x1", 336, 112}}) {
         b.pair(s.name, kMain, m, s.w, s.h);
     }
-    for (const char* s : {"shadow_1x2.png", "shadow_1x3.png", "shadow_2x1.png", "shadow_3x1.png"}) b.frame(s, kMain, m);
+    for (const char* s : {"shadow_1x2.png", "shadow_1x3.png", "shadow_2x1.png", "shadow_3x1.png"})
+        b.frame(s, kMain, m);
     b.frame("T_water_nor.png", kMain, m);
     b.frame("T_water_click.png", kMain, m);
     // The 24 looks of the goal fish, two cells wide.
@@ -99,8 +105,8 @@ void addInterface(Builder& b) {
     b.frame("coins_big.png", kMain, m, 66, 66);
     b.frame("coins_list.png", kMain, m);
     // Tutorial and senior introduction.
-    for (const char* f : {"help/bg.png", "help/senior_bg.png", "help/senior_step.png", "help/senior_arrow.png",
-                          "help/senior_text_bg.png"}) {
+    for (const char* f : {"help/bg.png", "help/senior_bg.png", "help/senior_step.png",
+                          "help/senior_arrow.png", "help/senior_text_bg.png"}) {
         b.frame(f, kMain, m);
     }
     // Out-of-moves dialog and the hint panel.
@@ -110,9 +116,10 @@ void addInterface(Builder& b) {
     }
     // Nine-slice buttons and panels.
     for (const char* base : {"btn_green", "btn_red", "btn_gray"}) b.pair(base, kMain, m);
-    for (const char* style : {"blue", "green", "red", "gray", "black"}) b.pair(std::string("btn/bg_") + style, kMain, m);
-    for (const char* f : {"setting_bg.png", "dialog_bg.png", "icon_smile.png", "note_bg.png", "note_arrow.png",
-                          "getfish_bg.png", "downloading.png"}) {
+    for (const char* style : {"blue", "green", "red", "gray", "black"})
+        b.pair(std::string("btn/bg_") + style, kMain, m);
+    for (const char* f : {"setting_bg.png", "dialog_bg.png", "icon_smile.png", "note_bg.png",
+                          "note_arrow.png", "getfish_bg.png", "downloading.png"}) {
         b.frame(f, kMain, m);
     }
     // Share buttons of the camera bar and the hint panel: 118 wide.
@@ -122,14 +129,16 @@ void addInterface(Builder& b) {
     // Level-complete screen.
     b.pair("gv/btn_big_bg", kMain, m);
     for (const char* f : {"gv/ic_next.png", "gv/ic_replay.png", "gv/next_shadow.png", "gv/perfect_cn.png",
-                          "gv/perfect_en.png", "gv/gift_box_shadow.png", "gv/gift_box.png", "gv/btn_get_shadow.png",
-                          "gv/btn_close.png"}) {
+                          "gv/perfect_en.png", "gv/gift_box_shadow.png", "gv/gift_box.png",
+                          "gv/btn_get_shadow.png", "gv/btn_close.png"}) {
         b.frame(f, kMain, m);
     }
     for (const char* base : {"gv/btn_lvs", "gv/btn_replay", "gv/btn_next"}) b.pair(base, kMain, m);
-    for (const char* p : {"moment", "qzone", "fb", "tw", "qq", "wechat"}) b.pair(std::string("gv/btn_") + p, kMain, m);
+    for (const char* p : {"moment", "qzone", "fb", "tw", "qq", "wechat"})
+        b.pair(std::string("gv/btn_") + p, kMain, m);
     // Level chooser: 118-wide tiles.
-    for (const char* f : {"lvs/lvs_working.png", "lvs/lvs_done.png", "lvs/lvs_undo.png"}) b.frame(f, kMain, m, 118, 118);
+    for (const char* f : {"lvs/lvs_working.png", "lvs/lvs_done.png", "lvs/lvs_undo.png"})
+        b.frame(f, kMain, m, 118, 118);
     b.frame("lvs/perfect_cn.png", kMain, m);
     b.frame("lvs/perfect_en.png", kMain, m);
     // Reward box and the house-ad close button.
@@ -142,7 +151,8 @@ void addInterface(Builder& b) {
     for (const char* sheet : {kCn, kEn}) {
         b.frame("gv/gift_wording.png", sheet, m);
         b.pair("gv/btn_get", sheet, m);
-        for (const char* f : {"shop/btn_trial.png", "shop/btn_save.png", "shop/btn_use.png", "shop/btn_using.png"}) {
+        for (const char* f :
+             {"shop/btn_trial.png", "shop/btn_save.png", "shop/btn_use.png", "shop/btn_using.png"}) {
             b.frame(f, sheet, m);
         }
     }
@@ -164,15 +174,17 @@ void addInterface(Builder& b) {
     b.frame("account/shadow.png", kSplash, m);
 
     // Shop (the skin previews come with the skins).
-    for (const char* f : {"shop/coins_item_bg.png", "shop/free_coins.png", "shop/skin_bg.png", "shop/btn_price.png",
-                          "shop/dialog_bg.png", "shop_coins_bg.png", "btn/selected.png", "btn/unselect.png"}) {
+    for (const char* f :
+         {"shop/coins_item_bg.png", "shop/free_coins.png", "shop/skin_bg.png", "shop/btn_price.png",
+          "shop/dialog_bg.png", "shop_coins_bg.png", "btn/selected.png", "btn/unselect.png"}) {
         b.frame(f, kShop, m);
     }
     b.pair("btn/back", kShop, m);
     b.pair("btn/buy", kShop, m);
 
     // Settings panel.
-    for (const char* item : {"help", "about", "mail", "sound_on", "sound_off", "music_on", "music_off", "rate", "close"}) {
+    for (const char* item :
+         {"help", "about", "mail", "sound_on", "sound_off", "music_on", "music_off", "rate", "close"}) {
         b.pair(std::string("setting_") + item, kSetting, m);
     }
     // About page.
@@ -181,10 +193,11 @@ void addInterface(Builder& b) {
     for (int i = 1; i <= 5; ++i) b.frame(fmt("about/game_%d.png", i), kAbout, m);
 
     // Picture files.
-    for (const char* f : {"res/help_title_cn.png", "res/help_title_en.png", "res/done_cn.png", "res/done_en.png",
-                          "res/title_cn.png", "res/title_en.png", "res/arrow_down.png", "res/arrow_right.png",
-                          "res/account_bg.png", "res/toast_bg.png", "res/loading.png", "res/hint_light.png",
-                          "res/get_coins.png", "res/share_cn.png", "res/share_en.png", "res/share_tw.png"}) {
+    for (const char* f :
+         {"res/help_title_cn.png", "res/help_title_en.png", "res/done_cn.png", "res/done_en.png",
+          "res/title_cn.png", "res/title_en.png", "res/arrow_down.png", "res/arrow_right.png",
+          "res/account_bg.png", "res/toast_bg.png", "res/loading.png", "res/hint_light.png",
+          "res/get_coins.png", "res/share_cn.png", "res/share_en.png", "res/share_tw.png"}) {
         b.file(f, m);
     }
     // Character-map fonts: cell size, first character, cells needed.
@@ -193,7 +206,8 @@ void addInterface(Builder& b) {
     b.charMap("res/numbers_perfect.png", 20, 28, '0', 10);
     b.charMap("res/numbers_step.png", 26, 48, '/', 11);
     // The sheets themselves.
-    for (const char* s : {kMain, kSplash, kShop, kCn, kEn, kSetting, kAbout}) b.file(s, m, 0, 0, AssetKind::Sheet);
+    for (const char* s : {kMain, kSplash, kShop, kCn, kEn, kSetting, kAbout})
+        b.file(s, m, 0, 0, AssetKind::Sheet);
 }
 
 void addSkins(Builder& b) {
@@ -206,8 +220,8 @@ void addSkins(Builder& b) {
         b.frame("lotus_main_1.png", sheets[skin], m);
         b.frame("lotus_main_2.png", sheets[skin], m);
     }
-    for (const char* f : {"tree_1.png", "tree_2.png", "light_big.png", "shadow_light_big.png", "light_small.png",
-                          "shadow_light_small.png"}) {
+    for (const char* f : {"tree_1.png", "tree_2.png", "light_big.png", "shadow_light_big.png",
+                          "light_small.png", "shadow_light_small.png"}) {
         b.frame(f, sheets[1], m);
     }
     b.file("res/night_mask.png", m);
@@ -226,9 +240,9 @@ void addSkins(Builder& b) {
 }
 
 void addParticles(Builder& b) {
-    for (const char* f : {"res/snow.plist", "res/flower_lumo.plist", "res/flower_leves.plist", "res/gingko_fall.plist",
-                          "res/rain_fall.plist", "res/rain_round.plist", "res/lumo_summer.plist",
-                          "res/flower_palace.plist", "res/starbugs.plist"}) {
+    for (const char* f : {"res/snow.plist", "res/flower_lumo.plist", "res/flower_leves.plist",
+                          "res/gingko_fall.plist", "res/rain_fall.plist", "res/rain_round.plist",
+                          "res/lumo_summer.plist", "res/flower_palace.plist", "res/starbugs.plist"}) {
         b.file(f, "particles", 0, 0, AssetKind::Particle);
     }
 }
@@ -241,7 +255,8 @@ void addSounds(Builder& b) {
 }
 
 void addLevels(Builder& b) {
-    for (const char* f : {"levels.dat", "senior.dat", "hints.dat", "shints.dat"}) b.file(f, "levels", 0, 0, AssetKind::Data);
+    for (const char* f : {"levels.dat", "senior.dat", "hints.dat", "shints.dat"})
+        b.file(f, "levels", 0, 0, AssetKind::Data);
 }
 
 }  // namespace
@@ -253,8 +268,9 @@ const std::vector<std::string>& commonSheets() {
 
 const std::vector<std::string>& skinSheets() {
     static const std::vector<std::string> sheets = {
-        "res/default.plist", "res/night.plist", "res/cherryblossom.plist", "res/maple.plist", "res/winter.plist",
-        "res/bamboo.plist",  "res/gingko.plist", "res/rain.plist",         "res/lotus.plist", "res/palace.plist"};
+        "res/default.plist", "res/night.plist",  "res/cherryblossom.plist", "res/maple.plist",
+        "res/winter.plist",  "res/bamboo.plist", "res/gingko.plist",        "res/rain.plist",
+        "res/lotus.plist",   "res/palace.plist"};
     return sheets;
 }
 
@@ -266,9 +282,13 @@ const std::vector<std::string>& skinBackgrounds() {
     return files;
 }
 
-std::string fishPicture(int index) { return fmt("res/T%d.png", index + 1); }
+std::string fishPicture(int index) {
+    return fmt("res/T%d.png", index + 1);
+}
 
-std::string skinPreview(int index) { return fmt("shop/skin_%d.png", index + 1); }
+std::string skinPreview(int index) {
+    return fmt("shop/skin_%d.png", index + 1);
+}
 
 const std::vector<AssetName>& assetNames() {
     static const std::vector<AssetName> names = [] {

@@ -31,26 +31,26 @@ enum class AssetKind {
 };
 
 struct AssetName {
-    std::string name;        // frame name ("1x2_nor.png") or path in the asset folder ("res/T1.png")
+    std::string name;  // frame name ("1x2_nor.png") or path in the asset folder ("res/T1.png")
     AssetKind kind = AssetKind::File;
-    std::string sheet;       // Frame: the sheet plist that holds it; empty otherwise
-    int width = 0;           // required size in pixels (CharMap: one cell); 0 = not relied on
+    std::string sheet;  // Frame: the sheet plist that holds it; empty otherwise
+    int width = 0;      // required size in pixels (CharMap: one cell); 0 = not relied on
     int height = 0;
-    char firstChar = 0;      // CharMap: character of the first cell
-    int glyphs = 0;          // CharMap: cells the game needs (at least)
-    std::string maker;       // the unit that makes it: board, interface, skins, particles, sounds, levels
+    char firstChar = 0;  // CharMap: character of the first cell
+    int glyphs = 0;      // CharMap: cells the game needs (at least)
+    std::string maker;   // the unit that makes it: board, interface, skins, particles, sounds, levels
 };
 
 // Every name, in a fixed order (grouped by maker and sheet).
 const std::vector<AssetName>& assetNames();
 
 // The sheets, in the order the title screen loads the common ones.
-const std::vector<std::string>& commonSheets();  // main, splash, shop, cn, en, setting, about
-const std::vector<std::string>& skinSheets();    // index 0–9, the skins' own sheets
+const std::vector<std::string>& commonSheets();     // main, splash, shop, cn, en, setting, about
+const std::vector<std::string>& skinSheets();       // index 0–9, the skins' own sheets
 const std::vector<std::string>& skinBackgrounds();  // index 0–9
 
 // Names of the patterns the game fills in, for code that builds them.
-std::string fishPicture(int index);   // "res/T%d.png" with index + 1
-std::string skinPreview(int index);   // "shop/skin_%d.png" with index + 1
+std::string fishPicture(int index);  // "res/T%d.png" with index + 1
+std::string skinPreview(int index);  // "shop/skin_%d.png" with index + 1
 
 }  // namespace assetgen

@@ -24,7 +24,7 @@ struct Picture {
 
 // A ready-made file (particle descriptions, sounds): written as given.
 struct File {
-    std::string path;   // relative to the asset folder ("res/snow.plist", "sfx/move.mp3")
+    std::string path;                   // relative to the asset folder ("res/snow.plist", "sfx/move.mp3")
     std::function<std::string()> make;  // produces the bytes; called once
 };
 
@@ -42,10 +42,10 @@ private:
 };
 
 // Each unit registers its own part of the assets.
-void registerBoardPictures(AssetRegistry& registry);     // blocks, shadows, fish, board pieces
-void registerInterfacePictures(AssetRegistry& registry); // buttons, dialogs, texts, fonts, shop, settings
-void registerSkinPictures(AssetRegistry& registry);      // the ten skins: backgrounds, scenery, previews
-void registerParticles(AssetRegistry& registry);         // particle descriptions and their pictures
-void registerSounds(AssetRegistry& registry);            // effects and music (MP3)
+void registerBoardPictures(AssetRegistry& registry);      // blocks, shadows, fish, board pieces
+void registerInterfacePictures(AssetRegistry& registry);  // buttons, dialogs, texts, fonts, shop, settings
+void registerSkinPictures(AssetRegistry& registry);       // the ten skins: backgrounds, scenery, previews
+void registerParticles(AssetRegistry& registry);          // particle descriptions and their pictures
+void registerSounds(AssetRegistry& registry);             // effects and music (MP3)
 
 }  // namespace assetgen

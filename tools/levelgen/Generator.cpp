@@ -47,7 +47,8 @@ bool placeRandomBlock(GameState& s, Random& rng) {
         if (b.isHorizontal() && b.y == kExitRow) continue;
         uint64_t cells = 0;
         for (int dy = 0; dy < b.height(); ++dy)
-            for (int dx = 0; dx < b.width(); ++dx) cells |= uint64_t{1} << ((b.y + dy) * kBoardSize + b.x + dx);
+            for (int dx = 0; dx < b.width(); ++dx)
+                cells |= uint64_t{1} << ((b.y + dy) * kBoardSize + b.x + dx);
         if (cells & occ) continue;
         s.blocks.push_back(b);
         return true;
@@ -75,7 +76,8 @@ GameState mutate(const GameState& from, Random& rng) {
         placeRandomBlock(s, rng);
     } else {
         // Move the fish to another free cell pair of the exit row.
-        const uint64_t occ = BoardRules::occupancy(s) & ~BoardRules::occupancy(GameState{s.goalX, s.goalY, {}});
+        const uint64_t occ =
+            BoardRules::occupancy(s) & ~BoardRules::occupancy(GameState{s.goalX, s.goalY, {}});
         const int x = rng.below(kGoalExitX);
         const uint64_t cells = uint64_t{3} << (kExitRow * kBoardSize + x);
         if (!(cells & occ)) s.goalX = static_cast<uint8_t>(x);
@@ -198,7 +200,9 @@ void parallelFor(int jobs, size_t count, F&& f) {
 std::vector<int> lengthPlan(int count, int low, int high, const std::vector<int>& available) {
     std::vector<int> plan(static_cast<size_t>(std::max(high, 0)) + 1, 0);
     if (count <= 0 || high < low) return plan;
-    auto avail = [&](int l) { return l < static_cast<int>(available.size()) ? available[static_cast<size_t>(l)] : 0; };
+    auto avail = [&](int l) {
+        return l < static_cast<int>(available.size()) ? available[static_cast<size_t>(l)] : 0;
+    };
     auto total = [&](int level) {
         long sum = 0;
         for (int l = low; l <= high; ++l) sum += std::min(avail(l), level);
@@ -305,14 +309,15 @@ bool Generator::generate(const Options& options, Packs& packs, std::string* why,
     {
         std::vector<const Candidate*> top;
         for (const auto& [form, c] : merged) top.push_back(&c);
-        std::stable_sort(top.begin(), top.end(), [](const Candidate* a, const Candidate* b) { return a->depth > b->depth; });
+        std::stable_sort(top.begin(), top.end(),
+                         [](const Candidate* a, const Candidate* b) { return a->depth > b->depth; });
         if (static_cast<int>(top.size()) > seeds) top.resize(static_cast<size_t>(seeds));
         std::vector<GameState> starts;
         for (const Candidate* c : top) starts.push_back(c->layout);
         results.assign(starts.size() * climbsPerSeed, ClimbResult());
         parallelFor(jobs, results.size(), [&](size_t i) {
-            climb(options.seed, climbs + static_cast<int>(i), steps, options.clusterLimit, &starts[i / climbsPerSeed],
-                  results[i]);
+            climb(options.seed, climbs + static_cast<int>(i), steps, options.clusterLimit,
+                  &starts[i / climbsPerSeed], results[i]);
             tick();
         });
         for (size_t i = results.size(); i < static_cast<size_t>(seeds * climbsPerSeed); ++i) tick();
@@ -384,7 +389,8 @@ bool Generator::generate(const Options& options, Packs& packs, std::string* why,
         Solver::Result r;
         solver.solve(tutorial.layout, r);
         tutorial.explored = r.explored;
-        if (!BoardRules::checkSolution(tutorial.layout, tutorial.solution) || r.moves.size() != tutorial.solution.size()) {
+        if (!BoardRules::checkSolution(tutorial.layout, tutorial.solution) ||
+            r.moves.size() != tutorial.solution.size()) {
             if (why) *why = "the tutorial level's solution is not optimal";
             return false;
         }

@@ -31,8 +31,8 @@ public:
         int classicCount = 560;
         int seniorCount = 280;
         int jobs = 8;
-        int climbs = 0;        // 0: the default for the pack sizes
-        int climbSteps = 0;    // 0: the default
+        int climbs = 0;                  // 0: the default for the pack sizes
+        int climbSteps = 0;              // 0: the default
         uint32_t clusterLimit = 150000;  // clusters with more states are skipped (open boards)
     };
     struct Level {

@@ -19,14 +19,16 @@ bool readCount(const std::string& s, long long& out) {
 // A flag whose value, a count, is handed to `store` (in command-line order: the last stays).
 CLI::Option* addCount(CLI::App& command, const std::string& name, const std::string& help,
                       std::function<void(long long)> store) {
-    return command.add_option(name, help)->type_name("N")->check(CLI::Validator(
-        [store](std::string& value) {
-            long long v = 0;
-            if (!readCount(value, v)) return "bad number: " + value;
-            store(v);
-            return std::string();
-        },
-        ""));
+    return command.add_option(name, help)
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [store](std::string& value) {
+                long long v = 0;
+                if (!readCount(value, v)) return "bad number: " + value;
+                store(v);
+                return std::string();
+            },
+            ""));
 }
 
 struct Commands {
@@ -98,10 +100,14 @@ bool LevelgenOptions::parse(const std::vector<std::string>& args, std::string& e
         error = e.what();
         return false;
     }
-    if (help || c.help->parsed()) command = Command::Help;
-    else if (c.generate->parsed()) command = Command::Generate;
-    else if (c.verify->parsed()) command = Command::Verify;
-    else if (c.solve->parsed()) command = Command::Solve;
+    if (help || c.help->parsed())
+        command = Command::Help;
+    else if (c.generate->parsed())
+        command = Command::Generate;
+    else if (c.verify->parsed())
+        command = Command::Verify;
+    else if (c.solve->parsed())
+        command = Command::Solve;
     else {
         error = "a command is needed: generate, verify or solve";
         return false;

@@ -112,11 +112,14 @@ bool PackVerifier::verifyDirectory(const std::string& dir, int jobs, std::ostrea
         Pack pack;
         pack.name = f.name;
         std::string bytes;
-        if (!readWholeFile(dir + "/" + f.levels, bytes)) faults.push_back(std::string("cannot read ") + f.levels);
+        if (!readWholeFile(dir + "/" + f.levels, bytes))
+            faults.push_back(std::string("cannot read ") + f.levels);
         pack.levels = decodeLevelFile(bytes);
         if (recordCount(bytes) != static_cast<int>(pack.levels.size()))
-            faults.push_back(std::string(f.levels) + ": the header promises more records than the file holds");
-        if (!readWholeFile(dir + "/" + f.hints, bytes)) faults.push_back(std::string("cannot read ") + f.hints);
+            faults.push_back(std::string(f.levels) +
+                             ": the header promises more records than the file holds");
+        if (!readWholeFile(dir + "/" + f.hints, bytes))
+            faults.push_back(std::string("cannot read ") + f.hints);
         pack.hints = decodeHintFile(bytes);
         if (recordCount(bytes) != static_cast<int>(pack.hints.size()))
             faults.push_back(std::string(f.hints) + ": the header promises more records than the file holds");
@@ -128,7 +131,8 @@ bool PackVerifier::verifyDirectory(const std::string& dir, int jobs, std::ostrea
     for (size_t p = 0; p < packs.size(); ++p) {
         const Stats& s = stats[p];
         char line[200];
-        std::snprintf(line, sizeof line, "%-8s %4zu levels, solution length min %d, median %d, max %d (%.2f s)\n",
+        std::snprintf(line, sizeof line,
+                      "%-8s %4zu levels, solution length min %d, median %d, max %d (%.2f s)\n",
                       packs[p].name.c_str(), s.count, s.minLength, s.medianLength, s.maxLength, s.seconds);
         out << line;
     }

@@ -14,7 +14,8 @@ const PackedBoard::ReachTable& PackedBoard::reachTable() {
                     unsigned moves = 0;
                     if (p <= kBoardSize - length) {
                         for (int q = p - 1; q >= 0 && !(line & (1u << q)); --q) moves |= 1u << q;
-                        for (int q = p + 1; q <= kBoardSize - length && !(line & (1u << (q + length - 1))); ++q)
+                        for (int q = p + 1; q <= kBoardSize - length && !(line & (1u << (q + length - 1)));
+                             ++q)
                             moves |= 1u << q;
                     }
                     (*t)[length - 2][p][line] = static_cast<uint8_t>(moves);
@@ -94,7 +95,8 @@ HintAction PackedBoard::moveBetween(uint64_t from, uint64_t to) const {
         const int a = position(from, i), b = position(to, i);
         if (a == b) continue;
         const int number = i == 0 ? kHintGoalBlock : i - 1;
-        const kMoveDirection dir = horizontal_[i] ? (b < a ? kMoveLeft : kMoveRight) : (b < a ? kMoveDown : kMoveUp);
+        const kMoveDirection dir =
+            horizontal_[i] ? (b < a ? kMoveLeft : kMoveRight) : (b < a ? kMoveDown : kMoveUp);
         return makeHintAction(number, dir, b > a ? b - a : a - b);
     }
     return 0;
@@ -123,13 +125,19 @@ bool parseBoardText(const std::string& text, GameState& out, std::string* why) {
             minY = std::min(minY, c / 6), maxY = std::max(maxY, c / 6);
         }
         const int w = maxX - minX + 1, h = maxY - minY + 1;
-        if (w * h != static_cast<int>(list.size())) return fail(std::string("block ") + letter + " is not a bar");
+        if (w * h != static_cast<int>(list.size()))
+            return fail(std::string("block ") + letter + " is not a bar");
         kBlockType type;
-        if (w == 1 && h == 2) type = kBlock1x2;
-        else if (w == 1 && h == 3) type = kBlock1x3;
-        else if (w == 2 && h == 1) type = letter == 'A' ? kBlockGoal : kBlock2x1;
-        else if (w == 3 && h == 1) type = kBlock3x1;
-        else return fail(std::string("block ") + letter + " has no known shape");
+        if (w == 1 && h == 2)
+            type = kBlock1x2;
+        else if (w == 1 && h == 3)
+            type = kBlock1x3;
+        else if (w == 2 && h == 1)
+            type = letter == 'A' ? kBlockGoal : kBlock2x1;
+        else if (w == 3 && h == 1)
+            type = kBlock3x1;
+        else
+            return fail(std::string("block ") + letter + " has no known shape");
         if (letter == 'A') {
             if (type != kBlockGoal) return fail("the fish A must be two cells side by side");
             s.goalX = static_cast<uint8_t>(minX);

@@ -56,7 +56,8 @@ public:
             const int p = position(key, i);
             if (!(ends_[i][p] & empty)) continue;
             const uint64_t others = (occ & ~mask_[i][p]) >> lineShift_[i];
-            const unsigned line = static_cast<unsigned>((((others & lineMask_[i]) * lineMul_[i]) >> lineOut_[i]) & 63);
+            const unsigned line =
+                static_cast<unsigned>((((others & lineMask_[i]) * lineMul_[i]) >> lineOut_[i]) & 63);
             unsigned moves = (*reach_)[length_[i] - 2][p][line];
             const uint64_t base = key & ~(uint64_t{7} << (3 * i));
             do {

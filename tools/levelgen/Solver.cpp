@@ -59,7 +59,8 @@ void Solver::solve(const PackedBoard& board, uint64_t start, Result& result) {
             }
             keys_.push_back(next);
             parent_.push_back(static_cast<uint32_t>(head));
-            occ_.push_back(occ ^ board.cells(piece, PackedBoard::position(key, piece)) ^ board.cells(piece, pos));
+            occ_.push_back(occ ^ board.cells(piece, PackedBoard::position(key, piece)) ^
+                           board.cells(piece, pos));
         });
     }
     result.explored = static_cast<uint32_t>(table_.size());

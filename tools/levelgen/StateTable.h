@@ -63,9 +63,7 @@ public:
 
 private:
     void grow();
-    size_t slotOf(uint64_t key) const {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
-    }
+    size_t slotOf(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
 
     std::vector<uint64_t> keys_;  // key + 1; 0 marks an empty slot
     std::vector<uint32_t> values_;

@@ -39,7 +39,8 @@ int cmdSolve(const std::string& text) {
     Solver::Result result;
     const auto t0 = std::chrono::steady_clock::now();
     solver.solve(layout, result);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("board  %s\n", boardText(layout).c_str());
     if (!result.solvable) {
         std::printf("no solution (%u states explored, %.3f ms)\n", result.explored, ms);
@@ -89,7 +90,10 @@ int cmdGenerate(const Generator::Options& options, const std::string& out) {
         std::string bytes;
         bool ok;
     };
-    File files[4] = {{"levels.dat", "", false}, {"hints.dat", "", false}, {"senior.dat", "", false}, {"shints.dat", "", false}};
+    File files[4] = {{"levels.dat", "", false},
+                     {"hints.dat", "", false},
+                     {"senior.dat", "", false},
+                     {"shints.dat", "", false}};
     files[0].ok = encodeLevelFile(classic, files[0].bytes);
     files[1].ok = encodeHintFile(classicHints, files[1].bytes);
     files[2].ok = encodeLevelFile(senior, files[2].bytes);

@@ -22,11 +22,11 @@ void* lookUp(const char* name) {
 
 bool GlApi::load(bool esContext) {
     es = esContext;
-#define PF_GL_LOAD(type, name)                                       \
-    name = reinterpret_cast<type>(lookUp("gl" #name));                \
-    if (!name) {                                                     \
-        log("GL: the context has no gl%s", #name);                   \
-        return false;                                                \
+#define PF_GL_LOAD(type, name)                         \
+    name = reinterpret_cast<type>(lookUp("gl" #name)); \
+    if (!name) {                                       \
+        log("GL: the context has no gl%s", #name);     \
+        return false;                                  \
     }
     PF_GL_FUNCTIONS(PF_GL_LOAD)
 #undef PF_GL_LOAD

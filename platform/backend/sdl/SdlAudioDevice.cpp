@@ -19,7 +19,9 @@ int mixVolume(float volume) {
 
 }  // namespace
 
-SdlAudioDevice::~SdlAudioDevice() { close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+    close();
+}
 
 bool SdlAudioDevice::open() {
     if (open_) return true;
@@ -102,8 +104,10 @@ void SdlAudioDevice::uncache(const std::string& fullPath) {
 bool SdlAudioDevice::play(int id, const std::string& fullPath, bool loop, float volume) {
     if (!open_) return true;  // silent: the sound "ends" at once
     for (auto it = playing_.begin(); it != playing_.end();) {
-        if (!find(it->first)) it = playing_.erase(it);
-        else ++it;
+        if (!find(it->first))
+            it = playing_.erase(it);
+        else
+            ++it;
     }
     if (loop && (musicId_ < 0 || !Mix_PlayingMusic())) {
         Mix_Music* m = Mix_LoadMUS(fullPath.c_str());
@@ -152,22 +156,28 @@ void SdlAudioDevice::stop(int id) {
 void SdlAudioDevice::pause(int id) {
     const Playing* p = find(id);
     if (!p) return;
-    if (p->channel == kMusic) Mix_PauseMusic();
-    else Mix_Pause(p->channel);
+    if (p->channel == kMusic)
+        Mix_PauseMusic();
+    else
+        Mix_Pause(p->channel);
 }
 
 void SdlAudioDevice::resume(int id) {
     const Playing* p = find(id);
     if (!p) return;
-    if (p->channel == kMusic) Mix_ResumeMusic();
-    else Mix_Resume(p->channel);
+    if (p->channel == kMusic)
+        Mix_ResumeMusic();
+    else
+        Mix_Resume(p->channel);
 }
 
 void SdlAudioDevice::setVolume(int id, float volume) {
     const Playing* p = find(id);
     if (!p) return;
-    if (p->channel == kMusic) Mix_VolumeMusic(mixVolume(volume));
-    else Mix_Volume(p->channel, mixVolume(volume));
+    if (p->channel == kMusic)
+        Mix_VolumeMusic(mixVolume(volume));
+    else
+        Mix_Volume(p->channel, mixVolume(volume));
 }
 
 bool SdlAudioDevice::isPlaying(int id) const {

@@ -58,9 +58,9 @@ private:
     bool open_ = false;
     bool initialisedSubsystem_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
-    Mix_Music* music_ = nullptr;      // the track playing in the music slot, owned
-    int musicId_ = -1;                // the id that owns the music slot
-    std::vector<int> channelOwner_;   // id of the sound last started on each channel
+    Mix_Music* music_ = nullptr;     // the track playing in the music slot, owned
+    int musicId_ = -1;               // the id that owns the music slot
+    std::vector<int> channelOwner_;  // id of the sound last started on each channel
     std::map<int, Playing> playing_;
 };
 

@@ -6,7 +6,9 @@
 
 namespace pf {
 
-SdlBackend::~SdlBackend() { close(); }
+SdlBackend::~SdlBackend() {
+    close();
+}
 
 bool SdlBackend::open(const Config& config) {
     close();

@@ -25,7 +25,7 @@ class SdlBackend : public Backend {
 public:
     struct Config {
         std::string title = "Lumo";
-        int width = 450;    // window size in screen coordinates
+        int width = 450;  // window size in screen coordinates
         int height = 800;
         bool hidden = false;
         bool vsync = true;

@@ -75,7 +75,9 @@ void main() {
 
 }  // namespace
 
-SdlRenderer::~SdlRenderer() { shutdown(); }
+SdlRenderer::~SdlRenderer() {
+    shutdown();
+}
 
 void SdlRenderer::ortho(float* m, float left, float right, float bottom, float top) {
     std::fill(m, m + 16, 0.0f);
@@ -227,8 +229,8 @@ GLuint SdlRenderer::textureFor(const Texture2D* texture) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, image.data());
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   image.data());
     texture->dirty = false;
     texture->releaseImage();
     ++stats_.textureUploads;
@@ -276,8 +278,10 @@ SdlRenderer::Offscreen* SdlRenderer::offscreenFor(Texture2D* texture) {
     }
     gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
     bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!targets_.empty()) bindTarget(targets_.back());
-    else gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!targets_.empty())
+        bindTarget(targets_.back());
+    else
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     o.width = w;
     o.height = h;
     if (!complete) {
@@ -504,8 +508,10 @@ bool SdlRenderer::readRenderTarget(Texture2D* target, Image& out) {
     std::vector<uint8_t> pixels(static_cast<size_t>(o.width) * o.height * 4);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, o.framebuffer);
     gl_.ReadPixels(0, 0, o.width, o.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (!targets_.empty()) bindTarget(targets_.back());
-    else gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!targets_.empty())
+        bindTarget(targets_.back());
+    else
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     // Texel row 0 is the picture's top row (see beginRenderTarget): no flip needed.
     return out.initWithRGBA(o.width, o.height, std::move(pixels), true);
 }

@@ -14,7 +14,9 @@ SdlView::SdlView(SdlWindow& window, SdlRenderer& renderer) : window_(window), re
     refreshFrameSize();
 }
 
-Size SdlView::getFrameSize() const { return Size(static_cast<float>(frameW_), static_cast<float>(frameH_)); }
+Size SdlView::getFrameSize() const {
+    return Size(static_cast<float>(frameW_), static_cast<float>(frameH_));
+}
 
 void SdlView::refreshFrameSize() {
     int w = 0, h = 0;
@@ -43,7 +45,8 @@ int SdlView::touchIdFor(SDL_FingerID finger, bool create) {
 }
 
 KeyCode SdlView::translateKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_0) + (key - SDLK_0));
     if (key >= SDLK_F1 && key <= SDLK_F12)
@@ -51,18 +54,28 @@ KeyCode SdlView::translateKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: return KeyCode::BACK;
+        case SDLK_AC_BACK:
+            return KeyCode::BACK;
         case SDLK_MENU:
-        case SDLK_APPLICATION: return KeyCode::MENU;
+        case SDLK_APPLICATION:
+            return KeyCode::MENU;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::ENTER;
-        case SDLK_SPACE: return KeyCode::SPACE;
-        case SDLK_TAB: return KeyCode::TAB;
-        case SDLK_LEFT: return KeyCode::LEFT_ARROW;
-        case SDLK_RIGHT: return KeyCode::RIGHT_ARROW;
-        case SDLK_UP: return KeyCode::UP_ARROW;
-        case SDLK_DOWN: return KeyCode::DOWN_ARROW;
-        default: return KeyCode::NONE;
+        case SDLK_KP_ENTER:
+            return KeyCode::ENTER;
+        case SDLK_SPACE:
+            return KeyCode::SPACE;
+        case SDLK_TAB:
+            return KeyCode::TAB;
+        case SDLK_LEFT:
+            return KeyCode::LEFT_ARROW;
+        case SDLK_RIGHT:
+            return KeyCode::RIGHT_ARROW;
+        case SDLK_UP:
+            return KeyCode::UP_ARROW;
+        case SDLK_DOWN:
+            return KeyCode::DOWN_ARROW;
+        default:
+            return KeyCode::NONE;
     }
 }
 
@@ -80,9 +93,15 @@ void SdlView::enterForeground() {
 
 void SdlView::handleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
-        case SDL_APP_WILLENTERFOREGROUND: enterForeground(); break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+            enterForeground();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -90,18 +109,27 @@ void SdlView::handleEvent(const SDL_Event& e) {
                     int oldW = frameW_, oldH = frameH_;
                     refreshFrameSize();
                     if (frameW_ != oldW || frameH_ != oldH) {
-                        if (onResize_) onResize_(getFrameSize());
-                        else updateDesignResolution();
+                        if (onResize_)
+                            onResize_(getFrameSize());
+                        else
+                            updateDesignResolution();
                     }
                     break;
                 }
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    enterBackground();
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
-                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    enterForeground();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -154,7 +182,8 @@ void SdlView::handleEvent(const SDL_Event& e) {
             if (code != KeyCode::NONE) handleKey(code, e.type == SDL_KEYDOWN);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -10,7 +10,9 @@
 
 namespace pf {
 
-SdlWindow::~SdlWindow() { close(); }
+SdlWindow::~SdlWindow() {
+    close();
+}
 
 bool SdlWindow::tryCreate(const Config& config, bool es) {
     SDL_GL_ResetAttributes();

@@ -22,8 +22,8 @@ public:
         std::string title = "Lumo";
         int width = 450;
         int height = 800;
-        bool hidden = false;       // create the window without showing it
-        bool vsync = true;         // swap on vertical retrace when the driver allows
+        bool hidden = false;  // create the window without showing it
+        bool vsync = true;    // swap on vertical retrace when the driver allows
         int depthBits = 24;
         int stencilBits = 8;
         int samples = 0;

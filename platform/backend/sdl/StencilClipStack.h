@@ -20,13 +20,13 @@
 namespace pf {
 
 struct StencilState {
-    bool test = false;          // stencil test enabled
-    bool writeColor = true;     // colour channels written (false while drawing a mask)
+    bool test = false;       // stencil test enabled
+    bool writeColor = true;  // colour channels written (false while drawing a mask)
     enum class Func { Always, Equal } func = Func::Always;
-    uint8_t ref = 0;            // reference value of the test / value written
-    uint8_t readMask = 0;       // bits compared by the test
-    uint8_t writeMask = 0;      // bits the draw may change
-    bool replaceOnPass = false; // where a fragment passes, write ref into writeMask's bits
+    uint8_t ref = 0;             // reference value of the test / value written
+    uint8_t readMask = 0;        // bits compared by the test
+    uint8_t writeMask = 0;       // bits the draw may change
+    bool replaceOnPass = false;  // where a fragment passes, write ref into writeMask's bits
 
     bool operator==(const StencilState& o) const {
         return test == o.test && writeColor == o.writeColor && func == o.func && ref == o.ref &&

@@ -37,8 +37,7 @@ struct Partial {
 
 // Sum of exponentially decaying sines with a short raised-cosine attack; the length is
 // chosen so the slowest partial has fallen 60 dB, and the last few milliseconds ramp to 0.
-std::vector<float> struck(double hz, const std::vector<Partial>& partials, double attack,
-                          float velocity) {
+std::vector<float> struck(double hz, const std::vector<Partial>& partials, double attack, float velocity) {
     double longest = 0.0;
     for (const Partial& p : partials) longest = std::max(longest, p.decay);
     double len = std::min(6.0, longest * 6.9 + attack);
@@ -89,9 +88,7 @@ double ahr(double t, double attack, double hold, double release) {
 std::vector<float> marimba(double hz, float velocity) {
     // Low bars ring longer; the bar's partials sit near 1 : 3.9 : 9.2.
     double d = std::clamp(0.55 * std::pow(440.0 / hz, 0.5), 0.18, 1.1);
-    return struck(hz,
-                  {{1.0, 1.0, d}, {3.93, 0.22, d * 0.22}, {9.2, 0.05, d * 0.08},
-                   {2.0, 0.04, d * 0.4}},
+    return struck(hz, {{1.0, 1.0, d}, {3.93, 0.22, d * 0.22}, {9.2, 0.05, d * 0.08}, {2.0, 0.04, d * 0.4}},
                   0.002, velocity);
 }
 
@@ -131,8 +128,7 @@ std::vector<float> bell(double hz, float velocity) {
         env *= envFall;
     }
     std::vector<float> ring =
-        struck(hz, {{2.76, 0.18, d * 0.45}, {5.4, 0.07, d * 0.2}, {0.5, 0.08, d * 1.1}}, 0.004,
-               1.0f);
+        struck(hz, {{2.76, 0.18, d * 0.45}, {5.4, 0.07, d * 0.2}, {0.5, 0.08, d * 1.1}}, 0.004, 1.0f);
     for (size_t i = 0; i < std::min(n, ring.size()); ++i) out[i] += ring[i];
     size_t a = static_cast<size_t>(0.004 * kSampleRate);
     for (size_t i = 0; i < a; ++i) out[i] *= static_cast<float>(i) / a;
@@ -182,8 +178,7 @@ std::vector<float> pad(double hz, double hold, float velocity) {
 
 std::vector<float> kalimba(double hz, float velocity) {
     double d = std::clamp(0.7 * std::pow(440.0 / hz, 0.5), 0.25, 1.2);
-    return struck(hz, {{1.0, 1.0, d}, {5.9, 0.16, 0.04}, {2.0, 0.05, d * 0.3}}, 0.0015,
-                  velocity);
+    return struck(hz, {{1.0, 1.0, d}, {5.9, 0.16, 0.04}, {2.0, 0.05, d * 0.3}}, 0.0015, velocity);
 }
 
 std::vector<float> epiano(double hz, float velocity) {
@@ -207,21 +202,29 @@ std::vector<float> epiano(double hz, float velocity) {
 
 }  // namespace
 
-std::vector<float> Instrument::note(Timbre timbre, double hz, double seconds, float velocity,
-                                    uint32_t seed) {
+std::vector<float> Instrument::note(Timbre timbre, double hz, double seconds, float velocity, uint32_t seed) {
     Rng rng(seed);
     switch (timbre) {
-        case Timbre::Marimba: return marimba(hz, velocity);
-        case Timbre::Zither: return zither(hz, velocity, rng);
-        case Timbre::Bell: return bell(hz, velocity);
-        case Timbre::Flute: return flute(hz, seconds, velocity, rng);
-        case Timbre::Pad: return pad(hz, seconds, velocity);
-        case Timbre::Kalimba: return kalimba(hz, velocity);
-        case Timbre::EPiano: return epiano(hz, velocity);
+        case Timbre::Marimba:
+            return marimba(hz, velocity);
+        case Timbre::Zither:
+            return zither(hz, velocity, rng);
+        case Timbre::Bell:
+            return bell(hz, velocity);
+        case Timbre::Flute:
+            return flute(hz, seconds, velocity, rng);
+        case Timbre::Pad:
+            return pad(hz, seconds, velocity);
+        case Timbre::Kalimba:
+            return kalimba(hz, velocity);
+        case Timbre::EPiano:
+            return epiano(hz, velocity);
     }
     return {};
 }
 
-double Instrument::midiHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double Instrument::midiHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 }  // namespace assetgen::audio

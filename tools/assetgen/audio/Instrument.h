@@ -21,8 +21,7 @@ public:
 
     // One note of `hz`, held `seconds` (struck timbres ignore the hold and ring out),
     // `velocity` 0–1. `seed` varies breath noise and detuning between notes.
-    static std::vector<float> note(Timbre timbre, double hz, double seconds, float velocity,
-                                   uint32_t seed);
+    static std::vector<float> note(Timbre timbre, double hz, double seconds, float velocity, uint32_t seed);
 
     // Equal-tempered frequency of a MIDI note number (69 = A4 = 440 Hz).
     static double midiHz(double midi);

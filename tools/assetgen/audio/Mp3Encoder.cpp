@@ -35,7 +35,7 @@ std::string Mp3Encoder::encode(const std::vector<float>& samples, int kbps, int 
     lame_set_VBR(lame.gf, vbr_off);
     lame_set_brate(lame.gf, kbps);
     lame_set_quality(lame.gf, quality);
-    lame_set_bWriteVbrTag(lame.gf, 1);           // reserve the first frame for the Info tag
+    lame_set_bWriteVbrTag(lame.gf, 1);            // reserve the first frame for the Info tag
     lame_set_write_id3tag_automatic(lame.gf, 0);  // no ID3 tags: the file starts with that frame
     if (lame_init_params(lame.gf) < 0) {
         std::fprintf(stderr, "assetgen: lame_init_params failed (%d kbps)\n", kbps);
@@ -48,9 +48,8 @@ std::string Mp3Encoder::encode(const std::vector<float>& samples, int kbps, int 
     for (size_t pos = 0; pos < samples.size(); pos += chunk) {
         int n = static_cast<int>(std::min(chunk, samples.size() - pos));
         // Mono: the right channel is not read, the left is passed for both.
-        int written = lame_encode_buffer_ieee_float(lame.gf, samples.data() + pos,
-                                                    samples.data() + pos, n, buffer.data(),
-                                                    static_cast<int>(buffer.size()));
+        int written = lame_encode_buffer_ieee_float(lame.gf, samples.data() + pos, samples.data() + pos, n,
+                                                    buffer.data(), static_cast<int>(buffer.size()));
         if (written < 0) {
             std::fprintf(stderr, "assetgen: lame_encode_buffer_ieee_float failed (%d)\n", written);
             return {};

@@ -16,22 +16,24 @@ namespace {
 using Timbre = Instrument::Timbre;
 
 struct Note {
-    double beat;     // start, in beats from the loop start
-    double beats;    // written length
-    int degree;      // scale degree; 5 per octave, 0 = the tonic
+    double beat;   // start, in beats from the loop start
+    double beats;  // written length
+    int degree;    // scale degree; 5 per octave, 0 = the tonic
     float velocity;
 };
 
 // Rhythms of one 4/4 bar in eighths; a negative entry is a rest.
-const std::vector<std::vector<int>> kDenseBars = {
-    {2, 2, 2, 2}, {1, 1, 2, 2, 2}, {2, 1, 1, 2, 2}, {3, 1, 2, 2}, {2, 2, 3, 1},
-    {2, -1, 1, 2, 2}, {1, 1, 1, 1, 2, 2}, {4, 2, 2}, {2, 2, 4}};
+const std::vector<std::vector<int>> kDenseBars = {{2, 2, 2, 2},       {1, 1, 2, 2, 2}, {2, 1, 1, 2, 2},
+                                                  {3, 1, 2, 2},       {2, 2, 3, 1},    {2, -1, 1, 2, 2},
+                                                  {1, 1, 1, 1, 2, 2}, {4, 2, 2},       {2, 2, 4}};
 const std::vector<std::vector<int>> kDenseEnds = {{2, 2, 4}, {1, 1, 2, 4}, {3, 1, 4}, {2, 6}};
-const std::vector<std::vector<int>> kSparseBars = {{4, 4}, {2, 2, 4}, {6, 2}, {3, 1, 4},
-                                                   {4, 2, 2}, {8}, {2, 2, 2, 2}};
+const std::vector<std::vector<int>> kSparseBars = {{4, 4},    {2, 2, 4}, {6, 2},      {3, 1, 4},
+                                                   {4, 2, 2}, {8},       {2, 2, 2, 2}};
 const std::vector<std::vector<int>> kSparseEnds = {{4, 4}, {8}, {2, 6}};
 
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 class Composer {
 public:
@@ -74,8 +76,8 @@ public:
 
     // Appends one bar of melody; `resolve` makes its last note the chord's root.
     void bar(int index, bool resolve, std::vector<Note>& out) {
-        const auto& set = resolve ? (s_.dense ? kDenseEnds : kSparseEnds)
-                                  : (s_.dense ? kDenseBars : kSparseBars);
+        const auto& set =
+            resolve ? (s_.dense ? kDenseEnds : kSparseEnds) : (s_.dense ? kDenseBars : kSparseBars);
         const std::vector<int>& rhythm = set[static_cast<size_t>(rng_.below(static_cast<int>(set.size())))];
         const MusicTrack::Chord& chord = s_.chords[static_cast<size_t>(index)];
         int pos = 0;
@@ -95,7 +97,9 @@ public:
             } else {
                 degree_ = step(degree_);
             }
-            float v = (pos == 0 ? 0.9f : pos == 4 ? 0.8f : 0.7f) +
+            float v = (pos == 0   ? 0.9f
+                       : pos == 4 ? 0.8f
+                                  : 0.7f) +
                       static_cast<float>(rng_.range(-0.08, 0.08));
             out.push_back({index * 4.0 + pos / 2.0, len / 2.0, degree_, v});
             pos += len;
@@ -300,8 +304,7 @@ void addRain(SoundBuffer& b, float level, Rng& rng) {
             double t = static_cast<double>(k) / kSampleRate;
             double f = from * std::pow(1.8, std::min(1.0, t / 0.03));
             phase += 2.0 * kPi * f / kSampleRate;
-            drop[k] = static_cast<float>(std::min(1.0, t / 0.002) * std::exp(-t / 0.025) *
-                                         std::sin(phase));
+            drop[k] = static_cast<float>(std::min(1.0, t / 0.002) * std::exp(-t / 0.025) * std::sin(phase));
         }
         b.mix(drop, at, static_cast<float>(level * rng.range(0.4, 0.9)));
     }
@@ -331,10 +334,9 @@ SoundBuffer MusicTrack::render(const Style& style, float peak) {
         int third = c.quality == 'M' ? 4 : c.quality == 'm' ? 3 : 2;
         int root = style.tonic - 12 + (c.root > 6 ? c.root - 12 : c.root);  // accompaniment octave
         double t0 = i * 4 * beat;
-        auto play = [&](Timbre timbre, int midi, double atBeats, double holdBeats, float v,
-                        float gain) {
-            b.mix(Instrument::note(timbre, Instrument::midiHz(midi), holdBeats * beat,
-                                   v * composer.jitter(), composer.seed()),
+        auto play = [&](Timbre timbre, int midi, double atBeats, double holdBeats, float v, float gain) {
+            b.mix(Instrument::note(timbre, Instrument::midiHz(midi), holdBeats * beat, v * composer.jitter(),
+                                   composer.seed()),
                   t0 + atBeats * beat + composer.humanise(), gain);
         };
         // A soft bass under every bar.

@@ -23,18 +23,18 @@ public:
     };
 
     struct Chord {
-        int root;     // semitones above the key's tonic
-        char quality; // 'M' major, 'm' minor, 's' suspended (root, 2nd, 5th)
+        int root;      // semitones above the key's tonic
+        char quality;  // 'M' major, 'm' minor, 's' suspended (root, 2nd, 5th)
     };
 
     struct Style {
         double bpm = 80.0;
-        int tonic = 65;                  // MIDI note of the tonic in the lead's lower octave
-        std::vector<int> mode;           // five semitone offsets of the pentatonic mode
-        int low = 2, high = 10;          // the melody's range in scale degrees (5 per octave)
-        std::vector<Chord> chords;       // one per bar; the bar count sets the loop length
-        std::vector<char> phrases;       // two-bar phrase labels; a repeated label varies its motif
-        bool dense = true;               // eighth-note melody (true) or long notes (false)
+        int tonic = 65;             // MIDI note of the tonic in the lead's lower octave
+        std::vector<int> mode;      // five semitone offsets of the pentatonic mode
+        int low = 2, high = 10;     // the melody's range in scale degrees (5 per octave)
+        std::vector<Chord> chords;  // one per bar; the bar count sets the loop length
+        std::vector<char> phrases;  // two-bar phrase labels; a repeated label varies its motif
+        bool dense = true;          // eighth-note melody (true) or long notes (false)
         Instrument::Timbre lead = Instrument::Timbre::Marimba;
         Instrument::Timbre accompanimentTimbre = Instrument::Timbre::Marimba;
         Accompaniment accompaniment = Accompaniment::Arpeggio;
@@ -43,8 +43,8 @@ public:
         float bassGain = 0.25f;
         double reverbSize = 1.0;
         float reverbWet = 0.3f;
-        double echoBeats = 0.0;          // echo delay in beats; 0 = none
-        float rain = 0.0f;               // level of the rain bed (filtered noise and drips)
+        double echoBeats = 0.0;  // echo delay in beats; 0 = none
+        float rain = 0.0f;       // level of the rain bed (filtered noise and drips)
         uint64_t seed = 1;
     };
 

@@ -56,8 +56,7 @@ void Reverb::apply(std::vector<float>& signal, float wet, bool looping) {
     for (float& s : signal) s += wet * step(s);
 }
 
-void Reverb::echo(std::vector<float>& signal, double delaySeconds, float feedback, float wet,
-                  bool looping) {
+void Reverb::echo(std::vector<float>& signal, double delaySeconds, float feedback, float wet, bool looping) {
     size_t d = static_cast<size_t>(delaySeconds * kSampleRate);
     if (d == 0 || signal.empty()) return;
     std::vector<float> line(d, 0.0f);

@@ -44,8 +44,7 @@ void SoundBuffer::fadeOut(double seconds) {
     }
 }
 
-void SoundBuffer::compress(float threshold, float ratio, double attackSeconds,
-                           double releaseSeconds) {
+void SoundBuffer::compress(float threshold, float ratio, double attackSeconds, double releaseSeconds) {
     const float top = peak();
     if (top <= 0.0f || ratio <= 1.0f) return;
     const float t = threshold * top;

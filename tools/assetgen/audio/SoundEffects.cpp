@@ -15,8 +15,7 @@ namespace {
 constexpr double kDt = 1.0 / kSampleRate;
 
 // A decaying sine whose pitch glides exponentially from `fromHz` to `toHz` in `glide` s.
-std::vector<float> glideTone(double fromHz, double toHz, double glide, double decay,
-                             double seconds) {
+std::vector<float> glideTone(double fromHz, double toHz, double glide, double decay, double seconds) {
     size_t n = static_cast<size_t>(seconds * kSampleRate);
     std::vector<float> out(n);
     double phase = 0.0;
@@ -41,8 +40,7 @@ std::vector<float> modes(const std::vector<Mode>& ms, double seconds) {
     for (const Mode& m : ms) {
         for (size_t i = 0; i < n; ++i) {
             double t = i * kDt;
-            out[i] += static_cast<float>(m.gain * std::exp(-t / m.decay) *
-                                         std::sin(2.0 * kPi * m.hz * t));
+            out[i] += static_cast<float>(m.gain * std::exp(-t / m.decay) * std::sin(2.0 * kPi * m.hz * t));
         }
     }
     return out;
@@ -79,10 +77,8 @@ SoundBuffer SoundEffects::start() {
     // The droplet: a quick upward glide, like a drop meeting still water.
     b.mix(glideTone(700.0, 1450.0, 0.028, 0.035, 0.2), 0.0, 0.55f);
     // A soft two-note kalimba chime (E6 then B6) for brightness.
-    b.mix(Instrument::note(Instrument::Timbre::Kalimba, Instrument::midiHz(88), 0.2, 0.45f, 1),
-          0.012, 1.0f);
-    b.mix(Instrument::note(Instrument::Timbre::Kalimba, Instrument::midiHz(95), 0.2, 0.3f, 2),
-          0.075, 1.0f);
+    b.mix(Instrument::note(Instrument::Timbre::Kalimba, Instrument::midiHz(88), 0.2, 0.45f, 1), 0.012, 1.0f);
+    b.mix(Instrument::note(Instrument::Timbre::Kalimba, Instrument::midiHz(95), 0.2, 0.3f, 2), 0.075, 1.0f);
     Reverb(0.6, 0.72, 0.35).apply(b.samples(), 0.18f, false);
     finish(b, 0.002, 0.12, 0.40f);  // about −8 dBFS: it plays often
     return b;
@@ -116,8 +112,8 @@ SoundBuffer SoundEffects::win() {
         b.mix(Instrument::note(Instrument::Timbre::Marimba, Instrument::midiHz(notes[i]), 0.3, v,
                                static_cast<uint32_t>(20 + i)),
               at, 1.0f);
-        b.mix(Instrument::note(Instrument::Timbre::Bell, Instrument::midiHz(notes[i]), 0.3,
-                               v * 0.35f, static_cast<uint32_t>(30 + i)),
+        b.mix(Instrument::note(Instrument::Timbre::Bell, Instrument::midiHz(notes[i]), 0.3, v * 0.35f,
+                               static_cast<uint32_t>(30 + i)),
               at, 1.0f);
     }
     // Sparkles: tiny high glints scattered over the landing note.
@@ -138,12 +134,11 @@ SoundBuffer SoundEffects::camera() {
     Rng rng(7);
     // First stage: the blades open — a bright, short tick with a metallic ring.
     b.mix(noiseBurst(rng, 0.05, 0.004, Biquad::Kind::Bandpass, 4200.0, 1.2), kLead, 1.0f);
-    b.mix(modes({{2300.0, 0.25, 0.007}, {3700.0, 0.12, 0.005}, {820.0, 0.2, 0.010}}, 0.06), kLead,
-          1.0f);
+    b.mix(modes({{2300.0, 0.25, 0.007}, {3700.0, 0.12, 0.005}, {820.0, 0.2, 0.010}}, 0.06), kLead, 1.0f);
     // Second stage, 80 ms later: the mirror settles — a fuller, lower clack.
     b.mix(noiseBurst(rng, 0.08, 0.007, Biquad::Kind::Bandpass, 2600.0, 0.9), kLead + 0.08, 1.2f);
-    b.mix(modes({{1650.0, 0.3, 0.010}, {560.0, 0.35, 0.016}, {2900.0, 0.12, 0.006}}, 0.1),
-          kLead + 0.08, 1.0f);
+    b.mix(modes({{1650.0, 0.3, 0.010}, {560.0, 0.35, 0.016}, {2900.0, 0.12, 0.006}}, 0.1), kLead + 0.08,
+          1.0f);
     Reverb(0.45, 0.65, 0.4).apply(b.samples(), 0.12f, false);
     finish(b, 0.001, 0.06, 0.50f);  // −6 dBFS
     return b;

@@ -14,7 +14,10 @@ const int kShadowMargin = 18;
 }  // namespace
 
 void registerBoardPictures(AssetRegistry& registry) {
-    struct Shape { const char* name; int cw, ch, tone; };
+    struct Shape {
+        const char* name;
+        int cw, ch, tone;
+    };
     const Shape shapes[] = {{"1x2", 1, 2, 0}, {"1x3", 1, 3, 1}, {"2x1", 2, 1, 2}, {"3x1", 3, 1, 3}};
     uint32_t seed = 11;
     for (const Shape& s : shapes) {
@@ -28,8 +31,10 @@ void registerBoardPictures(AssetRegistry& registry) {
                              h + 2 * kShadowMargin,
                              [=](cairo_t* cr) { board::drawBlockShadow(cr, w, h, kShadowMargin); }});
     }
-    registry.addPicture({"T_water_nor.png", kMain, 224, 44, [](cairo_t* cr) { board::drawFishWater(cr, 224, 44, false); }});
-    registry.addPicture({"T_water_click.png", kMain, 224, 44, [](cairo_t* cr) { board::drawFishWater(cr, 224, 44, true); }});
+    registry.addPicture(
+        {"T_water_nor.png", kMain, 224, 44, [](cairo_t* cr) { board::drawFishWater(cr, 224, 44, false); }});
+    registry.addPicture(
+        {"T_water_click.png", kMain, 224, 44, [](cairo_t* cr) { board::drawFishWater(cr, 224, 44, true); }});
     for (int i = 0; i < 24; ++i) {
         registry.addPicture({"res/T" + std::to_string(i + 1) + ".png", "", 224, 112,
                              [=](cairo_t* cr) { board::drawGoalFish(cr, i); }});

@@ -11,10 +11,10 @@ namespace {
 enum class Pattern { Plain, Patches, Spots, Bands, Scales, Porcelain, Crown, Ink, Gradient, Dots };
 
 struct Look {
-    Rgba body;      // main body colour
-    Rgba belly;     // colour towards the edges of the body
-    Rgba fin;       // fins and tail
-    Rgba mark;      // pattern colour
+    Rgba body;   // main body colour
+    Rgba belly;  // colour towards the edges of the body
+    Rgba fin;    // fins and tail
+    Rgba mark;   // pattern colour
     Pattern pattern;
     uint32_t seed;
     Rgba mark2{0, 0, 0, 0};  // second pattern colour (optional)
@@ -22,30 +22,78 @@ struct Look {
 
 Look lookOf(int i) {
     switch (i) {
-        case 0: return {hex(0xE8412F), hex(0xC42A1E), hex(0xF26B4F, 0.85), hex(0xFFFFFF, 0.0), Pattern::Plain, 1};      // red goal fish
-        case 1: return {hex(0x2C5E9E), hex(0x1D3F73), hex(0x5C8CCB, 0.8), hex(0xEAF3FF), Pattern::Spots, 2};          // deep blue, white spots
-        case 2: return {hex(0xFBF7F0), hex(0xE4DDD0), hex(0xFFFFFF, 0.8), hex(0xE2382A), Pattern::Patches, 3};        // white with red patches
-        case 3: return {hex(0x23232A), hex(0x0F0F14), hex(0x55565F, 0.75), hex(0xC9A44A), Pattern::Scales, 4};        // black with gold scales
-        case 4: return {hex(0xFAFAFA), hex(0xDCDCE0), hex(0xFFFFFF, 0.8), hex(0xD7261E), Pattern::Crown, 5, hex(0x1B1B1F)};  // white, red crown, ink dots
-        case 5: return {hex(0xF4B63A), hex(0xDC8A16), hex(0xFFD36E, 0.85), hex(0xE96A1B), Pattern::Patches, 6};       // gold with orange
-        case 6: return {hex(0xECEBE6), hex(0xBDBCB5), hex(0xDAD9D2, 0.7), hex(0x2A2A2A), Pattern::Ink, 7};            // ink wash
-        case 7: return {hex(0xCDEBF7), hex(0x92C8DF), hex(0xE9F8FF, 0.6), hex(0xFFFFFF), Pattern::Dots, 8};           // icy, pale
-        case 8: return {hex(0x9B3FB8), hex(0x6A1F86), hex(0xD289E6, 0.8), hex(0xF6C4FF), Pattern::Bands, 9};          // purple, light bands
-        case 9: return {hex(0x2FA37A), hex(0x1B7356), hex(0x7ED9B5, 0.8), hex(0xBFF2DA), Pattern::Scales, 10};        // jade green
-        case 10: return {hex(0xF7F9FC), hex(0xD7E0EE), hex(0xFFFFFF, 0.8), hex(0x1F4FA8), Pattern::Porcelain, 11};    // blue and white
-        case 11: return {hex(0xE9782B), hex(0xC1541A), hex(0xF6A66A, 0.85), hex(0xFFF4E4), Pattern::Spots, 12};       // orange, deer spots
-        case 12: return {hex(0x2AA6A8), hex(0x187577), hex(0x7FD6D4, 0.8), hex(0x0E4F55), Pattern::Bands, 13};        // teal, dark bands
-        case 13: return {hex(0xF5CF2E), hex(0xD9A514), hex(0xFFE88A, 0.85), hex(0x2B2217), Pattern::Bands, 14};       // yellow tiger
-        case 14: return {hex(0xF05A3C), hex(0xF6B31F), hex(0xFFD25A, 0.85), hex(0xFFFFFF, 0.0), Pattern::Gradient, 15};  // phoenix
-        case 15: return {hex(0x9A6A3F), hex(0x6E4524), hex(0xC89A6A, 0.8), hex(0xE2C08E), Pattern::Scales, 16};       // bronze
-        case 16: return {hex(0xD8312C), hex(0xA31B1B), hex(0xEE6A55, 0.85), hex(0x5A0E10), Pattern::Bands, 17};       // red, dark bands
-        case 17: return {hex(0xC9CDD3), hex(0x9AA1AB), hex(0xE5E8EC, 0.7), hex(0x3A7BD5), Pattern::Dots, 18};         // grey, blue tears
-        case 18: return {hex(0x1E8C5A), hex(0x11603C), hex(0x52C08A, 0.8), hex(0xF2CE55), Pattern::Spots, 19};        // emerald, gold spots
-        case 19: return {hex(0x1C2B4C), hex(0xF07F2A), hex(0x4D6491, 0.8), hex(0xF07F2A), Pattern::Gradient, 20};     // navy over orange
-        case 20: return {hex(0xE8C25A), hex(0xB58A23), hex(0xF7DF93, 0.85), hex(0xFFF3C4), Pattern::Scales, 21};      // metallic gold
-        case 21: return {hex(0xF6A7B8), hex(0xE37C93), hex(0xFFD0DA, 0.85), hex(0xD8344F), Pattern::Spots, 22};       // pink, red spots
-        case 22: return {hex(0xC7161E), hex(0x8E0B11), hex(0xE9B13B, 0.9), hex(0xF2C14E), Pattern::Crown, 23, hex(0xF2C14E)};  // imperial red and gold
-        default: return {hex(0xC8BEE6), hex(0x9C8FCB), hex(0xE7E1F8, 0.8), hex(0x5E4C9C), Pattern::Porcelain, 24};   // lavender
+        case 0:
+            return {hex(0xE8412F),      hex(0xC42A1E),  hex(0xF26B4F, 0.85),
+                    hex(0xFFFFFF, 0.0), Pattern::Plain, 1};  // red goal fish
+        case 1:
+            return {hex(0x2C5E9E), hex(0x1D3F73),  hex(0x5C8CCB, 0.8),
+                    hex(0xEAF3FF), Pattern::Spots, 2};  // deep blue, white spots
+        case 2:
+            return {hex(0xFBF7F0), hex(0xE4DDD0),    hex(0xFFFFFF, 0.8),
+                    hex(0xE2382A), Pattern::Patches, 3};  // white with red patches
+        case 3:
+            return {hex(0x23232A), hex(0x0F0F14),   hex(0x55565F, 0.75),
+                    hex(0xC9A44A), Pattern::Scales, 4};  // black with gold scales
+        case 4:
+            return {hex(0xFAFAFA), hex(0xDCDCE0), hex(0xFFFFFF, 0.8), hex(0xD7261E), Pattern::Crown, 5,
+                    hex(0x1B1B1F)};  // white, red crown, ink dots
+        case 5:
+            return {hex(0xF4B63A), hex(0xDC8A16),    hex(0xFFD36E, 0.85),
+                    hex(0xE96A1B), Pattern::Patches, 6};  // gold with orange
+        case 6:
+            return {hex(0xECEBE6), hex(0xBDBCB5), hex(0xDAD9D2, 0.7),
+                    hex(0x2A2A2A), Pattern::Ink,  7};  // ink wash
+        case 7:
+            return {hex(0xCDEBF7), hex(0x92C8DF), hex(0xE9F8FF, 0.6),
+                    hex(0xFFFFFF), Pattern::Dots, 8};  // icy, pale
+        case 8:
+            return {hex(0x9B3FB8), hex(0x6A1F86),  hex(0xD289E6, 0.8),
+                    hex(0xF6C4FF), Pattern::Bands, 9};  // purple, light bands
+        case 9:
+            return {hex(0x2FA37A), hex(0x1B7356),   hex(0x7ED9B5, 0.8),
+                    hex(0xBFF2DA), Pattern::Scales, 10};  // jade green
+        case 10:
+            return {hex(0xF7F9FC), hex(0xD7E0EE),      hex(0xFFFFFF, 0.8),
+                    hex(0x1F4FA8), Pattern::Porcelain, 11};  // blue and white
+        case 11:
+            return {hex(0xE9782B), hex(0xC1541A),  hex(0xF6A66A, 0.85),
+                    hex(0xFFF4E4), Pattern::Spots, 12};  // orange, deer spots
+        case 12:
+            return {hex(0x2AA6A8), hex(0x187577),  hex(0x7FD6D4, 0.8),
+                    hex(0x0E4F55), Pattern::Bands, 13};  // teal, dark bands
+        case 13:
+            return {hex(0xF5CF2E), hex(0xD9A514),  hex(0xFFE88A, 0.85),
+                    hex(0x2B2217), Pattern::Bands, 14};  // yellow tiger
+        case 14:
+            return {hex(0xF05A3C),      hex(0xF6B31F),     hex(0xFFD25A, 0.85),
+                    hex(0xFFFFFF, 0.0), Pattern::Gradient, 15};  // phoenix
+        case 15:
+            return {hex(0x9A6A3F), hex(0x6E4524),   hex(0xC89A6A, 0.8),
+                    hex(0xE2C08E), Pattern::Scales, 16};  // bronze
+        case 16:
+            return {hex(0xD8312C), hex(0xA31B1B),  hex(0xEE6A55, 0.85),
+                    hex(0x5A0E10), Pattern::Bands, 17};  // red, dark bands
+        case 17:
+            return {hex(0xC9CDD3), hex(0x9AA1AB), hex(0xE5E8EC, 0.7),
+                    hex(0x3A7BD5), Pattern::Dots, 18};  // grey, blue tears
+        case 18:
+            return {hex(0x1E8C5A), hex(0x11603C),  hex(0x52C08A, 0.8),
+                    hex(0xF2CE55), Pattern::Spots, 19};  // emerald, gold spots
+        case 19:
+            return {hex(0x1C2B4C), hex(0xF07F2A),     hex(0x4D6491, 0.8),
+                    hex(0xF07F2A), Pattern::Gradient, 20};  // navy over orange
+        case 20:
+            return {hex(0xE8C25A), hex(0xB58A23),   hex(0xF7DF93, 0.85),
+                    hex(0xFFF3C4), Pattern::Scales, 21};  // metallic gold
+        case 21:
+            return {hex(0xF6A7B8), hex(0xE37C93),  hex(0xFFD0DA, 0.85),
+                    hex(0xD8344F), Pattern::Spots, 22};  // pink, red spots
+        case 22:
+            return {hex(0xC7161E), hex(0x8E0B11), hex(0xE9B13B, 0.9), hex(0xF2C14E), Pattern::Crown, 23,
+                    hex(0xF2C14E)};  // imperial red and gold
+        default:
+            return {hex(0xC8BEE6), hex(0x9C8FCB),      hex(0xE7E1F8, 0.8),
+                    hex(0x5E4C9C), Pattern::Porcelain, 24};  // lavender
     }
 }
 
@@ -83,7 +131,8 @@ void pectoralPath(cairo_t* cr, bool top) {
 void fins(cairo_t* cr, const Look& look) {
     // Tail with fin rays.
     tailPath(cr);
-    linearSource(cr, 66, 56, 6, 56, {{0, look.fin}, {1, withAlpha(lighten(look.fin, 0.35), look.fin.a * 0.7)}});
+    linearSource(cr, 66, 56, 6, 56,
+                 {{0, look.fin}, {1, withAlpha(lighten(look.fin, 0.35), look.fin.a * 0.7)}});
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
@@ -106,7 +155,8 @@ void pattern(cairo_t* cr, const Look& look) {
     switch (look.pattern) {
         case Pattern::Plain: {
             // A soft brighter saddle and a red-orange glow on the back.
-            radialSource(cr, 140, 56, 60, {{0, withAlpha(hex(0xFF8A5C), 0.55)}, {1, withAlpha(hex(0xFF8A5C), 0)}});
+            radialSource(cr, 140, 56, 60,
+                         {{0, withAlpha(hex(0xFF8A5C), 0.55)}, {1, withAlpha(hex(0xFF8A5C), 0)}});
             cairo_paint(cr);
             break;
         }
@@ -117,7 +167,8 @@ void pattern(cairo_t* cr, const Look& look) {
                 cairo_new_path(cr);
                 for (int k = 0; k < 16; ++k) {
                     const double a = 2 * M_PI * k / 16;
-                    const double r = 1 + 0.25 * (noise(std::cos(a) * 2 + i, std::sin(a) * 2, look.seed) - 0.5);
+                    const double r =
+                        1 + 0.25 * (noise(std::cos(a) * 2 + i, std::sin(a) * 2, look.seed) - 0.5);
                     cairo_line_to(cr, cx + rx * r * std::cos(a), cy + ry * r * std::sin(a));
                 }
                 cairo_close_path(cr);
@@ -192,7 +243,10 @@ void pattern(cairo_t* cr, const Look& look) {
         }
         case Pattern::Ink: {
             // Ink-wash: dark on the back fading out, a few soft blots.
-            linearSource(cr, 0, 22, 0, 90, {{0, withAlpha(look.mark, 0.0)}, {0.5, withAlpha(look.mark, 0.55)}, {1, withAlpha(look.mark, 0)}});
+            linearSource(cr, 0, 22, 0, 90,
+                         {{0, withAlpha(look.mark, 0.0)},
+                          {0.5, withAlpha(look.mark, 0.55)},
+                          {1, withAlpha(look.mark, 0)}});
             cairo_paint(cr);
             for (int i = 0; i < 4; ++i) {
                 radialSource(cr, 80 + i * 30, 56 + rnd.range(-10, 10), 18,
@@ -202,7 +256,8 @@ void pattern(cairo_t* cr, const Look& look) {
             break;
         }
         case Pattern::Gradient: {
-            linearSource(cr, 212, 0, 56, 0, {{0, look.body}, {0.6, mix(look.body, look.belly, 0.5)}, {1, look.belly}});
+            linearSource(cr, 212, 0, 56, 0,
+                         {{0, look.body}, {0.6, mix(look.body, look.belly, 0.5)}, {1, look.belly}});
             cairo_paint(cr);
             break;
         }
@@ -251,7 +306,8 @@ void drawGoalFish(cairo_t* cr, int look_) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     stroke(cr, withAlpha(shade(look.fin, 0.75), 0.45), 3);
     // Head a touch darker.
-    radialSource(cr, 212, 56, 40, {{0, withAlpha(shade(look.body, 0.85), 0.5)}, {1, withAlpha(look.body, 0)}});
+    radialSource(cr, 212, 56, 40,
+                 {{0, withAlpha(shade(look.body, 0.85), 0.5)}, {1, withAlpha(look.body, 0)}});
     cairo_paint(cr);
     cairo_restore(cr);
     // Outline.
@@ -292,7 +348,8 @@ void drawFishWater(cairo_t* cr, int w, int h, bool pressed) {
     }
     cairo_line_to(cr, w, h);
     cairo_close_path(cr);
-    linearSource(cr, 0, 6, 0, h, {{0, Rgba{0.62, 0.90, 0.92, pressed ? 0.62 : 0.5}}, {1, Rgba{0.35, 0.78, 0.80, 0.25}}});
+    linearSource(cr, 0, 6, 0, h,
+                 {{0, Rgba{0.62, 0.90, 0.92, pressed ? 0.62 : 0.5}}, {1, Rgba{0.35, 0.78, 0.80, 0.25}}});
     cairo_fill(cr);
     // Crest line.
     cairo_new_path(cr);
@@ -328,10 +385,26 @@ void drawSwimmingFish(cairo_t* cr, int w, int h, int colour, int frame) {
     const double cx = w / 2.0;
     Rgba body, fin, mark;
     switch (colour) {
-        case 1: body = hex(0x3E86D6); fin = hex(0x8CC3F5, 0.8); mark = hex(0x1F4F9A); break;
-        case 2: body = hex(0xF4BE2E); fin = hex(0xFFE07A, 0.85); mark = hex(0xE07F12); break;
-        case -1: body = Rgba{0.02, 0.12, 0.15, 1}; fin = Rgba{0.02, 0.12, 0.15, 0.8}; mark = body; break;
-        default: body = hex(0xF6F0E6); fin = hex(0xFFFFFF, 0.75); mark = hex(0xEF6A3A); break;
+        case 1:
+            body = hex(0x3E86D6);
+            fin = hex(0x8CC3F5, 0.8);
+            mark = hex(0x1F4F9A);
+            break;
+        case 2:
+            body = hex(0xF4BE2E);
+            fin = hex(0xFFE07A, 0.85);
+            mark = hex(0xE07F12);
+            break;
+        case -1:
+            body = Rgba{0.02, 0.12, 0.15, 1};
+            fin = Rgba{0.02, 0.12, 0.15, 0.8};
+            mark = body;
+            break;
+        default:
+            body = hex(0xF6F0E6);
+            fin = hex(0xFFFFFF, 0.75);
+            mark = hex(0xEF6A3A);
+            break;
     }
     auto shape = [&](cairo_t* c, bool forShadow) {
         // Body: head at the top.
@@ -346,7 +419,8 @@ void drawSwimmingFish(cairo_t* cr, int w, int h, int colour, int frame) {
         if (forShadow) {
             cairo_fill(c);
         } else {
-            linearSource(c, cx - 12, 0, cx + 12, 0, {{0, shade(body, 0.85)}, {0.5, lighten(body, 0.15)}, {1, shade(body, 0.85)}});
+            linearSource(c, cx - 12, 0, cx + 12, 0,
+                         {{0, shade(body, 0.85)}, {0.5, lighten(body, 0.15)}, {1, shade(body, 0.85)}});
             cairo_fill(c);
         }
         // Tail, swung by the frame.
@@ -359,7 +433,10 @@ void drawSwimmingFish(cairo_t* cr, int w, int h, int colour, int frame) {
         cairo_curve_to(c, -2, h - 70.0 - 14, -6, h - 70.0 - 12, -14, h - 70.0 - 4);
         cairo_curve_to(c, -16, 22, -10, 10, 0, 0);
         cairo_close_path(c);
-        if (forShadow) cairo_fill(c); else fill(c, fin);
+        if (forShadow)
+            cairo_fill(c);
+        else
+            fill(c, fin);
         cairo_restore(c);
         // Side fins.
         for (int s : {-1, 1}) {
@@ -369,7 +446,10 @@ void drawSwimmingFish(cairo_t* cr, int w, int h, int colour, int frame) {
             cairo_scale(c, 0.45, 1);
             circle(c, 0, 9, 10);
             cairo_restore(c);
-            if (forShadow) cairo_fill(c); else fill(c, fin);
+            if (forShadow)
+                cairo_fill(c);
+            else
+                fill(c, fin);
         }
     };
     if (colour == -1) {

@@ -8,7 +8,9 @@ namespace assetgen::draw {
 
 namespace {
 
-double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double clamp01(double v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
     for (const Stop& s : stops) {
@@ -37,21 +39,32 @@ Rgba hex(uint32_t rgb, double alpha) {
     return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
 }
 
-Rgba argb(uint32_t c) { return hex(c & 0xFFFFFF, ((c >> 24) & 0xFF) / 255.0); }
+Rgba argb(uint32_t c) {
+    return hex(c & 0xFFFFFF, ((c >> 24) & 0xFF) / 255.0);
+}
 
 Rgba mix(const Rgba& a, const Rgba& b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Rgba shade(const Rgba& c, double f) { return {clamp01(c.r * f), clamp01(c.g * f), clamp01(c.b * f), c.a}; }
+Rgba shade(const Rgba& c, double f) {
+    return {clamp01(c.r * f), clamp01(c.g * f), clamp01(c.b * f), c.a};
+}
 
-Rgba lighten(const Rgba& c, double t) { return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a}; }
+Rgba lighten(const Rgba& c, double t) {
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
 
-Rgba withAlpha(const Rgba& c, double alpha) { return {c.r, c.g, c.b, alpha}; }
+Rgba withAlpha(const Rgba& c, double alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
 
-void setColor(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, const Rgba& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
-void linearSource(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+void linearSource(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<Stop> stops) {
     cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
     addStops(p, stops);
     cairo_set_source(cr, p);
@@ -131,7 +144,8 @@ void blurSurface(cairo_surface_t* surface, double radius) {
                 boxPass(in, out, w, r);
                 std::swap(in, out);
             }
-            for (int x = 0; x < w; ++x) row[x * channels + c] = static_cast<unsigned char>(std::lround(std::min(255.0, in[x])));
+            for (int x = 0; x < w; ++x)
+                row[x * channels + c] = static_cast<unsigned char>(std::lround(std::min(255.0, in[x])));
         }
         for (int x = 0; x < w; ++x) {
             for (int y = 0; y < h; ++y) in[y] = data[y * stride + x * channels + c];
@@ -139,7 +153,9 @@ void blurSurface(cairo_surface_t* surface, double radius) {
                 boxPass(in, out, h, r);
                 std::swap(in, out);
             }
-            for (int y = 0; y < h; ++y) data[y * stride + x * channels + c] = static_cast<unsigned char>(std::lround(std::min(255.0, in[y])));
+            for (int y = 0; y < h; ++y)
+                data[y * stride + x * channels + c] =
+                    static_cast<unsigned char>(std::lround(std::min(255.0, in[y])));
         }
     }
     cairo_surface_mark_dirty(surface);
@@ -171,18 +187,25 @@ uint64_t Random::next() {
     return z ^ (z >> 31);
 }
 
-double Random::uniform() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+double Random::uniform() {
+    return (next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
-double Random::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+double Random::range(double lo, double hi) {
+    return lo + (hi - lo) * uniform();
+}
 
 namespace {
 double lattice(int x, int y, uint32_t seed) {
     uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(x)) * 0x9E3779B1ull ^
-                 static_cast<uint64_t>(static_cast<uint32_t>(y)) * 0x85EBCA77ull ^ (static_cast<uint64_t>(seed) << 32);
+                 static_cast<uint64_t>(static_cast<uint32_t>(y)) * 0x85EBCA77ull ^
+                 (static_cast<uint64_t>(seed) << 32);
     Random r(h);
     return r.uniform();
 }
-double smooth(double t) { return t * t * (3 - 2 * t); }
+double smooth(double t) {
+    return t * t * (3 - 2 * t);
+}
 }  // namespace
 
 double noise(double x, double y, uint32_t seed) {
@@ -195,10 +218,14 @@ double noise(double x, double y, uint32_t seed) {
 
 WoodTone woodTone(int index) {
     switch (index & 3) {
-        case 0: return {hex(0xE8B877), hex(0xB27A3E), hex(0x8A5526)};  // honey
-        case 1: return {hex(0xC98E55), hex(0x8E5628), hex(0x6B3D1A)};  // walnut-amber
-        case 2: return {hex(0xF0CD94), hex(0xC4965A), hex(0x9A6B35)};  // pale birch
-        default: return {hex(0xD9A066), hex(0x9E6633), hex(0x774620)}; // chestnut
+        case 0:
+            return {hex(0xE8B877), hex(0xB27A3E), hex(0x8A5526)};  // honey
+        case 1:
+            return {hex(0xC98E55), hex(0x8E5628), hex(0x6B3D1A)};  // walnut-amber
+        case 2:
+            return {hex(0xF0CD94), hex(0xC4965A), hex(0x9A6B35)};  // pale birch
+        default:
+            return {hex(0xD9A066), hex(0x9E6633), hex(0x774620)};  // chestnut
     }
 }
 
@@ -215,9 +242,11 @@ void woodBlock(cairo_t* cr, double x, double y, double w, double h, double radiu
 
     // Face: a gentle gradient across the grain.
     if (vertical) {
-        linearSource(cr, x, y, x + w, y, {{0, lighten(light, 0.05)}, {0.55, light}, {1, mix(light, dark, 0.35)}});
+        linearSource(cr, x, y, x + w, y,
+                     {{0, lighten(light, 0.05)}, {0.55, light}, {1, mix(light, dark, 0.35)}});
     } else {
-        linearSource(cr, x, y, x, y + h, {{0, lighten(light, 0.05)}, {0.55, light}, {1, mix(light, dark, 0.35)}});
+        linearSource(cr, x, y, x, y + h,
+                     {{0, lighten(light, 0.05)}, {0.55, light}, {1, mix(light, dark, 0.35)}});
     }
     cairo_paint(cr);
 
@@ -243,7 +272,10 @@ void woodBlock(cairo_t* cr, double x, double y, double w, double h, double radiu
                 off += (da >= 0 ? 1 : -1) * 6.0 * std::exp(-d2);
             }
             const double a = base + off;
-            if (vertical) cairo_line_to(cr, x + a, y + t); else cairo_line_to(cr, x + t, y + a);
+            if (vertical)
+                cairo_line_to(cr, x + a, y + t);
+            else
+                cairo_line_to(cr, x + t, y + a);
         }
         const double alpha = rnd.range(0.18, 0.42);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -254,8 +286,12 @@ void woodBlock(cairo_t* cr, double x, double y, double w, double h, double radiu
         const double ky = vertical ? y + knotPos : y + knotAcross;
         cairo_save(cr);
         cairo_translate(cr, kx, ky);
-        if (vertical) cairo_scale(cr, 1.0, 1.8); else cairo_scale(cr, 1.8, 1.0);
-        radialSource(cr, 0, 0, 5, {{0, withAlpha(tone.edge, 0.8)}, {0.6, withAlpha(dark, 0.5)}, {1, withAlpha(dark, 0)}});
+        if (vertical)
+            cairo_scale(cr, 1.0, 1.8);
+        else
+            cairo_scale(cr, 1.8, 1.0);
+        radialSource(cr, 0, 0, 5,
+                     {{0, withAlpha(tone.edge, 0.8)}, {0.6, withAlpha(dark, 0.5)}, {1, withAlpha(dark, 0)}});
         circle(cr, 0, 0, 5);
         cairo_fill(cr);
         cairo_restore(cr);

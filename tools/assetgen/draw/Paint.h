@@ -19,7 +19,7 @@ struct Rgba {
 };
 
 Rgba hex(uint32_t rgb, double alpha = 1.0);        // 0xRRGGBB
-Rgba argb(uint32_t argb);                           // 0xAARRGGBB
+Rgba argb(uint32_t argb);                          // 0xAARRGGBB
 Rgba mix(const Rgba& a, const Rgba& b, double t);  // t = 0 → a, 1 → b (alpha mixed too)
 Rgba shade(const Rgba& c, double factor);          // multiplies r, g, b (0.85 = 15 % darker), clamped
 Rgba lighten(const Rgba& c, double t);             // mixes towards white by t, keeps alpha
@@ -75,9 +75,9 @@ double noise(double x, double y, uint32_t seed);
 
 // Colours of one kind of wood.
 struct WoodTone {
-    Rgba light;   // the face between grain lines
-    Rgba dark;    // grain lines and the lower side of the gradient
-    Rgba edge;    // the bevel's shaded rim
+    Rgba light;  // the face between grain lines
+    Rgba dark;   // grain lines and the lower side of the gradient
+    Rgba edge;   // the bevel's shaded rim
 };
 WoodTone woodTone(int index);  // 0 honey, 1 walnut, 2 pale birch, 3 chestnut
 

@@ -66,7 +66,8 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     pango_font_description_free(desc);
     if (style.letterSpacing != 0) {
         PangoAttrList* attrs = pango_attr_list_new();
-        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(style.letterSpacing * PANGO_SCALE)));
+        pango_attr_list_insert(
+            attrs, pango_attr_letter_spacing_new(static_cast<int>(style.letterSpacing * PANGO_SCALE)));
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);
     }
@@ -107,7 +108,9 @@ bool setFontFile(const std::string& path) {
     return fonts && fonts->nfont > 0;
 }
 
-const std::string& fontFile() { return g_fontFile; }
+const std::string& fontFile() {
+    return g_fontFile;
+}
 
 TextBox measureText(const std::string& utf8, const TextStyle& style) {
     PangoLayout* layout = makeLayout(nullptr, utf8, style);
@@ -176,6 +179,8 @@ double fitTextSize(const std::string& utf8, const TextStyle& style, double maxWi
     return s.size;
 }
 
-int missingGlyphTexts() { return g_missing.load(); }
+int missingGlyphTexts() {
+    return g_missing.load();
+}
 
 }  // namespace assetgen::draw

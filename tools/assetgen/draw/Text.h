@@ -19,10 +19,10 @@ const std::string& fontFile();
 enum class Align { Left, Center, Right };
 
 struct TextStyle {
-    double size = 32;          // pixel size of the em box
+    double size = 32;  // pixel size of the em box
     Rgba color{1, 1, 1, 1};
-    double weight = 0;         // extra stroke around the glyphs in units (the face has one weight)
-    double outline = 0;        // width of an outline drawn under the glyphs (0 = none)
+    double weight = 0;   // extra stroke around the glyphs in units (the face has one weight)
+    double outline = 0;  // width of an outline drawn under the glyphs (0 = none)
     Rgba outlineColor{0, 0, 0, 1};
     double shadowDx = 0, shadowDy = 0;  // a hard drop shadow (0, 0 = none)
     Rgba shadowColor{0, 0, 0, 0.25};

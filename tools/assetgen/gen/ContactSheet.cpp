@@ -12,8 +12,8 @@ namespace assetgen {
 namespace {
 
 const int kSheetWidth = 1800;
-const int kMaxCell = 360;   // pictures larger than this are scaled down to fit
-const int kLabel = 36;      // room for the name under each picture
+const int kMaxCell = 360;  // pictures larger than this are scaled down to fit
+const int kLabel = 36;     // room for the name under each picture
 const int kGap = 16;
 
 struct Cell {
@@ -29,9 +29,11 @@ std::string makeContactSheet(const std::string& title, const std::vector<Contact
     std::vector<Cell> cells;
     int x = kGap, y = 70, rowH = 0;
     for (const ContactItem& it : items) {
-        const int w = cairo_image_surface_get_width(it.surface), h = cairo_image_surface_get_height(it.surface);
+        const int w = cairo_image_surface_get_width(it.surface),
+                  h = cairo_image_surface_get_height(it.surface);
         const double scale = std::min(1.0, double(kMaxCell) / std::max(w, h));
-        Cell c{&it, scale, std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale))), 0, 0};
+        Cell c{&it, scale, std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale))),
+               0,   0};
         const int cw = std::max(c.w, 150);
         if (x + cw + kGap > kSheetWidth) {
             x = kGap;
@@ -72,7 +74,8 @@ std::string makeContactSheet(const std::string& title, const std::vector<Contact
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);
         cairo_restore(cr);
-        const int w = cairo_image_surface_get_width(c.item->surface), h = cairo_image_surface_get_height(c.item->surface);
+        const int w = cairo_image_surface_get_width(c.item->surface),
+                  h = cairo_image_surface_get_height(c.item->surface);
         draw::TextStyle label;
         label.size = 13;
         label.color = draw::hex(0x222222);

@@ -6,6 +6,7 @@
 #include "tools/assetgen/gen/ImageCodec.h"
 #include "tools/assetgen/gen/SheetPacker.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,7 +16,6 @@
 #include <mutex>
 #include <set>
 #include <sstream>
-#include <sys/stat.h>
 #include <thread>
 
 namespace assetgen {
@@ -71,10 +71,17 @@ std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -99,12 +106,14 @@ bool Generator::validate() {
     for (const Picture& p : registry_.pictures()) {
         const std::string where = p.sheet.empty() ? p.name : p.sheet + ":" + p.name;
         if (p.width <= 0 || p.height <= 0 || p.width > 4096 || p.height > 4096) {
-            errors_.push_back(where + ": bad size " + std::to_string(p.width) + "x" + std::to_string(p.height));
+            errors_.push_back(where + ": bad size " + std::to_string(p.width) + "x" +
+                              std::to_string(p.height));
         }
         if (!p.draw) errors_.push_back(where + ": nothing to draw");
         if (p.sheet.empty()) {
             if (!files.insert(p.name).second) errors_.push_back(where + ": registered twice");
-            if (p.jpeg != endsWith(p.name, ".jpg")) errors_.push_back(where + ": JPEG flag and file name disagree");
+            if (p.jpeg != endsWith(p.name, ".jpg"))
+                errors_.push_back(where + ": JPEG flag and file name disagree");
         } else if (!bySheet[p.sheet].insert(p.name).second) {
             errors_.push_back(where + ": registered twice");
         }
@@ -113,12 +122,13 @@ bool Generator::validate() {
         if (!files.insert(f.path).second) errors_.push_back(f.path + ": registered twice");
     }
     // Sheets loaded together: the common ones with one language sheet and one skin sheet.
-    std::vector<std::string> always = {"res/main.plist", "res/splash.plist", "res/shop.plist", "res/setting.plist",
-                                       "res/about.plist"};
+    std::vector<std::string> always = {"res/main.plist", "res/splash.plist", "res/shop.plist",
+                                       "res/setting.plist", "res/about.plist"};
     for (const auto& entry : bySheet) {
         const std::string& sheet = entry.first;
-        const bool known = std::find(commonSheets().begin(), commonSheets().end(), sheet) != commonSheets().end() ||
-                           std::find(skinSheets().begin(), skinSheets().end(), sheet) != skinSheets().end();
+        const bool known =
+            std::find(commonSheets().begin(), commonSheets().end(), sheet) != commonSheets().end() ||
+            std::find(skinSheets().begin(), skinSheets().end(), sheet) != skinSheets().end();
         if (!known) std::fprintf(stderr, "assetgen: note: %s is not a sheet the game loads\n", sheet.c_str());
     }
     std::vector<std::string> extra = {"res/cn.plist", "res/en.plist"};
@@ -132,7 +142,8 @@ bool Generator::validate() {
                 for (const std::string& name : bySheet[sheet]) {
                     auto ins = owner.emplace(name, sheet);
                     if (!ins.second) {
-                        errors_.push_back(name + ": in " + ins.first->second + " and " + sheet + ", which are loaded together");
+                        errors_.push_back(name + ": in " + ins.first->second + " and " + sheet +
+                                          ", which are loaded together");
                     }
                 }
             }
@@ -185,7 +196,8 @@ bool Generator::packSheets() {
     std::atomic<bool> ok{true};
     runParallel(jobs.size(), options_.threads, [&](size_t k) {
         Job& j = jobs[k];
-        for (const Rendered* r : j.frames) j.items.push_back({r->picture->name, r->picture->width, r->picture->height});
+        for (const Rendered* r : j.frames)
+            j.items.push_back({r->picture->name, r->picture->width, r->picture->height});
         SheetPacker packer(2, 4096);
         if (!packer.pack(j.items, j.w, j.h)) {
             std::lock_guard<std::mutex> lock(g_errorMutex);
@@ -208,7 +220,8 @@ bool Generator::packSheets() {
         const std::string texture = baseName(j.sheet.substr(0, j.sheet.size() - 6)) + ".png";
         std::ostringstream x;
         x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          << "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+          << "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
           << "<plist version=\"1.0\">\n<dict>\n"
           << "  <key>texture</key><string>" << xmlEscape(texture) << "</string>\n"
           << "  <key>width</key><integer>" << j.w << "</integer>\n"
@@ -320,8 +333,8 @@ int Generator::checkNames() {
     std::map<std::string, std::vector<std::string>> missing;  // maker → names
     int sizeErrors = 0;
     auto badSize = [&](const AssetName& a, int w, int h, const std::string& want) {
-        errors_.push_back(a.name + (a.sheet.empty() ? "" : " (" + a.sheet + ")") + ": " + std::to_string(w) + "x" +
-                          std::to_string(h) + ", the game needs " + want);
+        errors_.push_back(a.name + (a.sheet.empty() ? "" : " (" + a.sheet + ")") + ": " + std::to_string(w) +
+                          "x" + std::to_string(h) + ", the game needs " + want);
         ++sizeErrors;
     };
     for (const AssetName& a : assetNames()) {
@@ -350,8 +363,9 @@ int Generator::checkNames() {
                 const int w = it->second.first, h = it->second.second;
                 if (a.kind == AssetKind::CharMap) {
                     if (h != a.height || w % a.width != 0 || w / a.width < a.glyphs) {
-                        badSize(a, w, h, std::to_string(a.glyphs) + " cells of " + std::to_string(a.width) + "x" +
-                                             std::to_string(a.height));
+                        badSize(a, w, h,
+                                std::to_string(a.glyphs) + " cells of " + std::to_string(a.width) + "x" +
+                                    std::to_string(a.height));
                     }
                 } else if ((a.width && w != a.width) || (a.height && h != a.height)) {
                     badSize(a, w, h, std::to_string(a.width) + "x" + std::to_string(a.height));
@@ -364,20 +378,23 @@ int Generator::checkNames() {
             case AssetKind::Particle:
             case AssetKind::Sound:
             case AssetKind::Data:
-                if (!made.count(a.name) && !fileExists(options_.outDir + "/" + a.name)) missing[a.maker].push_back(a.name);
+                if (!made.count(a.name) && !fileExists(options_.outDir + "/" + a.name))
+                    missing[a.maker].push_back(a.name);
                 break;
         }
     }
     int count = 0;
     for (const auto& m : missing) {
         count += static_cast<int>(m.second.size());
-        std::fprintf(stderr, "assetgen: %zu name(s) of the %s are not made yet:", m.second.size(), m.first.c_str());
+        std::fprintf(stderr, "assetgen: %zu name(s) of the %s are not made yet:", m.second.size(),
+                     m.first.c_str());
         for (size_t i = 0; i < m.second.size(); ++i) {
             std::fprintf(stderr, "%s %s", i ? "," : "", m.second[i].c_str());
         }
         std::fprintf(stderr, "\n");
     }
-    if (options_.strict && count > 0) errors_.push_back(std::to_string(count) + " names of the game are not made");
+    if (options_.strict && count > 0)
+        errors_.push_back(std::to_string(count) + " names of the game are not made");
     return sizeErrors;
 }
 
@@ -394,10 +411,14 @@ void Generator::writeContactSheets() {
         } else {
             // Standalone pictures, grouped by what they are.
             const std::string& n = r.picture->name;
-            if (n.rfind("res/T", 0) == 0) group = "files_fish";
-            else if (n.rfind("res/bg_", 0) == 0) group = "files_backgrounds";
-            else if (n.rfind("res/numbers_", 0) == 0) group = "files_charmaps";
-            else group = "files_" + dirName(n).substr(dirName(n).rfind('/') + 1);
+            if (n.rfind("res/T", 0) == 0)
+                group = "files_fish";
+            else if (n.rfind("res/bg_", 0) == 0)
+                group = "files_backgrounds";
+            else if (n.rfind("res/numbers_", 0) == 0)
+                group = "files_charmaps";
+            else
+                group = "files_" + dirName(n).substr(dirName(n).rfind('/') + 1);
         }
         groups[group].push_back({r.picture->name, r.surface});
     }
@@ -409,7 +430,8 @@ void Generator::writeContactSheets() {
         bytes[i] = makeContactSheet(list[i].first, list[i].second);
     });
     for (size_t i = 0; i < list.size(); ++i) {
-        std::ofstream out(options_.contactDir + "/" + list[i].first + ".png", std::ios::binary | std::ios::trunc);
+        std::ofstream out(options_.contactDir + "/" + list[i].first + ".png",
+                          std::ios::binary | std::ios::trunc);
         out.write(bytes[i].data(), static_cast<std::streamsize>(bytes[i].size()));
     }
     std::printf("assetgen: %zu contact sheets in %s\n", list.size(), options_.contactDir.c_str());
@@ -438,7 +460,8 @@ int Generator::run() {
         if (!options_.contactDir.empty()) writeContactSheets();
     }
     if (draw::missingGlyphTexts() > 0) {
-        errors_.push_back(std::to_string(draw::missingGlyphTexts()) + " text(s) with characters the font lacks");
+        errors_.push_back(std::to_string(draw::missingGlyphTexts()) +
+                          " text(s) with characters the font lacks");
     }
     for (const std::string& e : errors_) std::fprintf(stderr, "assetgen: error: %s\n", e.c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

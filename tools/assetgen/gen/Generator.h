@@ -19,8 +19,8 @@ struct GeneratorOptions {
     std::string outDir;      // the asset folder
     std::string contactDir;  // when not empty: write contact sheets there
     std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    int threads = 0;         // 0 = one per core, at most 8
-    bool strict = false;     // names of the list that were not made count as errors
+    int threads = 0;      // 0 = one per core, at most 8
+    bool strict = false;  // names of the list that were not made count as errors
 };
 
 class Generator {
@@ -53,7 +53,7 @@ private:
     AssetRegistry registry_;
     std::vector<Rendered> rendered_;
     std::map<std::string, std::vector<SheetFrame>> sheetFrames_;  // sheet → frames placed
-    std::map<std::string, std::pair<int, int>> fileSizes_;         // standalone picture → size
+    std::map<std::string, std::pair<int, int>> fileSizes_;        // standalone picture → size
     std::vector<std::string> errors_;
     int written_ = 0, unchanged_ = 0;
 };

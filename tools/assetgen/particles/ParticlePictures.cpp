@@ -49,9 +49,9 @@ void ParticlePictures::cherryPetal(cairo_t* cr, int size) {
     cairo_curve_to(cr, 0.94 * s, 0.42 * s, 0.82 * s, 0.78 * s, 0.5 * s, 0.92 * s);
     cairo_close_path(cr);
     fillRadial(cr, 0.5 * s, 0.8 * s, 0.8 * s, [](cairo_pattern_t* p) {
-        stop(p, 0.0, 1.0, 0.62, 0.72, 1);   // deeper pink at the base
+        stop(p, 0.0, 1.0, 0.62, 0.72, 1);  // deeper pink at the base
         stop(p, 0.45, 1.0, 0.8, 0.85, 1);
-        stop(p, 1.0, 1.0, 0.9, 0.93, 1);    // almost white at the rim
+        stop(p, 1.0, 1.0, 0.9, 0.93, 1);  // almost white at the rim
     });
     cairo_set_source_rgba(cr, 0.93, 0.52, 0.64, 0.55);
     cairo_set_line_width(cr, std::max(1.0, s / 48.0));
@@ -75,7 +75,7 @@ void ParticlePictures::palacePetal(cairo_t* cr, int size) {
     fillRadial(cr, 0.5 * s, 0.88 * s, 0.85 * s, [](cairo_pattern_t* p) {
         stop(p, 0.0, 0.93, 0.42, 0.48, 1);  // rose base
         stop(p, 0.35, 1.0, 0.78, 0.76, 1);
-        stop(p, 1.0, 1.0, 0.97, 0.92, 1);   // cream edge
+        stop(p, 1.0, 1.0, 0.97, 0.92, 1);  // cream edge
     });
     cairo_set_source_rgba(cr, 0.85, 0.55, 0.45, 0.5);
     cairo_set_line_width(cr, std::max(1.0, s / 48.0));
@@ -89,8 +89,7 @@ void ParticlePictures::mapleLeaf(cairo_t* cr, int size) {
     struct Lobe {
         double angle, length, width;
     };
-    const Lobe lobes[] = {{90, 0.44, 44}, {30, 0.40, 40}, {150, 0.40, 40},
-                          {-25, 0.27, 34}, {205, 0.27, 34}};
+    const Lobe lobes[] = {{90, 0.44, 44}, {30, 0.40, 40}, {150, 0.40, 40}, {-25, 0.27, 34}, {205, 0.27, 34}};
     const double inner = 0.17;  // depth of the cuts between the lobes
     auto radius = [&](double deg) {
         double r = inner;
@@ -107,12 +106,14 @@ void ParticlePictures::mapleLeaf(cairo_t* cr, int size) {
         double r = radius(deg) * (1.0 - 0.05 * saw);
         double x = cx + r * std::cos(deg * kPi / 180.0);
         double y = cy - r * std::sin(deg * kPi / 180.0);
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
     fillRadial(cr, cx, cy, 0.5 * s, [](cairo_pattern_t* p) {
-        stop(p, 0.0, 0.98, 0.5, 0.2, 1);   // warm orange heart
+        stop(p, 0.0, 0.98, 0.5, 0.2, 1);  // warm orange heart
         stop(p, 0.6, 0.9, 0.3, 0.14, 1);
         stop(p, 1.0, 0.78, 0.18, 0.1, 1);  // deep red edge
     });
@@ -139,14 +140,15 @@ void ParticlePictures::gingkoLeaf(cairo_t* cr, int size) {
     double s = size;
     double bx = 0.5 * s, by = 0.7 * s;  // where the blade meets the stem
     double r = 0.58 * s;
-    const double half = 58.0;           // the fan spreads ±58° from straight up
+    const double half = 58.0;  // the fan spreads ±58° from straight up
     cairo_move_to(cr, bx, by);
     const int steps = 120;
     for (int i = 0; i <= steps; ++i) {
-        double u = static_cast<double>(i) / steps;          // 0 = left edge … 1 = right edge
+        double u = static_cast<double>(i) / steps;  // 0 = left edge … 1 = right edge
         double deg = 90.0 + half - 2.0 * half * u;
         double edge = 1.0 - 0.012 * std::sin(u * kPi * 14.0);  // a faintly wavy rim
-        double notch = 1.0 - 0.2 * std::pow(std::max(0.0, 1.0 - std::fabs(u - 0.5) / 0.07), 1.5);  // the cleft
+        double notch =
+            1.0 - 0.2 * std::pow(std::max(0.0, 1.0 - std::fabs(u - 0.5) / 0.07), 1.5);  // the cleft
         double rr = r * edge * notch * (0.8 + 0.2 * std::sin(u * kPi));
         cairo_line_to(cr, bx + rr * std::cos(deg * kPi / 180.0), by - rr * std::sin(deg * kPi / 180.0));
     }

@@ -93,7 +93,9 @@ void gingkoCorner(cairo_t* cr, double w, double h, uint32_t seed) {
     cairo_curve_to(cr, w * 0.3, h * 0.15, w * 0.45, h * 0.1, w * 0.6, h * 0.08);
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
-    struct Spur { double x, y; };
+    struct Spur {
+        double x, y;
+    };
     const Spur spurs[] = {{w * 0.06, h * 0.27}, {w * 0.24, h * 0.33}, {w * 0.42, h * 0.45}, {bx, by},
                           {w * 0.36, h * 0.12}, {w * 0.58, h * 0.08}, {w * 0.12, h * 0.55}};
     for (const Spur& s : spurs) {
@@ -184,9 +186,12 @@ struct CornerTheme {
 
 CornerTheme themeOf(int skin) {
     switch (skin) {
-    case 5: return {"bamboo", hex(0x0B3D2E), 0.4, bambooCorner};
-    case 6: return {"gingko", hex(0x7A5208), 0.35, gingkoCorner};
-    default: return {"rain", hex(0x021A14), 0.5, reedCorner};
+        case 5:
+            return {"bamboo", hex(0x0B3D2E), 0.4, bambooCorner};
+        case 6:
+            return {"gingko", hex(0x7A5208), 0.35, gingkoCorner};
+        default:
+            return {"rain", hex(0x021A14), 0.5, reedCorner};
     }
 }
 

@@ -51,17 +51,19 @@ struct BudSpec {
 
 // A cluster: leaves first, then buds, then flowers, all with one soft shadow.
 std::function<void(cairo_t*)> cluster(double w, double h, std::vector<LeafSpec> leaves,
-                                      std::vector<FlowerSpec> flowers, std::vector<BudSpec> buds,
-                                      bool night, uint32_t seed) {
+                                      std::vector<FlowerSpec> flowers, std::vector<BudSpec> buds, bool night,
+                                      uint32_t seed) {
     return [=](cairo_t* cr) {
         const LotusPalette p = palette(night);
         withShadow(cr, w, h, -12, 15, 14, p.shadow, p.shadowAlpha, [&](cairo_t* c) {
             uint32_t s = seed;
-            for (const LeafSpec& l : leaves) lotusLeaf(c, l.x, l.y, l.r, l.notch, l.deep ? p.leafDeep : p.leaf, s++);
+            for (const LeafSpec& l : leaves)
+                lotusLeaf(c, l.x, l.y, l.r, l.notch, l.deep ? p.leafDeep : p.leaf, s++);
             for (const BudSpec& b : buds) {
                 // The stalk rises from under the leaves.
                 cairo_move_to(c, b.x, b.y);
-                cairo_line_to(c, b.x - std::sin(b.angle) * b.len * 0.2, b.y + std::cos(b.angle) * b.len * 0.2);
+                cairo_line_to(c, b.x - std::sin(b.angle) * b.len * 0.2,
+                              b.y + std::cos(b.angle) * b.len * 0.2);
                 setColor(c, p.leaf.dark);
                 cairo_set_line_width(c, b.len * 0.08);
                 cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
@@ -75,7 +77,8 @@ std::function<void(cairo_t*)> cluster(double w, double h, std::vector<LeafSpec> 
         });
         if (night) {
             // Moonlight catching the upper edges.
-            for (const LeafSpec& l : leaves) glow(cr, l.x - l.r * 0.3, l.y - l.r * 0.35, l.r * 0.5, l.r * 0.35, hex(0xCFF6FF), 0.10);
+            for (const LeafSpec& l : leaves)
+                glow(cr, l.x - l.r * 0.3, l.y - l.r * 0.35, l.r * 0.5, l.r * 0.35, hex(0xCFF6FF), 0.10);
         }
     };
 }
@@ -145,7 +148,8 @@ void lampLight(cairo_t* cr, double w, double h) {
     glow(cr, w * 0.5, h * 0.62, w * 0.3, h * 0.18, hex(0xFFE3A6), 0.45);
     Rng rng(uint32_t(w * 7));
     for (int i = 0; i < 9; ++i) {
-        double y = h * rng.range(0.42, 0.86), half = w * rng.range(0.08, 0.22) * (1.2 - std::abs(y / h - 0.62) * 2);
+        double y = h * rng.range(0.42, 0.86),
+               half = w * rng.range(0.08, 0.22) * (1.2 - std::abs(y / h - 0.62) * 2);
         double x = w * (0.5 + rng.range(-0.12, 0.12));
         glow(cr, x, y, half, h * 0.018, hex(0xFFF2C8), rng.range(0.5, 0.9));
     }
@@ -188,19 +192,17 @@ std::vector<Piece> lotusScenery(bool night) {
     // The night skin's lamps and trees come first: they lie under the lotus in the preview.
     if (night) {
         out.push_back(piece("tree_1.png", sheet, 260, 300,
-                            [](cairo_t* cr) { treeShade(cr, 260, 300, 41, 70, 230); },
-                            {0, 1, 0, 1}));
+                            [](cairo_t* cr) { treeShade(cr, 260, 300, 41, 70, 230); }, {0, 1, 0, 1}));
         out.push_back(piece("tree_2.png", sheet, 240, 270,
-                            [](cairo_t* cr) { treeShade(cr, 240, 270, 43, 190, 80); },
-                            {0.75, 0, 1, 0}));
+                            [](cairo_t* cr) { treeShade(cr, 240, 270, 43, 190, 80); }, {0.75, 0, 1, 0}));
         out.push_back(piece("shadow_light_big.png", sheet, 150, 170,
                             [](cairo_t* cr) { lampLight(cr, 150, 170); }, {0.5, 1, 0.25, 0.86}));
         out.push_back(piece("shadow_light_small.png", sheet, 104, 118,
                             [](cairo_t* cr) { lampLight(cr, 104, 118); }, {0.5, 1, 0.58, 0.84}));
-        out.push_back(piece("light_big.png", sheet, 150, 170,
-                            [](cairo_t* cr) { lantern(cr, 150, 170); }, {0.5, 1, 0.29, 0.86}));
-        out.push_back(piece("light_small.png", sheet, 104, 118,
-                            [](cairo_t* cr) { lantern(cr, 104, 118); }, {0.5, 1, 0.62, 0.84}));
+        out.push_back(piece("light_big.png", sheet, 150, 170, [](cairo_t* cr) { lantern(cr, 150, 170); },
+                            {0.5, 1, 0.29, 0.86}));
+        out.push_back(piece("light_small.png", sheet, 104, 118, [](cairo_t* cr) { lantern(cr, 104, 118); },
+                            {0.5, 1, 0.62, 0.84}));
     }
     out.push_back(piece("lotus_1.png", sheet, 300, 330,
                         cluster(300, 330, {{40, 160, 128, n * 0.1, false}, {205, 258, 62, n * 1.3, true}}, {},
@@ -210,29 +212,32 @@ std::vector<Piece> lotusScenery(bool night) {
                         cluster(360, 320, {{90, 250, 165, n * 1.6, false}, {270, 290, 70, n * 0.2, true}}, {},
                                 {{250, 180, 70, 0.5}}, night, 21),
                         {0, 1, 0, 1}));
-    out.push_back(piece("lotus_3.png", sheet, 260, 170,
-                        cluster(260, 170, {{120, 140, 98, n * 1.45, true}, {225, 70, 44, n * 0.7, false}}, {}, {},
-                                night, 31),
-                        {0, 1, 0.36, 1, false}));
+    out.push_back(piece(
+        "lotus_3.png", sheet, 260, 170,
+        cluster(260, 170, {{120, 140, 98, n * 1.45, true}, {225, 70, 44, n * 0.7, false}}, {}, {}, night, 31),
+        {0, 1, 0.36, 1, false}));
     out.push_back(piece("lotus_4.png", sheet, 420, 360,
                         cluster(420, 360, {{310, 260, 170, n * 1.2, false}, {120, 320, 82, n * 1.9, true}},
                                 {{165, 215, 72, 0.3}}, {}, night, 41),
                         {1, 1, 1, 1}));
-    out.push_back(piece("lotus_5.png", sheet, 260, 300,
-                        cluster(260, 300, {{200, 150, 118, n * 0.9, true}, {70, 240, 52, n * 0.3, false}}, {}, {},
-                                night, 51),
-                        {1, 1, 1, 0.78}));
-    out.push_back(piece("lotus_main_1.png", sheet, 520, 480,
-                        cluster(520, 480,
-                                {{130, 120, 200, n * 0.35, false}, {390, 80, 112, n * 1.75, true},
-                                 {60, 380, 96, n * 1.1, true}},
-                                {{300, 270, 100, 0.2}}, {{440, 250, 80, 0.45}}, night, 61),
-                        {0, 0, 0, 0}));
-    out.push_back(piece("lotus_main_2.png", sheet, 460, 420,
-                        cluster(460, 420, {{330, 130, 185, n * 0.65, false}, {120, 70, 90, n * 1.4, true},
-                                           {395, 355, 70, n * 1.9, true}},
-                                {{180, 250, 82, 0.9}}, {}, night, 71),
-                        {1, 0, 1, 0}));
+    out.push_back(piece(
+        "lotus_5.png", sheet, 260, 300,
+        cluster(260, 300, {{200, 150, 118, n * 0.9, true}, {70, 240, 52, n * 0.3, false}}, {}, {}, night, 51),
+        {1, 1, 1, 0.78}));
+    out.push_back(piece(
+        "lotus_main_1.png", sheet, 520, 480,
+        cluster(
+            520, 480,
+            {{130, 120, 200, n * 0.35, false}, {390, 80, 112, n * 1.75, true}, {60, 380, 96, n * 1.1, true}},
+            {{300, 270, 100, 0.2}}, {{440, 250, 80, 0.45}}, night, 61),
+        {0, 0, 0, 0}));
+    out.push_back(piece(
+        "lotus_main_2.png", sheet, 460, 420,
+        cluster(
+            460, 420,
+            {{330, 130, 185, n * 0.65, false}, {120, 70, 90, n * 1.4, true}, {395, 355, 70, n * 1.9, true}},
+            {{180, 250, 82, 0.9}}, {}, night, 71),
+        {1, 0, 1, 0}));
     return out;
 }
 

@@ -56,7 +56,8 @@ void valance(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, w, base);
     for (int i = scallops - 1; i >= 0; --i) {
         const double x0 = (i + 1) * sw, x1 = i * sw, mid = (x0 + x1) / 2;
-        cairo_curve_to(cr, x0 - sw * 0.1, base + sw * 0.45, mid + sw * 0.2, base + sw * 0.5, mid, base + sw * 0.5);
+        cairo_curve_to(cr, x0 - sw * 0.1, base + sw * 0.45, mid + sw * 0.2, base + sw * 0.5, mid,
+                       base + sw * 0.5);
         cairo_curve_to(cr, mid - sw * 0.2, base + sw * 0.5, x1 + sw * 0.1, base + sw * 0.45, x1, base);
     }
     cairo_close_path(cr);
@@ -92,7 +93,8 @@ void valance(cairo_t* cr, double w, double h) {
         cairo_arc(cr, mid, base + sw * 0.5 + 40, 7, 0, 2 * kPi);
         setColor(cr, hex(0xC9A86A));
         cairo_fill(cr);
-        if (i % 2 == 0) lotusFlower(cr, mid, base + 2, 30, 0.2 * i, fc, 80 + i);
+        if (i % 2 == 0)
+            lotusFlower(cr, mid, base + 2, 30, 0.2 * i, fc, 80 + i);
         else {
             cairo_arc(cr, mid, base + 2, 8, 0, 2 * kPi);
             setColor(cr, kTan, 0.7);
@@ -165,7 +167,10 @@ void eave(cairo_t* cr, double w, double h) {
     for (double off = 26; off < eaveY + 100; off += 30) {
         for (double x = -10; x <= w; x += 8) {
             const double y = lower(std::max(0.0, x)) - off;
-            if (x == -10) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+            if (x == -10)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
         }
         setColor(cr, kGoldDark, 0.55);
         cairo_set_line_width(cr, 2.5);
@@ -327,19 +332,26 @@ void lattice(cairo_t* cr, double w, double h) {
 std::vector<Piece> ornamentScenery(int skin) {
     std::vector<Piece> out;
     if (skin == 8) {
-        out.push_back(piece("dec_1.png", 8, 1000, 360, [](cairo_t* cr) {
-            withShadow(cr, 1000, 360, -8, 12, 14, hex(0x6E5A3A), 0.3, [](cairo_t* c) { valance(c, 1000, 470); });
-        }, {0.5, 0.4, 0.5, 0, true, 1.0}));
-        out.push_back(piece("dec_2.png", 8, 480, 480, mirrored(480, 480, false, hex(0x6E5A3A), 0.3, lotusBunch),
-                            {0, 1, 0, 1}));
-        out.push_back(piece("dec_3.png", 8, 480, 480, mirrored(480, 480, true, hex(0x6E5A3A), 0.3, lotusBunch),
-                            {1, 1, 1, 1}));
+        out.push_back(piece("dec_1.png", 8, 1000, 360,
+                            [](cairo_t* cr) {
+                                withShadow(cr, 1000, 360, -8, 12, 14, hex(0x6E5A3A), 0.3,
+                                           [](cairo_t* c) { valance(c, 1000, 470); });
+                            },
+                            {0.5, 0.4, 0.5, 0, true, 1.0}));
+        out.push_back(piece("dec_2.png", 8, 480, 480,
+                            mirrored(480, 480, false, hex(0x6E5A3A), 0.3, lotusBunch), {0, 1, 0, 1}));
+        out.push_back(piece("dec_3.png", 8, 480, 480,
+                            mirrored(480, 480, true, hex(0x6E5A3A), 0.3, lotusBunch), {1, 1, 1, 1}));
         return out;
     }
-    out.push_back(piece("dec_1.png", 9, 480, 520, mirrored(480, 520, false, hex(0x1A0203), 0.45, eave), {0, 0, 0, 0}));
-    out.push_back(piece("dec_2.png", 9, 480, 520, mirrored(480, 520, true, hex(0x1A0203), 0.45, eave), {1, 0, 1, 0}));
-    out.push_back(piece("dec_3.png", 9, 460, 480, mirrored(460, 480, false, hex(0x1A0203), 0.45, lattice), {0, 1, 0, 1}));
-    out.push_back(piece("dec_4.png", 9, 460, 480, mirrored(460, 480, true, hex(0x1A0203), 0.45, lattice), {1, 1, 1, 1}));
+    out.push_back(
+        piece("dec_1.png", 9, 480, 520, mirrored(480, 520, false, hex(0x1A0203), 0.45, eave), {0, 0, 0, 0}));
+    out.push_back(
+        piece("dec_2.png", 9, 480, 520, mirrored(480, 520, true, hex(0x1A0203), 0.45, eave), {1, 0, 1, 0}));
+    out.push_back(piece("dec_3.png", 9, 460, 480, mirrored(460, 480, false, hex(0x1A0203), 0.45, lattice),
+                        {0, 1, 0, 1}));
+    out.push_back(piece("dec_4.png", 9, 460, 480, mirrored(460, 480, true, hex(0x1A0203), 0.45, lattice),
+                        {1, 1, 1, 1}));
     return out;
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double clamp01(double v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 double smoothstep(double a, double b, double x) {
     double t = clamp01((x - a) / (b - a));
@@ -71,9 +73,13 @@ Rgb mix(const Rgb& a, const Rgb& b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb scale(const Rgb& c, double f) { return {clamp01(c.r * f), clamp01(c.g * f), clamp01(c.b * f)}; }
+Rgb scale(const Rgb& c, double f) {
+    return {clamp01(c.r * f), clamp01(c.g * f), clamp01(c.b * f)};
+}
 
-void setColor(cairo_t* cr, const Rgb& c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, const Rgb& c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void addStop(cairo_pattern_t* p, double offset, const Rgb& c, double alpha) {
     cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, alpha);
@@ -86,9 +92,13 @@ uint64_t Rng::next() {
     return z ^ (z >> 31);
 }
 
-double Rng::uniform() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::uniform() {
+    return (next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
-double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+double Rng::range(double lo, double hi) {
+    return lo + (hi - lo) * uniform();
+}
 
 double valueNoise(double x, double y, uint32_t seed) {
     double fx = std::floor(x), fy = std::floor(y);
@@ -149,7 +159,8 @@ void paintWater(cairo_t* cr, double w, double h, const WaterStyle& s, double res
     constexpr double kStep = 8;
     const int gw = int(std::ceil(i1 / resolution / kStep)) + 2;
     const int gh = int(std::ceil(j1 / resolution / kStep)) + 2;
-    std::vector<float> patches(size_t(gw) * gh), warpX(patches.size()), warpY(patches.size()), fade(patches.size());
+    std::vector<float> patches(size_t(gw) * gh), warpX(patches.size()), warpY(patches.size()),
+        fade(patches.size());
     const int gi0 = int(i0 / resolution / kStep), gj0 = int(j0 / resolution / kStep);
     for (int j = gj0; j < gh; ++j) {
         for (int i = gi0; i < gw; ++i) {
@@ -468,7 +479,8 @@ void stone(cairo_t* cr, double cx, double cy, double rx, double ry, const Rgb& t
            uint32_t seed) {
     blobPath(cr, cx, cy, rx, ry, 0.13, seed, 12);
     const double rr = std::max(rx, ry);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - rx * 0.3, cy - ry * 0.35, rr * 0.05, cx, cy, rr * 1.15);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - rx * 0.3, cy - ry * 0.35, rr * 0.05, cx, cy, rr * 1.15);
     addStop(p, 0, mix(top, {1, 1, 1}, 0.25));
     addStop(p, 0.45, top);
     addStop(p, 0.85, mix(top, side, 0.75));
@@ -633,7 +645,8 @@ void gingkoLeaf(cairo_t* cr, double cx, double cy, double r, double angle, const
     for (int i = 0; i <= n; ++i) {
         double t = double(i) / n;
         double a = -spread + 2 * spread * t;
-        double rr = r * (0.92 + 0.05 * std::sin(t * kPi * 7)) * (1 - 0.16 * std::exp(-std::pow((t - 0.5) / 0.05, 2)));
+        double rr =
+            r * (0.92 + 0.05 * std::sin(t * kPi * 7)) * (1 - 0.16 * std::exp(-std::pow((t - 0.5) / 0.05, 2)));
         cairo_line_to(cr, std::cos(a) * rr, std::sin(a) * rr);
     }
     cairo_close_path(cr);

@@ -30,8 +30,8 @@ class Rng {
 public:
     explicit Rng(uint64_t seed) : state_(seed) {}
     uint64_t next();
-    double uniform();                           // [0, 1)
-    double range(double lo, double hi);         // [lo, hi)
+    double uniform();                    // [0, 1)
+    double range(double lo, double hi);  // [lo, hi)
 private:
     uint64_t state_;
 };
@@ -45,13 +45,13 @@ double cellEdge(double x, double y, uint32_t seed);
 
 // How a water surface looks.
 struct WaterStyle {
-    Rgb top, bottom;          // vertical gradient of the body colour
-    Rgb deep;                 // colour of the large slow patches
-    double deepAmount = 0.25; // strength of those patches
-    Rgb caustic;              // colour of the light web
+    Rgb top, bottom;           // vertical gradient of the body colour
+    Rgb deep;                  // colour of the large slow patches
+    double deepAmount = 0.25;  // strength of those patches
+    Rgb caustic;               // colour of the light web
     double causticAmount = 0.35;
-    double causticScale = 150; // design units per cell of the web
-    double grain = 0.015;     // fine noise amplitude
+    double causticScale = 150;  // design units per cell of the web
+    double grain = 0.015;       // fine noise amplitude
     uint32_t seed = 1;
 };
 
@@ -62,8 +62,8 @@ void paintWater(cairo_t* cr, double w, double h, const WaterStyle& style, double
 // Draws what `shape` draws, with a blurred shadow of it first. The shadow is offset by
 // (dx, dy) in design units (y down), blurred by `blur` units and painted in `color` at `alpha`.
 // (w, h) is the area the shape may cover, in the current user space.
-void withShadow(cairo_t* cr, double w, double h, double dx, double dy, double blur,
-                const Rgb& color, double alpha, const std::function<void(cairo_t*)>& shape);
+void withShadow(cairo_t* cr, double w, double h, double dx, double dy, double blur, const Rgb& color,
+                double alpha, const std::function<void(cairo_t*)>& shape);
 
 // Soft radial glow (a dot of light) centred at (x, y) with radii (rx, ry).
 void glow(cairo_t* cr, double x, double y, double rx, double ry, const Rgb& c, double alpha);
@@ -98,8 +98,8 @@ void stone(cairo_t* cr, double cx, double cy, double rx, double ry, const Rgb& t
            uint32_t seed);
 
 // Five-petal blossom (cherry), petals with a notch.
-void blossom(cairo_t* cr, double cx, double cy, double r, double angle, const Rgb& petal,
-             const Rgb& heart, double alpha = 1.0);
+void blossom(cairo_t* cr, double cx, double cy, double r, double angle, const Rgb& petal, const Rgb& heart,
+             double alpha = 1.0);
 // One loose petal.
 void petal(cairo_t* cr, double cx, double cy, double len, double angle, const Rgb& c, double alpha = 1.0);
 // A maple leaf (seven lobes) of size `r` (centre to longest tip).

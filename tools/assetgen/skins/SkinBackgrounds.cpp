@@ -14,10 +14,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double W = kBoxWidth, H = kBoxHeight;
 
-const char* const kSheets[kSkinCount] = {
-    "res/default.plist", "res/night.plist", "res/cherryblossom.plist", "res/maple.plist",
-    "res/winter.plist",  "res/bamboo.plist", "res/gingko.plist",       "res/rain.plist",
-    "res/lotus.plist",   "res/palace.plist"};
+const char* const kSheets[kSkinCount] = {"res/default.plist", "res/night.plist",  "res/cherryblossom.plist",
+                                         "res/maple.plist",   "res/winter.plist", "res/bamboo.plist",
+                                         "res/gingko.plist",  "res/rain.plist",   "res/lotus.plist",
+                                         "res/palace.plist"};
 const char* const kBackgrounds[kSkinCount] = {
     "res/bg_default.png", "res/bg_night.png",  "res/bg_cherryblossom.png", "res/bg_maple.png",
     "res/bg_winter.png",  "res/bg_bamboo.png", "res/bg_gingko.png",        "res/bg_rain.png",
@@ -27,26 +27,89 @@ WaterStyle styleOf(int skin) {
     WaterStyle s;
     s.seed = 1000 + uint32_t(skin) * 77;
     switch (skin) {
-    case 0: s.top = hex(0x86E3D4); s.bottom = hex(0x3CB5A9); s.deep = hex(0x2A9E93); s.deepAmount = 0.35;
-            s.caustic = hex(0xEFFFFA); s.causticAmount = 0.42; break;
-    case 1: s.top = hex(0x0F4E57); s.bottom = hex(0x062A31); s.deep = hex(0x021A1F); s.deepAmount = 0.45;
-            s.caustic = hex(0x57B1B2); s.causticAmount = 0.2; s.grain = 0.012; break;
-    case 2: s.top = hex(0xFCE1E4); s.bottom = hex(0xF0B0BB); s.deep = hex(0xE597A6); s.deepAmount = 0.28;
-            s.caustic = hex(0xFFF8F8); s.causticAmount = 0.5; break;
-    case 3: s.top = hex(0xE4A862); s.bottom = hex(0xA3562B); s.deep = hex(0x863A1C); s.deepAmount = 0.32;
-            s.caustic = hex(0xFFE4AE); s.causticAmount = 0.3; break;
-    case 4: s.top = hex(0xE6F4FA); s.bottom = hex(0xA6CFE3); s.deep = hex(0x8CBAD4); s.deepAmount = 0.3;
-            s.caustic = hex(0xFFFFFF); s.causticAmount = 0.5; break;
-    case 5: s.top = hex(0x92D6B2); s.bottom = hex(0x3B9A7B); s.deep = hex(0x287A60); s.deepAmount = 0.32;
-            s.caustic = hex(0xE8FFF1); s.causticAmount = 0.26; break;
-    case 6: s.top = hex(0xF8E38F); s.bottom = hex(0xDDB03C); s.deep = hex(0xC38F26); s.deepAmount = 0.28;
-            s.caustic = hex(0xFFF9DC); s.causticAmount = 0.32; break;
-    case 7: s.top = hex(0x2B7F6B); s.bottom = hex(0x0E473D); s.deep = hex(0x08352D); s.deepAmount = 0.4;
-            s.caustic = hex(0x79CDB0); s.causticAmount = 0.2; break;
-    case 8: s.top = hex(0xF7F1E6); s.bottom = hex(0xE0D4BE); s.deep = hex(0xD3C3A6); s.deepAmount = 0.3;
-            s.caustic = hex(0xFFFEF8); s.causticAmount = 0.26; s.grain = 0.01; break;
-    default: s.top = hex(0xA5271F); s.bottom = hex(0x661011); s.deep = hex(0x4A090A); s.deepAmount = 0.35;
-             s.caustic = hex(0xF2BC62); s.causticAmount = 0.2; s.causticScale = 170; break;
+        case 0:
+            s.top = hex(0x86E3D4);
+            s.bottom = hex(0x3CB5A9);
+            s.deep = hex(0x2A9E93);
+            s.deepAmount = 0.35;
+            s.caustic = hex(0xEFFFFA);
+            s.causticAmount = 0.42;
+            break;
+        case 1:
+            s.top = hex(0x0F4E57);
+            s.bottom = hex(0x062A31);
+            s.deep = hex(0x021A1F);
+            s.deepAmount = 0.45;
+            s.caustic = hex(0x57B1B2);
+            s.causticAmount = 0.2;
+            s.grain = 0.012;
+            break;
+        case 2:
+            s.top = hex(0xFCE1E4);
+            s.bottom = hex(0xF0B0BB);
+            s.deep = hex(0xE597A6);
+            s.deepAmount = 0.28;
+            s.caustic = hex(0xFFF8F8);
+            s.causticAmount = 0.5;
+            break;
+        case 3:
+            s.top = hex(0xE4A862);
+            s.bottom = hex(0xA3562B);
+            s.deep = hex(0x863A1C);
+            s.deepAmount = 0.32;
+            s.caustic = hex(0xFFE4AE);
+            s.causticAmount = 0.3;
+            break;
+        case 4:
+            s.top = hex(0xE6F4FA);
+            s.bottom = hex(0xA6CFE3);
+            s.deep = hex(0x8CBAD4);
+            s.deepAmount = 0.3;
+            s.caustic = hex(0xFFFFFF);
+            s.causticAmount = 0.5;
+            break;
+        case 5:
+            s.top = hex(0x92D6B2);
+            s.bottom = hex(0x3B9A7B);
+            s.deep = hex(0x287A60);
+            s.deepAmount = 0.32;
+            s.caustic = hex(0xE8FFF1);
+            s.causticAmount = 0.26;
+            break;
+        case 6:
+            s.top = hex(0xF8E38F);
+            s.bottom = hex(0xDDB03C);
+            s.deep = hex(0xC38F26);
+            s.deepAmount = 0.28;
+            s.caustic = hex(0xFFF9DC);
+            s.causticAmount = 0.32;
+            break;
+        case 7:
+            s.top = hex(0x2B7F6B);
+            s.bottom = hex(0x0E473D);
+            s.deep = hex(0x08352D);
+            s.deepAmount = 0.4;
+            s.caustic = hex(0x79CDB0);
+            s.causticAmount = 0.2;
+            break;
+        case 8:
+            s.top = hex(0xF7F1E6);
+            s.bottom = hex(0xE0D4BE);
+            s.deep = hex(0xD3C3A6);
+            s.deepAmount = 0.3;
+            s.caustic = hex(0xFFFEF8);
+            s.causticAmount = 0.26;
+            s.grain = 0.01;
+            break;
+        default:
+            s.top = hex(0xA5271F);
+            s.bottom = hex(0x661011);
+            s.deep = hex(0x4A090A);
+            s.deepAmount = 0.35;
+            s.caustic = hex(0xF2BC62);
+            s.causticAmount = 0.2;
+            s.causticScale = 170;
+            break;
     }
     return s;
 }
@@ -223,7 +286,10 @@ void cloudScroll(cairo_t* cr, double x, double y, double s, const Rgb& c, double
         for (int k = 0; k <= 40; ++k) {
             double t = k / 40.0, a = kPi + t * 2.6 * kPi, rr = rs[i] * (1 - 0.75 * t);
             double px = cxs[i] + std::cos(a) * rr, py = -std::abs(std::sin(a)) * 0 + std::sin(a) * rr;
-            if (k == 0) cairo_move_to(cr, px, py); else cairo_line_to(cr, px, py);
+            if (k == 0)
+                cairo_move_to(cr, px, py);
+            else
+                cairo_line_to(cr, px, py);
         }
     }
     cairo_move_to(cr, -110, 28);
@@ -235,8 +301,12 @@ void cloudScroll(cairo_t* cr, double x, double y, double s, const Rgb& c, double
 
 }  // namespace
 
-const char* skinSheet(int skin) { return kSheets[(skin >= 0 && skin < kSkinCount) ? skin : 0]; }
-const char* skinBackground(int skin) { return kBackgrounds[(skin >= 0 && skin < kSkinCount) ? skin : 0]; }
+const char* skinSheet(int skin) {
+    return kSheets[(skin >= 0 && skin < kSkinCount) ? skin : 0];
+}
+const char* skinBackground(int skin) {
+    return kBackgrounds[(skin >= 0 && skin < kSkinCount) ? skin : 0];
+}
 
 void paintBackground(cairo_t* cr, int skin, double resolution) {
     paintWater(cr, W, H, styleOf(skin), resolution);
@@ -244,61 +314,62 @@ void paintBackground(cairo_t* cr, int skin, double resolution) {
     cairo_rectangle(cr, 0, 0, W, H);
     cairo_clip(cr);
     switch (skin) {
-    case 0:
-        sunkenPebbles(cr, 7, 30, hex(0x1F8C82), 0.12);
-        skyLight(cr, hex(0xFFFFFF), 0.18);
-        floatingRings(cr, 8, 4, hex(0xFFFFFF), 0.22);
-        vignette(cr, hex(0x1C7D74), 0.3);
-        break;
-    case 1:
-        moon(cr);
-        floatingRings(cr, 18, 3, hex(0x8FE0E0), 0.12);
-        vignette(cr, hex(0x000B0E), 0.55);
-        break;
-    case 2:
-        skyLight(cr, hex(0xFFFFFF), 0.25);
-        fallenPetals(cr, 28, 46, hex(0xFFC9D2), 0.8);
-        vignette(cr, hex(0xD9828F), 0.25);
-        break;
-    case 3:
-        skyLight(cr, hex(0xFFE2A8), 0.2);
-        fallenMaple(cr, 38, 16, 0.55);
-        vignette(cr, hex(0x5E200E), 0.4);
-        break;
-    case 4:
-        skyLight(cr, hex(0xFFFFFF), 0.35);
-        frost(cr);
-        vignette(cr, hex(0x6E9FBE), 0.22);
-        break;
-    case 5:
-        leafShadows(cr, 57, hex(0x0F4A38), 0.16);
-        skyLight(cr, hex(0xF4FFE8), 0.2);
-        floatingRings(cr, 58, 3, hex(0xFFFFFF), 0.18);
-        vignette(cr, hex(0x145A46), 0.35);
-        break;
-    case 6:
-        skyLight(cr, hex(0xFFFFF0), 0.25);
-        goldLeaves(cr, 68, 18, 0.6);
-        vignette(cr, hex(0xA0701A), 0.3);
-        break;
-    case 7:
-        sunkenPebbles(cr, 77, 36, hex(0x052A23), 0.14);
-        floatingRings(cr, 78, 14, hex(0x9AE0C8), 0.16);
-        vignette(cr, hex(0x03241D), 0.5);
-        break;
-    case 8:
-        wavePattern(cr, hex(0xC7B48E), 0.16, 60);
-        skyLight(cr, hex(0xFFFFFF), 0.3);
-        vignette(cr, hex(0xB9A47E), 0.25);
-        break;
-    default: {
-        Rng rng(97);
-        for (int i = 0; i < 9; ++i)
-            cloudScroll(cr, rng.range(80, W - 80), rng.range(120, H - 120), rng.range(0.8, 1.3), hex(0xE9B458), 0.16);
-        glow(cr, W * 0.5, H * 0.12, 500, 260, hex(0xF5C46A), 0.12);
-        vignette(cr, hex(0x2A0405), 0.5);
-        break;
-    }
+        case 0:
+            sunkenPebbles(cr, 7, 30, hex(0x1F8C82), 0.12);
+            skyLight(cr, hex(0xFFFFFF), 0.18);
+            floatingRings(cr, 8, 4, hex(0xFFFFFF), 0.22);
+            vignette(cr, hex(0x1C7D74), 0.3);
+            break;
+        case 1:
+            moon(cr);
+            floatingRings(cr, 18, 3, hex(0x8FE0E0), 0.12);
+            vignette(cr, hex(0x000B0E), 0.55);
+            break;
+        case 2:
+            skyLight(cr, hex(0xFFFFFF), 0.25);
+            fallenPetals(cr, 28, 46, hex(0xFFC9D2), 0.8);
+            vignette(cr, hex(0xD9828F), 0.25);
+            break;
+        case 3:
+            skyLight(cr, hex(0xFFE2A8), 0.2);
+            fallenMaple(cr, 38, 16, 0.55);
+            vignette(cr, hex(0x5E200E), 0.4);
+            break;
+        case 4:
+            skyLight(cr, hex(0xFFFFFF), 0.35);
+            frost(cr);
+            vignette(cr, hex(0x6E9FBE), 0.22);
+            break;
+        case 5:
+            leafShadows(cr, 57, hex(0x0F4A38), 0.16);
+            skyLight(cr, hex(0xF4FFE8), 0.2);
+            floatingRings(cr, 58, 3, hex(0xFFFFFF), 0.18);
+            vignette(cr, hex(0x145A46), 0.35);
+            break;
+        case 6:
+            skyLight(cr, hex(0xFFFFF0), 0.25);
+            goldLeaves(cr, 68, 18, 0.6);
+            vignette(cr, hex(0xA0701A), 0.3);
+            break;
+        case 7:
+            sunkenPebbles(cr, 77, 36, hex(0x052A23), 0.14);
+            floatingRings(cr, 78, 14, hex(0x9AE0C8), 0.16);
+            vignette(cr, hex(0x03241D), 0.5);
+            break;
+        case 8:
+            wavePattern(cr, hex(0xC7B48E), 0.16, 60);
+            skyLight(cr, hex(0xFFFFFF), 0.3);
+            vignette(cr, hex(0xB9A47E), 0.25);
+            break;
+        default: {
+            Rng rng(97);
+            for (int i = 0; i < 9; ++i)
+                cloudScroll(cr, rng.range(80, W - 80), rng.range(120, H - 120), rng.range(0.8, 1.3),
+                            hex(0xE9B458), 0.16);
+            glow(cr, W * 0.5, H * 0.12, 500, 260, hex(0xF5C46A), 0.12);
+            vignette(cr, hex(0x2A0405), 0.5);
+            break;
+        }
     }
     cairo_restore(cr);
 }

@@ -9,12 +9,23 @@ namespace skins {
 
 std::vector<Piece> sceneryOf(int skin) {
     switch (skin) {
-    case 0: return lotusScenery(false);
-    case 1: return lotusScenery(true);
-    case 2: case 3: case 4: return stoneScenery(skin);
-    case 5: case 6: case 7: return cornerScenery(skin);
-    case 8: case 9: return ornamentScenery(skin);
-    default: return {};
+        case 0:
+            return lotusScenery(false);
+        case 1:
+            return lotusScenery(true);
+        case 2:
+        case 3:
+        case 4:
+            return stoneScenery(skin);
+        case 5:
+        case 6:
+        case 7:
+            return cornerScenery(skin);
+        case 8:
+        case 9:
+            return ornamentScenery(skin);
+        default:
+            return {};
     }
 }
 

@@ -107,19 +107,25 @@ void miniBoard(cairo_t* cr, double cx, double cy, double cell, const Rgb& line) 
         cairo_stroke(cr);
     }
     const Rgb woods[3] = {hex(0xD9A86A), hex(0xC58E52), hex(0xE6BD82)};
-    struct B { int x, y, w, h; };
+    struct B {
+        int x, y, w, h;
+    };
     const B blocks[] = {{0, 0, 1, 2}, {1, 0, 2, 1}, {3, 0, 1, 3}, {5, 0, 1, 2}, {2, 3, 1, 2},
                         {0, 3, 2, 1}, {4, 3, 1, 3}, {0, 5, 3, 1}, {5, 4, 1, 2}, {4, 1, 2, 1}};
     int i = 0;
-    for (const B& b : blocks) block(cr, x0 + b.x * cell, y0 + b.y * cell, b.w * cell, b.h * cell, woods[i++ % 3]);
+    for (const B& b : blocks)
+        block(cr, x0 + b.x * cell, y0 + b.y * cell, b.w * cell, b.h * cell, woods[i++ % 3]);
     fish(cr, x0 + 1 * cell, y0 + 2 * cell, 2 * cell, cell);
 }
 
 Rgb frameLine(int skin) {
     switch (skin) {
-    case 7: return hex(0x7BC3A8);
-    case 8: return hex(0xFFFFFF);
-    default: return hex(0xFFFFFF);
+        case 7:
+            return hex(0x7BC3A8);
+        case 8:
+            return hex(0xFFFFFF);
+        default:
+            return hex(0xFFFFFF);
     }
 }
 

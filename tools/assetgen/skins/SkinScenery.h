@@ -38,7 +38,7 @@ const char* skinBackground(int skin);
 void paintBackground(cairo_t* cr, int skin, double resolution);
 
 // Scenery of the themes, in drawing order (back to front).
-std::vector<Piece> lotusScenery(bool night);  // skins 0 and 1 (night adds lamps and trees)
+std::vector<Piece> lotusScenery(bool night);   // skins 0 and 1 (night adds lamps and trees)
 std::vector<Piece> stoneScenery(int skin);     // skins 2, 3, 4
 std::vector<Piece> cornerScenery(int skin);    // skins 5, 6, 7
 std::vector<Piece> ornamentScenery(int skin);  // skins 8, 9

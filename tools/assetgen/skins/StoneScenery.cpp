@@ -26,9 +26,12 @@ struct StoneTheme {
 
 StoneTheme themeOf(int skin) {
     switch (skin) {
-    case 2: return {hex(0xB9B4AE), hex(0x6E6A6A), hex(0x8A3B4C), 0.32, 2};
-    case 3: return {hex(0xB8A08A), hex(0x5E4536), hex(0x3A1208), 0.4, 3};
-    default: return {hex(0x9FB1BF), hex(0x55697A), hex(0x2E5C7A), 0.3, 4};
+        case 2:
+            return {hex(0xB9B4AE), hex(0x6E6A6A), hex(0x8A3B4C), 0.32, 2};
+        case 3:
+            return {hex(0xB8A08A), hex(0x5E4536), hex(0x3A1208), 0.4, 3};
+        default:
+            return {hex(0x9FB1BF), hex(0x55697A), hex(0x2E5C7A), 0.3, 4};
     }
 }
 
@@ -46,7 +49,8 @@ void moss(cairo_t* cr, const StoneSpec& s, uint32_t seed) {
 void snowCap(cairo_t* cr, const StoneSpec& s, uint32_t seed) {
     blobPath(cr, s.x - s.rx * 0.06, s.y - s.ry * 0.1, s.rx * 0.9, s.ry * 0.8, 0.12, seed, 12);
     const double r = std::max(s.rx, s.ry);
-    cairo_pattern_t* p = cairo_pattern_create_radial(s.x - s.rx * 0.3, s.y - s.ry * 0.35, r * 0.05, s.x, s.y, r);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(s.x - s.rx * 0.3, s.y - s.ry * 0.35, r * 0.05, s.x, s.y, r);
     addStop(p, 0, hex(0xFFFFFF));
     addStop(p, 0.7, hex(0xF3F9FD));
     addStop(p, 1, hex(0xC6DDEB));
@@ -64,8 +68,10 @@ void scatter(cairo_t* cr, int skin, double w, double h, uint32_t seed, int count
     for (int i = 0; i < count; ++i) {
         double x = rng.range(w * 0.05, w * 0.95), y = rng.range(h * 0.05, h * 0.95);
         if (skin == 2) {
-            if (i % 3 == 0) blossom(cr, x, y, rng.range(13, 18), rng.range(0, kPi), hex(0xFFD1DA), hex(0xE0607A));
-            else petal(cr, x, y, rng.range(13, 19), rng.range(0, 2 * kPi), hex(0xFFC2CE));
+            if (i % 3 == 0)
+                blossom(cr, x, y, rng.range(13, 18), rng.range(0, kPi), hex(0xFFD1DA), hex(0xE0607A));
+            else
+                petal(cr, x, y, rng.range(13, 19), rng.range(0, 2 * kPi), hex(0xFFC2CE));
         } else if (skin == 3) {
             const Rgb c = i % 3 == 0 ? hex(0xE8542A) : (i % 3 == 1 ? hex(0xC9281E) : hex(0xF08A2C));
             mapleLeaf(cr, x, y, rng.range(20, 34), rng.range(0, 2 * kPi), c, scale(c, 0.7));
@@ -157,8 +163,10 @@ void bareTree(cairo_t* cr, double w, double h) {
             if (len < 1) return;
             const double nx = dy / len, ny = -dx / len;
             const double side = ny < 0 ? 1 : -1;  // the side that faces up
-            cairo_move_to(c, x0 + nx * side * width * 0.3 + dx * 0.1, y0 + ny * side * width * 0.3 + dy * 0.1);
-            cairo_line_to(c, x1 + nx * side * width * 0.3 - dx * 0.15, y1 + ny * side * width * 0.3 - dy * 0.15);
+            cairo_move_to(c, x0 + nx * side * width * 0.3 + dx * 0.1,
+                          y0 + ny * side * width * 0.3 + dy * 0.1);
+            cairo_line_to(c, x1 + nx * side * width * 0.3 - dx * 0.15,
+                          y1 + ny * side * width * 0.3 - dy * 0.15);
             setColor(c, hex(0xFFFFFF), 0.95);
             cairo_set_line_width(c, std::max(1.2, width * 0.4));
             cairo_stroke(c);
@@ -184,19 +192,26 @@ Piece piece(const char* name, int skin, int w, int h, std::function<void(cairo_t
 
 std::vector<Piece> stoneScenery(int skin) {
     std::vector<Piece> out;
-    out.push_back(piece("stone_1.png", skin, 380, 300,
-                        stoneCluster(skin, 380, 300, {{90, 90, 130, 105}, {245, 70, 80, 62}, {170, 205, 62, 50}}, skin * 10 + 1),
-                        {0, 0, 0, 0}));
-    out.push_back(piece("stone_2.png", skin, 400, 340,
-                        stoneCluster(skin, 400, 340, {{100, 250, 140, 112}, {268, 275, 78, 62}, {70, 110, 56, 46}}, skin * 10 + 2),
-                        {0, 1, 0, 1}));
-    out.push_back(piece("stone_3.png", skin, 420, 320,
-                        stoneCluster(skin, 420, 320, {{300, 230, 150, 115}, {128, 268, 86, 66}, {345, 85, 58, 48}}, skin * 10 + 3),
-                        {1, 1, 1, 1}));
+    out.push_back(
+        piece("stone_1.png", skin, 380, 300,
+              stoneCluster(skin, 380, 300, {{90, 90, 130, 105}, {245, 70, 80, 62}, {170, 205, 62, 50}},
+                           skin * 10 + 1),
+              {0, 0, 0, 0}));
+    out.push_back(
+        piece("stone_2.png", skin, 400, 340,
+              stoneCluster(skin, 400, 340, {{100, 250, 140, 112}, {268, 275, 78, 62}, {70, 110, 56, 46}},
+                           skin * 10 + 2),
+              {0, 1, 0, 1}));
+    out.push_back(
+        piece("stone_3.png", skin, 420, 320,
+              stoneCluster(skin, 420, 320, {{300, 230, 150, 115}, {128, 268, 86, 66}, {345, 85, 58, 48}},
+                           skin * 10 + 3),
+              {1, 1, 1, 1}));
     if (skin == 3) {
-        out.push_back(piece("stone_4.png", skin, 360, 300,
-                            stoneCluster(skin, 360, 300, {{265, 95, 125, 100}, {110, 70, 70, 56}, {215, 225, 56, 45}}, 34),
-                            {1, 0, 1, 0}));
+        out.push_back(piece(
+            "stone_4.png", skin, 360, 300,
+            stoneCluster(skin, 360, 300, {{265, 95, 125, 100}, {110, 70, 70, 56}, {215, 225, 56, 45}}, 34),
+            {1, 0, 1, 0}));
     }
     if (skin == 2) {
         out.push_back(piece("toptree.png", skin, 750, 420, [](cairo_t* cr) { blossomTree(cr, 750, 420); },
@@ -208,15 +223,17 @@ std::vector<Piece> stoneScenery(int skin) {
         // The soft white band at the bottom, stretched sideways as a nine-slice (one column
         // in the middle), so it is drawn narrow; the top row stays faintly visible so that the
         // frame keeps its full height.
-        Piece mask = piece("menu_mask.png", skin, 3, 342, [](cairo_t* cr) {
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 342);
-            addStop(p, 0, {1, 1, 1}, 0.01);
-            addStop(p, 0.45, {1, 1, 1}, 0.28);
-            addStop(p, 1, {1, 1, 1}, 0.88);
-            cairo_set_source(cr, p);
-            cairo_paint(cr);
-            cairo_pattern_destroy(p);
-        }, {0.5, 1, 0.5, 1, false});
+        Piece mask = piece("menu_mask.png", skin, 3, 342,
+                           [](cairo_t* cr) {
+                               cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 342);
+                               addStop(p, 0, {1, 1, 1}, 0.01);
+                               addStop(p, 0.45, {1, 1, 1}, 0.28);
+                               addStop(p, 1, {1, 1, 1}, 0.88);
+                               cairo_set_source(cr, p);
+                               cairo_paint(cr);
+                               cairo_pattern_destroy(p);
+                           },
+                           {0.5, 1, 0.5, 1, false});
         out.push_back(std::move(mask));
     }
     return out;

@@ -25,8 +25,8 @@ Rgba platformColour(const std::string& p) {
 }
 
 // A pill w × h with a glyph or nothing, for the shop's row buttons.
-void addPill(AssetRegistry& reg, const std::string& name, const std::string& sheet, int w, int h, const Rgba& colour,
-             const Glyph& g, bool outlined = false) {
+void addPill(AssetRegistry& reg, const std::string& name, const std::string& sheet, int w, int h,
+             const Rgba& colour, const Glyph& g, bool outlined = false) {
     reg.addPicture({name, sheet, w, h, [=](cairo_t* cr) {
                         if (outlined) {
                             roundedRect(cr, 2, 2, w - 4, h - 8, (h - 8) / 2.0);
@@ -65,8 +65,10 @@ void registerButtons(AssetRegistry& reg) {
     for (const char* icon : {"gv/ic_next.png", "gv/ic_replay.png"}) {
         const bool next = std::string(icon) == "gv/ic_next.png";
         reg.addPicture({icon, kMain, 110, 110, [=](cairo_t* cr) {
-                            if (next) glyph::next(cr, 60, 55, 60, Rgba{1, 1, 1, 1});
-                            else glyph::replay(cr, 55, 55, 62, Rgba{1, 1, 1, 1});
+                            if (next)
+                                glyph::next(cr, 60, 55, 60, Rgba{1, 1, 1, 1});
+                            else
+                                glyph::replay(cr, 55, 55, 62, Rgba{1, 1, 1, 1});
                         }});
     }
     // Share buttons: 118 in the camera bar and the hint panel, 120 on the level-complete screen.
@@ -92,38 +94,55 @@ void registerButtons(AssetRegistry& reg) {
                         }});
     }
     // Flat nine-slice buttons: "btn/bg_<style>" (insets 20, 20, 4, 4) and "btn_<colour>" (25, 25, 6, 6).
-    struct Style { const char* name; Rgba colour; };
+    struct Style {
+        const char* name;
+        Rgba colour;
+    };
     for (const Style& s : {Style{"blue", blue}, Style{"green", green}, Style{"red", red}, Style{"gray", gray},
                            Style{"black", black}}) {
         for (bool pressed : {false, true}) {
-            reg.addPicture({std::string("btn/bg_") + s.name + (pressed ? "_click.png" : "_nor.png"), kMain, 44, 44,
+            reg.addPicture({std::string("btn/bg_") + s.name + (pressed ? "_click.png" : "_nor.png"), kMain,
+                            44, 44,
                             [=](cairo_t* cr) { flatButton(cr, 0, 0, 44, 44, 16, s.colour, pressed, 5); }});
         }
     }
     for (const Style& s : {Style{"green", green}, Style{"red", red}, Style{"gray", gray}}) {
         for (bool pressed : {false, true}) {
-            reg.addPicture({std::string("btn_") + s.name + (pressed ? "_click.png" : "_nor.png"), kMain, 56, 56,
+            reg.addPicture({std::string("btn_") + s.name + (pressed ? "_click.png" : "_nor.png"), kMain, 56,
+                            56,
                             [=](cairo_t* cr) { flatButton(cr, 0, 0, 56, 56, 22, s.colour, pressed, 7); }});
         }
     }
     // Settings items: rounded tiles with a glyph.
-    struct Item { const char* name; Rgba colour; Glyph g; };
+    struct Item {
+        const char* name;
+        Rgba colour;
+        Glyph g;
+    };
     const Item items[] = {
         {"help", hex(0x4FC3B3), glyph::help},
         {"about", hex(0x5D9CE6), glyph::info},
         {"mail", hex(0xF2A43A), glyph::mail},
-        {"sound_on", hex(0x6CC26B), [](cairo_t* c, double x, double y, double r, const Rgba& k) { glyph::speaker(c, x, y, r, k, true); }},
-        {"sound_off", hex(0xB4BBC2), [](cairo_t* c, double x, double y, double r, const Rgba& k) { glyph::speaker(c, x, y, r, k, false); }},
-        {"music_on", hex(0xE9788C), [](cairo_t* c, double x, double y, double r, const Rgba& k) { glyph::note(c, x, y, r, k, true); }},
-        {"music_off", hex(0xB4BBC2), [](cairo_t* c, double x, double y, double r, const Rgba& k) { glyph::note(c, x, y, r, k, false); }},
+        {"sound_on", hex(0x6CC26B),
+         [](cairo_t* c, double x, double y, double r, const Rgba& k) {
+             glyph::speaker(c, x, y, r, k, true);
+         }},
+        {"sound_off", hex(0xB4BBC2),
+         [](cairo_t* c, double x, double y, double r, const Rgba& k) {
+             glyph::speaker(c, x, y, r, k, false);
+         }},
+        {"music_on", hex(0xE9788C),
+         [](cairo_t* c, double x, double y, double r, const Rgba& k) { glyph::note(c, x, y, r, k, true); }},
+        {"music_off", hex(0xB4BBC2),
+         [](cairo_t* c, double x, double y, double r, const Rgba& k) { glyph::note(c, x, y, r, k, false); }},
         {"rate", hex(0xF5C03B), glyph::starGlyph},
     };
     for (const Item& it : items) {
         for (bool pressed : {false, true}) {
             const Rgba colour = it.colour;
             const Glyph g = it.g;
-            reg.addPicture({std::string("setting_") + it.name + (pressed ? "_click.png" : "_nor.png"), kSetting, 150, 150,
-                            [=](cairo_t* cr) {
+            reg.addPicture({std::string("setting_") + it.name + (pressed ? "_click.png" : "_nor.png"),
+                            kSetting, 150, 150, [=](cairo_t* cr) {
                                 flatButton(cr, 10, 8, 130, 134, 34, colour, pressed, 8);
                                 g(cr, 75, 72 + (pressed ? 4 : 0), 54, Rgba{1, 1, 1, 1});
                             }});
@@ -148,12 +167,14 @@ void registerButtons(AssetRegistry& reg) {
     // Cross-promotion icons of two of the maker's other games.
     for (int k = 1; k <= 2; ++k) {
         for (bool pressed : {false, true}) {
-            reg.addPicture({"splash/kov_game_" + std::to_string(k) + (pressed ? "_click.png" : "_nor.png"), kSplash, 100,
-                            100, [=](cairo_t* cr) {
+            reg.addPicture({"splash/kov_game_" + std::to_string(k) + (pressed ? "_click.png" : "_nor.png"),
+                            kSplash, 100, 100, [=](cairo_t* cr) {
                                 const Rgba c = k == 1 ? hex(0x7A6FE0) : hex(0xF08A3C);
                                 flatButton(cr, 4, 4, 92, 92, 24, c, pressed, 6);
-                                if (k == 1) glyph::starGlyph(cr, 50, 46 + (pressed ? 3 : 0), 40, Rgba{1, 1, 1, 1});
-                                else glyph::levels(cr, 50, 46 + (pressed ? 3 : 0), 40, Rgba{1, 1, 1, 1});
+                                if (k == 1)
+                                    glyph::starGlyph(cr, 50, 46 + (pressed ? 3 : 0), 40, Rgba{1, 1, 1, 1});
+                                else
+                                    glyph::levels(cr, 50, 46 + (pressed ? 3 : 0), 40, Rgba{1, 1, 1, 1});
                             }});
         }
     }

@@ -18,10 +18,14 @@ void setup(cairo_t* cr, double width) {
     cairo_set_line_width(cr, width);
 }
 // A circular arrow from angle a0 to a1 (radians, clockwise positive in y-down space) with a head.
-void arcArrow(cairo_t* cr, double cx, double cy, double r, double a0, double a1, const Rgba& c, double width) {
+void arcArrow(cairo_t* cr, double cx, double cy, double r, double a0, double a1, const Rgba& c,
+              double width) {
     setup(cr, width);
     cairo_new_path(cr);
-    if (a1 > a0) cairo_arc(cr, cx, cy, r, a0, a1); else cairo_arc_negative(cr, cx, cy, r, a0, a1);
+    if (a1 > a0)
+        cairo_arc(cr, cx, cy, r, a0, a1);
+    else
+        cairo_arc_negative(cr, cx, cy, r, a0, a1);
     stroke(cr, c, width);
     const double ex = cx + r * std::cos(a1), ey = cy + r * std::sin(a1);
     const double dir = a1 > a0 ? 1 : -1;
@@ -39,7 +43,8 @@ void arcArrow(cairo_t* cr, double cx, double cy, double r, double a0, double a1,
 
 void menu(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
     setup(cr, r * 0.16);
-    for (int i = -1; i <= 1; ++i) line(cr, cx - r * 0.55, cy + i * r * 0.38, cx + r * 0.55, cy + i * r * 0.38);
+    for (int i = -1; i <= 1; ++i)
+        line(cr, cx - r * 0.55, cy + i * r * 0.38, cx + r * 0.55, cy + i * r * 0.38);
     stroke(cr, c, r * 0.16);
 }
 
@@ -52,7 +57,8 @@ void undo(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
     cairo_new_path(cr);
     cairo_move_to(cr, cx - r * 0.35, cy - r * 0.2);
     cairo_line_to(cr, cx + r * 0.15, cy - r * 0.2);
-    cairo_curve_to(cr, cx + r * 0.75, cy - r * 0.2, cx + r * 0.75, cy + r * 0.55, cx + r * 0.15, cy + r * 0.55);
+    cairo_curve_to(cr, cx + r * 0.75, cy - r * 0.2, cx + r * 0.75, cy + r * 0.55, cx + r * 0.15,
+                   cy + r * 0.55);
     cairo_line_to(cr, cx - r * 0.3, cy + r * 0.55);
     stroke(cr, c, r * 0.15);
     cairo_new_path(cr);
@@ -209,9 +215,13 @@ void textGlyph(cairo_t* cr, double cx, double cy, double r, const Rgba& c, const
 }
 }  // namespace
 
-void help(cairo_t* cr, double cx, double cy, double r, const Rgba& c) { textGlyph(cr, cx, cy, r, c, "?", 1.3); }
+void help(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
+    textGlyph(cr, cx, cy, r, c, "?", 1.3);
+}
 
-void info(cairo_t* cr, double cx, double cy, double r, const Rgba& c) { textGlyph(cr, cx, cy, r, c, "i", 1.3); }
+void info(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
+    textGlyph(cr, cx, cy, r, c, "i", 1.3);
+}
 
 void mail(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
     roundedRect(cr, cx - r * 0.62, cy - r * 0.42, r * 1.24, r * 0.84, r * 0.1);

@@ -53,9 +53,8 @@ void registerPanels(AssetRegistry& reg) {
         roundedRect(cr, 4, 4, 180, 140, 38);
         stroke(cr, Rgba{1, 1, 1, 0.5}, 3);
     });
-    add(reg, "help/senior_text_bg.png", kMain, 54, 70, [](cairo_t* cr) {
-        flatButton(cr, 0, 4, 54, 62, 22, palette::orange, false, 5);
-    });
+    add(reg, "help/senior_text_bg.png", kMain, 54, 70,
+        [](cairo_t* cr) { flatButton(cr, 0, 4, 54, 62, 22, palette::orange, false, 5); });
     add(reg, "help/senior_arrow.png", kMain, 44, 56, [](cairo_t* cr) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_new_path(cr);
@@ -126,12 +125,13 @@ void registerPanels(AssetRegistry& reg) {
     });
     // Mode buttons of the title screen (30,30,20,20) and their shadow (50,20,20,6).
     for (bool pressed : {false, true}) {
-        add(reg, pressed ? "splash/mode_bg_click.png" : "splash/mode_bg_nor.png", kSplash, 80, 80, [=](cairo_t* cr) {
-            roundedRect(cr, 0, 0, 80, 80, 30);
-            fill(cr, pressed ? Rgba{0.85, 0.95, 0.94, 0.95} : Rgba{1, 1, 1, 0.92});
-            roundedRect(cr, 2, 2, 76, 76, 28);
-            stroke(cr, withAlpha(palette::teal, 0.6), 4);
-        });
+        add(reg, pressed ? "splash/mode_bg_click.png" : "splash/mode_bg_nor.png", kSplash, 80, 80,
+            [=](cairo_t* cr) {
+                roundedRect(cr, 0, 0, 80, 80, 30);
+                fill(cr, pressed ? Rgba{0.85, 0.95, 0.94, 0.95} : Rgba{1, 1, 1, 0.92});
+                roundedRect(cr, 2, 2, 76, 76, 28);
+                stroke(cr, withAlpha(palette::teal, 0.6), 4);
+            });
     }
     add(reg, "splash/mode_shadow.png", kSplash, 120, 46, [](cairo_t* cr) {
         softShadow(cr, 120, 46, 0, 0, 6, Rgba{0.0, 0.15, 0.18, 0.35}, [](cairo_t* m) {
@@ -141,13 +141,14 @@ void registerPanels(AssetRegistry& reg) {
     });
     // Login badge (50,35,20,8).
     for (bool pressed : {false, true}) {
-        add(reg, pressed ? "splash/account_bg_click.png" : "splash/account_bg_nor.png", kSplash, 120, 80, [=](cairo_t* cr) {
-            darkPill(cr, 2, 2, 116, 76);
-            if (pressed) {
-                roundedRect(cr, 2, 2, 116, 76, 38);
-                fill(cr, Rgba{0, 0, 0, 0.15});
-            }
-        });
+        add(reg, pressed ? "splash/account_bg_click.png" : "splash/account_bg_nor.png", kSplash, 120, 80,
+            [=](cairo_t* cr) {
+                darkPill(cr, 2, 2, 116, 76);
+                if (pressed) {
+                    roundedRect(cr, 2, 2, 116, 76, 38);
+                    fill(cr, Rgba{0, 0, 0, 0.15});
+                }
+            });
     }
     add(reg, "splash/avatar.png", kSplash, 52, 52, [](cairo_t* cr) {
         circle(cr, 26, 26, 25);
@@ -164,9 +165,7 @@ void registerPanels(AssetRegistry& reg) {
         roundedRect(cr, 0, 0, 108, 82, 36);
         fill(cr, Rgba{0.1, 0.12, 0.13, 0.78});
     });
-    add(reg, "res/account_bg.png", "", 640, 506, [=](cairo_t* cr) {
-        panel(cr, 640, 506, 30, 10, white);
-    });
+    add(reg, "res/account_bg.png", "", 640, 506, [=](cairo_t* cr) { panel(cr, 640, 506, 30, 10, white); });
 }
 
 }  // namespace assetgen::ui

@@ -146,9 +146,15 @@ void registerScreens(AssetRegistry& reg) {
     });
     // Out-of-moves dialog icons and the hint panel icons.
     add(reg, "oom_buy.png", kMain, 64, 64, [](cairo_t* cr) { coin(cr, 32, 30, 28); });
-    add(reg, "oom_ad.png", kMain, 64, 64, [](cairo_t* cr) { glyph::video(cr, 32, 32, 32, Rgba{1, 1, 1, 1}); });
-    add(reg, "oom_ad_dis.png", kMain, 64, 64, [](cairo_t* cr) { glyph::video(cr, 32, 32, 32, Rgba{1, 1, 1, 0.55}); });
-    add(reg, "oom_replay.png", kMain, 72, 72, [](cairo_t* cr) { glyph::replay(cr, 36, 36, 40, Rgba{1, 1, 1, 1}); });
+    add(reg, "oom_ad.png", kMain, 64, 64, [](cairo_t* cr) {
+        glyph::video(cr, 32, 32, 32, Rgba{1, 1, 1, 1});
+    });
+    add(reg, "oom_ad_dis.png", kMain, 64, 64, [](cairo_t* cr) {
+        glyph::video(cr, 32, 32, 32, Rgba{1, 1, 1, 0.55});
+    });
+    add(reg, "oom_replay.png", kMain, 72, 72, [](cairo_t* cr) {
+        glyph::replay(cr, 36, 36, 40, Rgba{1, 1, 1, 1});
+    });
     add(reg, "btn/use_hint.png", kMain, 64, 64, [](cairo_t* cr) {
         glyph::hint(cr, 28, 32, 34, Rgba{1, 1, 1, 1});
         coin(cr, 50, 46, 12);
@@ -213,12 +219,14 @@ void registerScreens(AssetRegistry& reg) {
         add(reg, pressed ? "ad_water_click.png" : "ad_water_nor.png", kMain, 130, 26, [pressed](cairo_t* cr) {
             cairo_new_path(cr);
             cairo_move_to(cr, 0, 26);
-            for (double x = 0; x <= 130; x += 2) cairo_line_to(cr, x, 8 + 3 * std::sin(x * 0.12 + (pressed ? 1.5 : 0)));
+            for (double x = 0; x <= 130; x += 2)
+                cairo_line_to(cr, x, 8 + 3 * std::sin(x * 0.12 + (pressed ? 1.5 : 0)));
             cairo_line_to(cr, 130, 26);
             cairo_close_path(cr);
             fill(cr, Rgba{0.6, 0.9, 0.92, pressed ? 0.75 : 0.6});
             cairo_new_path(cr);
-            for (double x = 0; x <= 130; x += 2) cairo_line_to(cr, x, 8 + 3 * std::sin(x * 0.12 + (pressed ? 1.5 : 0)));
+            for (double x = 0; x <= 130; x += 2)
+                cairo_line_to(cr, x, 8 + 3 * std::sin(x * 0.12 + (pressed ? 1.5 : 0)));
             stroke(cr, Rgba{1, 1, 1, 0.8}, 2);
         });
     }
@@ -233,13 +241,14 @@ void registerScreens(AssetRegistry& reg) {
     });
     // Login dialog.
     for (bool pressed : {false, true}) {
-        add(reg, pressed ? "account/btn_qq_click.png" : "account/btn_qq_nor.png", kSplash, 380, 110, [pressed](cairo_t* cr) {
-            flatButton(cr, 4, 4, 372, 102, 50, hex(0x2E9BE6), pressed, 7);
-            TextStyle s;
-            s.size = 52;
-            s.weight = 2;
-            drawText(cr, "QQ", s, 190, 52 + (pressed ? 3 : 0));
-        });
+        add(reg, pressed ? "account/btn_qq_click.png" : "account/btn_qq_nor.png", kSplash, 380, 110,
+            [pressed](cairo_t* cr) {
+                flatButton(cr, 4, 4, 372, 102, 50, hex(0x2E9BE6), pressed, 7);
+                TextStyle s;
+                s.size = 52;
+                s.weight = 2;
+                drawText(cr, "QQ", s, 190, 52 + (pressed ? 3 : 0));
+            });
     }
     add(reg, "account/shadow.png", kSplash, 340, 44, [](cairo_t* cr) { ellipseShadow(cr, 340, 44, 0.3); });
     // Shop: the free-coins picture.
@@ -256,23 +265,45 @@ void registerScreens(AssetRegistry& reg) {
             flatButton(cr, 2, 2, 96, 96, 24, c, false, 5);
             const Rgba w{1, 1, 1, 1};
             switch (i) {
-                case 0: glyph::starGlyph(cr, 50, 46, 40, w); break;
-                case 1: glyph::levels(cr, 50, 46, 40, w); break;
-                case 2: glyph::note(cr, 50, 46, 40, w, true); break;
-                case 3: glyph::hint(cr, 50, 46, 40, w); break;
-                default: glyph::home(cr, 50, 46, 40, w); break;
+                case 0:
+                    glyph::starGlyph(cr, 50, 46, 40, w);
+                    break;
+                case 1:
+                    glyph::levels(cr, 50, 46, 40, w);
+                    break;
+                case 2:
+                    glyph::note(cr, 50, 46, 40, w, true);
+                    break;
+                case 3:
+                    glyph::hint(cr, 50, 46, 40, w);
+                    break;
+                default:
+                    glyph::home(cr, 50, 46, 40, w);
+                    break;
             }
         });
     }
     // Tutorial arrows (the right one is flipped for left moves, the down one for up moves).
     add(reg, "res/arrow_down.png", "", 90, 130, [](cairo_t* cr) {
         softShadow(cr, 90, 130, 0, 3, 4, Rgba{0, 0, 0, 0.3}, [](cairo_t* m) {
-            cairo_move_to(m, 30, 8); cairo_line_to(m, 60, 8); cairo_line_to(m, 60, 70); cairo_line_to(m, 82, 70);
-            cairo_line_to(m, 45, 120); cairo_line_to(m, 8, 70); cairo_line_to(m, 30, 70); cairo_close_path(m);
+            cairo_move_to(m, 30, 8);
+            cairo_line_to(m, 60, 8);
+            cairo_line_to(m, 60, 70);
+            cairo_line_to(m, 82, 70);
+            cairo_line_to(m, 45, 120);
+            cairo_line_to(m, 8, 70);
+            cairo_line_to(m, 30, 70);
+            cairo_close_path(m);
             cairo_fill(m);
         });
-        cairo_move_to(cr, 30, 8); cairo_line_to(cr, 60, 8); cairo_line_to(cr, 60, 70); cairo_line_to(cr, 82, 70);
-        cairo_line_to(cr, 45, 120); cairo_line_to(cr, 8, 70); cairo_line_to(cr, 30, 70); cairo_close_path(cr);
+        cairo_move_to(cr, 30, 8);
+        cairo_line_to(cr, 60, 8);
+        cairo_line_to(cr, 60, 70);
+        cairo_line_to(cr, 82, 70);
+        cairo_line_to(cr, 45, 120);
+        cairo_line_to(cr, 8, 70);
+        cairo_line_to(cr, 30, 70);
+        cairo_close_path(cr);
         linearSource(cr, 0, 8, 0, 120, {{0, hex(0xFFE27A)}, {1, hex(0xF5A524)}});
         cairo_fill_preserve(cr);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -280,12 +311,24 @@ void registerScreens(AssetRegistry& reg) {
     });
     add(reg, "res/arrow_right.png", "", 130, 90, [](cairo_t* cr) {
         softShadow(cr, 130, 90, 0, 3, 4, Rgba{0, 0, 0, 0.3}, [](cairo_t* m) {
-            cairo_move_to(m, 8, 30); cairo_line_to(m, 8, 60); cairo_line_to(m, 70, 60); cairo_line_to(m, 70, 82);
-            cairo_line_to(m, 120, 45); cairo_line_to(m, 70, 8); cairo_line_to(m, 70, 30); cairo_close_path(m);
+            cairo_move_to(m, 8, 30);
+            cairo_line_to(m, 8, 60);
+            cairo_line_to(m, 70, 60);
+            cairo_line_to(m, 70, 82);
+            cairo_line_to(m, 120, 45);
+            cairo_line_to(m, 70, 8);
+            cairo_line_to(m, 70, 30);
+            cairo_close_path(m);
             cairo_fill(m);
         });
-        cairo_move_to(cr, 8, 30); cairo_line_to(cr, 8, 60); cairo_line_to(cr, 70, 60); cairo_line_to(cr, 70, 82);
-        cairo_line_to(cr, 120, 45); cairo_line_to(cr, 70, 8); cairo_line_to(cr, 70, 30); cairo_close_path(cr);
+        cairo_move_to(cr, 8, 30);
+        cairo_line_to(cr, 8, 60);
+        cairo_line_to(cr, 70, 60);
+        cairo_line_to(cr, 70, 82);
+        cairo_line_to(cr, 120, 45);
+        cairo_line_to(cr, 70, 8);
+        cairo_line_to(cr, 70, 30);
+        cairo_close_path(cr);
         linearSource(cr, 8, 0, 120, 0, {{0, hex(0xFFE27A)}, {1, hex(0xF5A524)}});
         cairo_fill_preserve(cr);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -293,7 +336,9 @@ void registerScreens(AssetRegistry& reg) {
     });
     // Rewards: light rays and the coin pile with its ribbon (the "+n" label sits at y = 44).
     add(reg, "res/hint_light.png", "", 400, 400, [](cairo_t* cr) {
-        radialSource(cr, 200, 200, 200, {{0, Rgba{1, 0.95, 0.7, 0.9}}, {0.3, Rgba{1, 0.9, 0.5, 0.35}}, {1, Rgba{1, 0.9, 0.5, 0}}});
+        radialSource(
+            cr, 200, 200, 200,
+            {{0, Rgba{1, 0.95, 0.7, 0.9}}, {0.3, Rgba{1, 0.9, 0.5, 0.35}}, {1, Rgba{1, 0.9, 0.5, 0}}});
         for (int i = 0; i < 16; ++i) {
             const double a = i * M_PI / 8;
             cairo_move_to(cr, 200, 200);

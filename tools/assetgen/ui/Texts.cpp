@@ -22,7 +22,8 @@ struct Lang {
 const Lang kLangs[] = {{"cn", "res/cn.plist", true}, {"en", "res/en.plist", false}};
 
 // A stamp: a tilted rounded frame with the word in it.
-void addStamp(AssetRegistry& reg, const std::string& name, const std::string& text, int w, int h, double size) {
+void addStamp(AssetRegistry& reg, const std::string& name, const std::string& text, int w, int h,
+              double size) {
     reg.addPicture({name, kMain, w, h, [=](cairo_t* cr) {
                         const Rgba red = hex(0xE03C31);
                         cairo_translate(cr, w / 2.0, h / 2.0);
@@ -44,8 +45,9 @@ void addStamp(AssetRegistry& reg, const std::string& name, const std::string& te
 }
 
 // A word on a pill button (the language sheets' shop and gift buttons).
-void addWordButton(AssetRegistry& reg, const std::string& name, const std::string& sheet, const std::string& text,
-                   int w, int h, const Rgba& colour, bool pressed, bool withCoin = false) {
+void addWordButton(AssetRegistry& reg, const std::string& name, const std::string& sheet,
+                   const std::string& text, int w, int h, const Rgba& colour, bool pressed,
+                   bool withCoin = false) {
     reg.addPicture({name, sheet, w, h, [=](cairo_t* cr) {
                         flatButton(cr, 2, 2, w - 4, h - 4, (h - 4) / 2.0, colour, pressed, 5);
                         TextStyle s;
@@ -65,7 +67,8 @@ void addWordButton(AssetRegistry& reg, const std::string& name, const std::strin
 }
 
 // The share banner: the fish, the name and a line of invitation, white on the skin's band.
-void addShareBanner(AssetRegistry& reg, const std::string& name, const std::string& slogan, const std::string& hint) {
+void addShareBanner(AssetRegistry& reg, const std::string& name, const std::string& slogan,
+                    const std::string& hint) {
     reg.addPicture({name, "", 700, 190, [=](cairo_t* cr) {
                         // Fish badge.
                         circle(cr, 92, 95, 80);
@@ -161,7 +164,11 @@ void registerTexts(AssetRegistry& reg) {
                         }});
     }
     // Mode buttons of the title screen.
-    struct Mode { const char* name; const char* title; const char* sub; };
+    struct Mode {
+        const char* name;
+        const char* title;
+        const char* sub;
+    };
     const Mode modes[] = {{"splash/text_basic_en.png", "CLASSIC", "Relax and slide"},
                           {"splash/text_basic_cn.png", "经典模式", "轻松解谜 慢慢来"},
                           {"splash/text_senior_en.png", "SENIOR", "Limited moves, perfect solves"},
@@ -187,7 +194,8 @@ void registerTexts(AssetRegistry& reg) {
     // Share banners: Simplified, Traditional, English.
     addShareBanner(reg, "res/share_cn.png", "你能帮小红鱼游出去吗？", "来Lumo，和我一起解开这一关");
     addShareBanner(reg, "res/share_tw.png", "你能幫小紅魚游出去嗎？", "來Lumo，和我一起解開這一關");
-    addShareBanner(reg, "res/share_en.png", "Can you free the little red fish?", "Play Lumo and solve this stage with me");
+    addShareBanner(reg, "res/share_en.png", "Can you free the little red fish?",
+                   "Play Lumo and solve this stage with me");
 
     // Language sheets: pictures with words under the same names.
     for (const Lang& l : kLangs) {
@@ -204,10 +212,14 @@ void registerTexts(AssetRegistry& reg) {
             addWordButton(reg, std::string("gv/btn_get") + (pressed ? "_click.png" : "_nor.png"), sheet,
                           l.chinese ? "领取" : "GET", 300, 110, palette::orange, pressed);
         }
-        addWordButton(reg, "shop/btn_trial.png", sheet, l.chinese ? "试用" : "TRY", 140, 62, palette::blue, false);
-        addWordButton(reg, "shop/btn_save.png", sheet, l.chinese ? "设为壁纸" : "WALLPAPER", 140, 62, palette::teal, false);
-        addWordButton(reg, "shop/btn_use.png", sheet, l.chinese ? "使用" : "USE", 140, 62, palette::green, false);
-        addWordButton(reg, "shop/btn_using.png", sheet, l.chinese ? "使用中" : "IN USE", 140, 62, palette::gray, false);
+        addWordButton(reg, "shop/btn_trial.png", sheet, l.chinese ? "试用" : "TRY", 140, 62, palette::blue,
+                      false);
+        addWordButton(reg, "shop/btn_save.png", sheet, l.chinese ? "设为壁纸" : "WALLPAPER", 140, 62,
+                      palette::teal, false);
+        addWordButton(reg, "shop/btn_use.png", sheet, l.chinese ? "使用" : "USE", 140, 62, palette::green,
+                      false);
+        addWordButton(reg, "shop/btn_using.png", sheet, l.chinese ? "使用中" : "IN USE", 140, 62,
+                      palette::gray, false);
     }
     addWordButton(reg, "shop/btn_price.png", kShop, "160", 140, 62, palette::orange, false, true);
 

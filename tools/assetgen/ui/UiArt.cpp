@@ -25,7 +25,8 @@ void coin(cairo_t* cr, double cx, double cy, double r) {
     circle(cr, cx, cy + r * 0.08, r);
     fill(cr, hex(0xC7831B));
     circle(cr, cx, cy, r);
-    radialSource(cr, cx - r * 0.3, cy - r * 0.35, r * 1.4, {{0, hex(0xFFE98A)}, {0.6, hex(0xF7C23B)}, {1, hex(0xE59E22)}});
+    radialSource(cr, cx - r * 0.3, cy - r * 0.35, r * 1.4,
+                 {{0, hex(0xFFE98A)}, {0.6, hex(0xF7C23B)}, {1, hex(0xE59E22)}});
     cairo_fill(cr);
     circle(cr, cx, cy, r * 0.74);
     stroke(cr, withAlpha(hex(0xC98218), 0.8), std::max(1.0, r * 0.08));
@@ -63,8 +64,8 @@ void disc(cairo_t* cr, double cx, double cy, double r, const Rgba& colour, bool 
     stroke(cr, Rgba{1, 1, 1, 0.35}, 2);
 }
 
-void flatButton(cairo_t* cr, double x, double y, double w, double h, double radius, const Rgba& colour, bool pressed,
-                double edge) {
+void flatButton(cairo_t* cr, double x, double y, double w, double h, double radius, const Rgba& colour,
+                bool pressed, double edge) {
     const Rgba c = pressed ? shade(colour, 0.85) : colour;
     const double e = pressed ? edge * 0.5 : edge;
     const double top = y + (edge - e);
@@ -109,13 +110,16 @@ TextStyle displayStyle(double size, const Rgba& outline, const Rgba& fillColour)
     return s;
 }
 
-void addTextPicture(AssetRegistry& reg, const std::string& name, const std::string& sheet, const std::string& text,
-                    const TextStyle& style, int pad, int minWidth, int minHeight) {
+void addTextPicture(AssetRegistry& reg, const std::string& name, const std::string& sheet,
+                    const std::string& text, const TextStyle& style, int pad, int minWidth, int minHeight) {
     const TextBox box = measureText(text, style);
-    const int w = std::max(minWidth, static_cast<int>(std::ceil(box.width + std::fabs(style.shadowDx))) + 2 * pad);
-    const int h = std::max(minHeight, static_cast<int>(std::ceil(box.height + std::fabs(style.shadowDy))) + 2 * pad);
+    const int w =
+        std::max(minWidth, static_cast<int>(std::ceil(box.width + std::fabs(style.shadowDx))) + 2 * pad);
+    const int h =
+        std::max(minHeight, static_cast<int>(std::ceil(box.height + std::fabs(style.shadowDy))) + 2 * pad);
     reg.addPicture({name, sheet, w, h, [=](cairo_t* cr) {
-                        drawText(cr, text, style, (w - std::fabs(style.shadowDx)) / 2.0, (h - std::fabs(style.shadowDy)) / 2.0);
+                        drawText(cr, text, style, (w - std::fabs(style.shadowDx)) / 2.0,
+                                 (h - std::fabs(style.shadowDy)) / 2.0);
                     }});
 }
 
@@ -140,7 +144,8 @@ void addCharMap(AssetRegistry& reg, const std::string& name, int cw, int ch, cha
                         for (int i = 0; i < count; ++i) {
                             const std::string g(1, static_cast<char>(first + i));
                             const TextBox b = measureText(g, s);
-                            const double cy = ch / 2.0 + (b.inkY + b.height / 2) - (zero.inkY + zero.height / 2);
+                            const double cy =
+                                ch / 2.0 + (b.inkY + b.height / 2) - (zero.inkY + zero.height / 2);
                             drawText(cr, g, s, cw * i + cw / 2.0, cy);
                         }
                     }});

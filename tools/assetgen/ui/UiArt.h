@@ -59,8 +59,9 @@ void panel(cairo_t* cr, double w, double h, double radius, double margin, const 
 void addDiscButton(AssetRegistry& reg, const std::string& base, const std::string& sheet, int size,
                    const draw::Rgba& colour, const Glyph& g, double glyphScale = 0.5);
 // A picture of the text alone, tight around the ink plus `pad`, in `style`.
-void addTextPicture(AssetRegistry& reg, const std::string& name, const std::string& sheet, const std::string& text,
-                    const draw::TextStyle& style, int pad, int minWidth = 0, int minHeight = 0);
+void addTextPicture(AssetRegistry& reg, const std::string& name, const std::string& sheet,
+                    const std::string& text, const draw::TextStyle& style, int pad, int minWidth = 0,
+                    int minHeight = 0);
 // A character-map font: cells of cw × ch from `first`, `count` glyphs, each centred.
 void addCharMap(AssetRegistry& reg, const std::string& name, int cw, int ch, char first, int count,
                 const draw::TextStyle& style);
