@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <json/json.h>
 
 #include "game/BlockSprite.h"
+#include "game/BoardGeometry.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
 #include "platform/base/Log.h"
@@ -72,6 +74,21 @@ bool Autoplay::parseRange(const std::string& text, Range& out) {
     if (r.first < 1 || r.last < r.first) return false;
     out = r;
     return true;
+}
+
+std::string Autoplay::checkRange(const Range& range) {
+    const char* pack = range.senior ? "senior" : "classic";
+    const int count = LevelManager::getInstance()->getNumOfLevels(range.senior);
+    char line[160];
+    if (count == 0)
+        std::snprintf(line, sizeof line,
+                      "the %s pack has no level (its level file is missing, empty or unreadable)", pack);
+    else if (range.first > count || range.last > count)
+        std::snprintf(line, sizeof line, "%s:%d-%d is outside the %s pack, which has levels 1-%d", pack,
+                      range.first, range.last, pack, count);
+    else
+        return std::string();
+    return line;
 }
 
 std::string Autoplay::toJson(const Result& result) {
@@ -151,11 +168,23 @@ Autoplay::Result Autoplay::playLevel(bool senior, int index) {
     LevelManager::getInstance()->loadHint(senior, index, solution);
     result.perfectMoves = static_cast<int>(solution.size());
 
+    Game* game = enterLevel(senior, index);
+    if (!game) return result;
+    game->retain();
+    solve(game);
+    result.steps = game->getSteps();
+    result.solved = game->isSolved();
+    result.time = game->getTime();
+    game->release();
+    return result;
+}
+
+Game* Autoplay::enterLevel(bool senior, int index) {
     loadSheets();
     pf::Scene* scene = Game::createScene(index, senior);
     if (!scene) {
         pf::log("autoplay: %s level %d cannot be started", senior ? "senior" : "classic", index + 1);
-        return result;
+        return nullptr;
     }
     Game* game = Game::current;
     pf::Director* director = pf::Director::getInstance();
@@ -167,26 +196,58 @@ Autoplay::Result Autoplay::playLevel(bool senior, int index) {
     frames(1);
     if (Game::current != game || !game->isRunning()) {
         pf::log("autoplay: the play scene of level %d did not start", index + 1);
-        return result;
+        return nullptr;
     }
-    game->retain();
-    solve(game);
-    result.steps = game->getSteps();
-    result.solved = game->isSolved();
-    result.time = game->getTime();
-    game->release();
-    return result;
+    return game;
+}
+
+bool Autoplay::takesTouches(Game* game) {
+    // Created play scenes wait for the next frame to enter, and a transition passes no
+    // touches on to the scenes it runs between: only the running scene itself takes them.
+    const pf::Scene* running = pf::Director::getInstance()->getRunningScene();
+    return game->isRunning() && running && game->getParent() == running;
+}
+
+bool Autoplay::atTutorialStart(Game* game) {
+    const HelpState* help = game->getHelpState();
+    if ((help && help->step != 0) || game->isMoveInFlight()) return false;
+    const GameState& layout = game->getLayout();
+    const std::vector<BlockSprite*>& blocks = game->getBlocks();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const Block b = i == 0 ? layout.goalBlock() : layout.blocks[i - 1];
+        if (blocks[i]->isHeld() || blocks[i]->isGliding() || blocks[i]->isSnapping() ||
+            !(blocks[i]->getLocation() == ILocation(b.x, b.y)))
+            return false;
+    }
+    return true;
 }
 
 bool Autoplay::solveRunning() {
     Game* game = Game::current;
-    if (!game || !game->isRunning()) {
+    if (!game) {
         pf::log("autoplay: no play scene is running");
         return false;
     }
-    if (game->isSolved()) return true;
     game->retain();
-    if (game->getSteps() > 0 || game->isMoveInFlight()) {
+    if (!stepUntil([game] { return takesTouches(game); }, 5.0f)) {
+        pf::log("autoplay: the play scene of level %d did not come on stage", game->getLevel() + 1);
+        game->release();
+        return false;
+    }
+    if (game->isSolved()) {
+        game->release();
+        return true;
+    }
+    if (game->isTutorial() && !atTutorialStart(game)) {
+        // Neither a reset nor the solution from here brings the tutorial's guidance back to
+        // its first step: the level begins again.
+        stepUntil([game] { return !game->isMoveInFlight(); }, 3.0f);
+        const int index = game->getLevel();
+        game->release();
+        game = enterLevel(false, index);
+        if (!game) return false;
+        game->retain();
+    } else if (game->getSteps() > 0 || game->isMoveInFlight()) {
         // The stored solution starts from the level's start position.
         stepUntil([game] { return !game->isMoveInFlight() && !game->isUndoing(); }, 3.0f);
         game->reset();

@@ -46,6 +46,9 @@ public:
     // "classic:A-B", "senior:A-B" or a single level "classic:A". False (out unchanged) for any
     // other text, numbers below 1 or a range that runs backwards.
     static bool parseRange(const std::string& text, Range& out);
+    // "" when the loaded pack has every level of the range; otherwise one line saying why
+    // not (a range past the pack's end, or a pack with no level at all).
+    static std::string checkRange(const Range& range);
     static std::string toJson(const Result& result);
 
     Autoplay(StepFrame stepFrame, float frameDt);
@@ -58,14 +61,22 @@ public:
     std::vector<Result> run(const Range& range, const std::function<void(const Result&)>& onResult = {});
     // Plays one level (index from 0). A level that cannot be started is reported unsolved.
     Result playLevel(bool senior, int index);
-    // Solves the play scene that is already running (Game::current) the same way, from its
-    // start position (a board that has been played is reset first), and returns when the
-    // fish is out. False, with a log line, when no play scene runs or the level stays unsolved;
-    // true at once for a level already solved.
+    // Solves the current play scene (Game::current) the same way, from its start position,
+    // and returns when the fish is out. A play scene still on its way in (created, or behind
+    // a transition) is waited for (at most 5 s); a board that has been played is reset first,
+    // and a tutorial that is not at its start begins again as a new play scene of the level
+    // (its guidance follows the stored solution step by step and counts no moves). False,
+    // with a log line, when no play scene comes on stage or the level stays unsolved; true
+    // at once for a level already solved.
     bool solveRunning();
 
 private:
     static void loadSheets();
+    static bool takesTouches(Game* game);
+    static bool atTutorialStart(Game* game);
+    // Starts level index of the pack as the running scene (no transition); the play scene
+    // once it is on stage, or null with a log line.
+    Game* enterLevel(bool senior, int index);
     void frames(int count);
     bool stepUntil(const std::function<bool()>& done, float maxSeconds);
     void touch(int phase, float x, float y);

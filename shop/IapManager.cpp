@@ -192,7 +192,10 @@ void IapManager::invalidateCache() {
 }
 
 Json::Value IapManager::convertServerValue(const Json::Value& value) {
-    if (value.isBool() || value.isInt() || value.isUInt() || value.isInt64() || value.isUInt64())
+    // By type, not by value: isInt() also holds for a whole-number decimal such as 35.0 or 1e3,
+    // which the server did not send as an integer and which would be stored back as a decimal.
+    if (value.type() == Json::booleanValue || value.type() == Json::intValue ||
+        value.type() == Json::uintValue)
         return value;
     if (value.isString()) {
         // Leading decimal digits as atoi reads them, clamped instead of overflowing.

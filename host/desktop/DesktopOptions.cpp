@@ -129,7 +129,8 @@ void describe(CLI::App& app, DesktopOptions& o) {
                    "QA: solve levels A..B (numbers from 1) of the classic or\n"
                    "senior pack with drags built from the stored solutions;\n"
                    "one JSON line per level on stdout, exit 1 if one stays\n"
-                   "unsolved (a fresh scratch --writable unless one is given)")
+                   "unsolved or the pack does not have every level of the\n"
+                   "range (a fresh scratch --writable unless one is given)")
         ->type_name("PACK:A-B");
     app.add_flag("--hint", o.autoplayHint, "with --autoplay: solve through the paid hint's replay");
     app.add_flag("--startup-time", o.startupTime, "print the time from start to the first presented frame");

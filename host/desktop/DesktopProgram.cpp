@@ -358,13 +358,25 @@ int DesktopProgram::runAutoplay() {
     }
     pf::Director* director = pf::Director::getInstance();
     director->mainLoop(1.0f / 60.0f);  // the launch's first scene is on stage
+    // A QA run passes only for the levels it was asked for: a range the pack does not hold
+    // (or an empty pack) fails before anything is played.
+    const std::string problem = Autoplay::checkRange(range);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "lumo: --autoplay %s: %s\n", options_.autoplay.c_str(), problem.c_str());
+        return 1;
+    }
     Autoplay autoplay([director] { director->mainLoop(1.0f / 60.0f); }, 1.0f / 60.0f);
     autoplay.setUseHint(options_.autoplayHint);
     bool allSolved = true;
-    autoplay.run(range, [&allSolved](const Autoplay::Result& r) {
-        std::printf("%s\n", Autoplay::toJson(r).c_str());
-        std::fflush(stdout);
-        allSolved = allSolved && r.solved;
-    });
+    const std::vector<Autoplay::Result> results =
+        autoplay.run(range, [&allSolved](const Autoplay::Result& r) {
+            std::printf("%s\n", Autoplay::toJson(r).c_str());
+            std::fflush(stdout);
+            allSolved = allSolved && r.solved;
+        });
+    if (results.empty()) {
+        std::fprintf(stderr, "lumo: --autoplay %s: no level was played\n", options_.autoplay.c_str());
+        return 1;
+    }
     return allSolved ? 0 : 1;
 }

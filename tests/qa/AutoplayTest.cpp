@@ -2,8 +2,14 @@
 // the paid hint's replay), with the moves the play scene counts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "game/BlockSprite.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
+#include "platform/core/Director.h"
+#include "platform/core/TransitionFade.h"
+#include "platform/scene/Scene.h"
 #include "qa/Autoplay.h"
 #include "tests/harness/GameTestEnv.h"
 
@@ -34,6 +40,27 @@ TEST(AutoplayRange, ParsesPackAndNumbers) {
         } else {
             EXPECT_EQ(r.first, 99) << c.text << ": unchanged";
         }
+    }
+}
+
+TEST_F(AutoplayTest, ARangeMustLieInsideThePack) {
+    // The fixture packs have 3 levels each.
+    const struct {
+        Autoplay::Range range;
+        const char* problem;  // a part of the line, or "" for none
+    } cases[] = {
+        {{false, 1, 3}, ""},
+        {{true, 3, 3}, ""},
+        {{false, 2, 4}, "classic:2-4 is outside the classic pack, which has levels 1-3"},
+        {{true, 4, 4}, "senior:4-4 is outside the senior pack"},
+        {{false, 1, 99}, "outside the classic pack"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = Autoplay::checkRange(c.range);
+        if (*c.problem == 0)
+            EXPECT_EQ(line, "") << c.range.first << "-" << c.range.last;
+        else
+            EXPECT_NE(line.find(c.problem), std::string::npos) << line;
     }
 }
 
@@ -101,4 +128,65 @@ TEST_F(AutoplayTest, SolvesTheRunningPlaySceneFromItsStart) {
     EXPECT_EQ(game->getSteps(), 1) << "the board was reset before the solution";
     EXPECT_NE(game->getGameOverLayer(), nullptr);
     EXPECT_TRUE(autoplay.solveRunning()) << "a solved level stays solved";
+}
+
+TEST_F(AutoplayTest, SolvesAPlaySceneThatIsStillFadingIn) {
+    // The play scene exists (Game::current) from its creation on, but takes no touches until
+    // the fade into it has ended.
+    const struct {
+        int level;
+        bool senior;
+        int framesBeforeSolve;
+    } cases[] = {{0, false, 0}, {0, false, 20}, {1, false, 1}, {2, true, 10}};
+    Autoplay autoplay([this] { harness_->step(); }, pftest::TestHarness::kFrameDt);
+    for (const auto& c : cases) {
+        harness_->runScene(pf::Scene::create());
+        pf::Scene* scene = Game::createScene(c.level, c.senior);
+        ASSERT_NE(scene, nullptr);
+        Game* game = Game::current;
+        pf::Director::getInstance()->replaceScene(
+            pf::TransitionFade::create(0.5f, scene, pf::Color3B(0, 0, 0)));
+        harness_->step(c.framesBeforeSolve);
+        EXPECT_TRUE(autoplay.solveRunning())
+            << "level " << c.level << " after " << c.framesBeforeSolve << " frames";
+        ASSERT_NE(Game::current, nullptr);
+        EXPECT_TRUE(Game::current->isSolved()) << "level " << c.level;
+        EXPECT_EQ(Game::current, game) << "the same play scene, not a new one";
+    }
+}
+
+TEST_F(AutoplayTest, SolvesTheTutorialFromAnyState) {
+    Autoplay autoplay([this] { harness_->step(); }, pftest::TestHarness::kFrameDt);
+    // The guided block dragged along its axis away from the way the tutorial points (it
+    // counts no moves, and the guidance stays on its first step), and the tutorial a step on.
+    const struct {
+        const char* what;
+        bool wrongWay;
+    } cases[] = {{"guided block off its path", true}, {"first step done", false}};
+    for (const auto& c : cases) {
+        Game* game = start(0, false);
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(game->isTutorial());
+        BlockSprite* guided = game->getHelpTargetBlock();
+        ASSERT_NE(guided, nullptr);
+        const pf::Vec2 at = game->getCurrentTargetPosition() - guided->getPosition();
+        // One cell the wrong way, or the whole way to the target.
+        const float dx = c.wrongWay ? (at.x > 0.5f    ? -1.0f
+                                       : at.x < -0.5f ? 1.0f
+                                                      : 0)
+                                    : std::round(at.x / 112);
+        const float dy = c.wrongWay ? (at.y > 0.5f    ? -1.0f
+                                       : at.y < -0.5f ? 1.0f
+                                                      : 0)
+                                    : std::round(at.y / 112);
+        const ILocation before = guided->getLocation();
+        dragBy(guided, dx, dy);
+        harness_->step(30);
+        ASSERT_FALSE(guided->getLocation() == before) << c.what << ": the drag moved the block";
+        ASSERT_EQ(game->getSteps(), 0) << c.what;
+        EXPECT_TRUE(autoplay.solveRunning()) << c.what;
+        ASSERT_NE(Game::current, nullptr);
+        EXPECT_TRUE(Game::current->isSolved()) << c.what;
+        EXPECT_NE(Game::current->getGameOverLayer(), nullptr) << c.what;
+    }
 }

@@ -240,9 +240,25 @@ TEST(IapMerge, ServerValueConversion) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"true", "true"},    {"1", "1"},       {"-4", "-4"},    {"\"35\"", "35"},
-                 {"\"12abc\"", "12"}, {"\"abc\"", "0"}, {"\" 7\"", "7"}, {"\"99999999999999\"", "2147483647"},
-                 {"2.5", "null"},     {"[1]", "null"},  {"{}", "null"},  {"null", "null"}};
+    } cases[] = {{"true", "true"},
+                 {"1", "1"},
+                 {"-4", "-4"},
+                 {"\"35\"", "35"},
+                 {"\"12abc\"", "12"},
+                 {"\"abc\"", "0"},
+                 {"\" 7\"", "7"},
+                 {"\"99999999999999\"", "2147483647"},
+                 {"2.5", "null"},
+                 {"[1]", "null"},
+                 {"{}", "null"},
+                 {"null", "null"},
+                 {"35.0", "null"},
+                 {"1e3", "null"},
+                 {"-0.0", "null"},
+                 {"1E2", "null"},
+                 {"0", "0"},
+                 {"false", "false"},
+                 {"4294967295", "4294967295"}};
     for (const auto& c : cases) EXPECT_EQ(IapManager::convertServerValue(json(c.in)), json(c.out)) << c.in;
 }
 
