@@ -117,7 +117,8 @@ void describe(CLI::App& app, DesktopOptions& o) {
             },
             "a non-negative integer"));
     app.add_option("--script", o.script,
-                   "input script; the program quits when it ends. Lines:\n"
+                   "input script (a regular file of at most 1 MiB); the\n"
+                   "program quits when it ends. Lines:\n"
                    "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 SECONDS |\n"
                    "  key back | dump FILE | screenshot FILE | solve\n"
                    "(design units; screenshot needs a window; solve plays\n"

@@ -1,7 +1,12 @@
 #include "host/desktop/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 bool InputScript::parse(const std::string& text, std::string& error) {
@@ -60,14 +65,46 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+    // Non-blocking, so that a FIFO without a writer is refused instead of waited for.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), error);
+    struct stat st {};
+    std::string text;
+    bool ok = fstat(fd, &st) == 0;
+    if (!ok) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = path + " is not a regular file";
+        ok = false;
+    } else if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+        error = path + " is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        ok = false;
+    } else {
+        // At most one byte past the limit: a file that grows after fstat is caught too.
+        text.resize(kMaxFileBytes + 1);
+        size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = read(fd, &text[got], text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = "cannot read " + path + ": " + std::strerror(errno);
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<size_t>(n);
+        }
+        text.resize(got);
+        if (ok && got > kMaxFileBytes) {
+            error = path + " is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+            ok = false;
+        }
+    }
+    close(fd);
+    return ok && parse(text, error);
 }
 
 void InputScript::step(float dt, Driver& driver) {

@@ -49,7 +49,10 @@ public:
 
     // Parses the text; false with "line N: …" in error for the first bad line (nothing kept).
     bool parse(const std::string& text, std::string& error);
+    // Reads and parses a regular file of at most kMaxFileBytes; false with the reason in
+    // error for anything else (missing, unreadable, a folder or device, too large).
     bool loadFile(const std::string& path, std::string& error);
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
 
     void step(float dt, Driver& driver);
     bool finished() const { return next_ >= commands_.size() && phase_ == Phase::Idle; }

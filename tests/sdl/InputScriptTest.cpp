@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +68,48 @@ TEST(InputScript, RejectsMalformedLinesWithTheirNumber) {
         EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
         EXPECT_TRUE(script.commands().empty());
     }
+}
+
+TEST(InputScript, LoadsOnlyARegularFileOfAtMostTheLimit) {
+    char dir[] = "/tmp/lumo-script-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string root = dir;
+    // Comment lines up to a given size, ending with one command.
+    const auto writeScript = [](const std::string& path, size_t bytes) {
+        const std::string last = "wait 1\n";
+        std::string text(bytes - last.size(), '#');
+        for (size_t at = 79; at < text.size(); at += 80) text[at] = '\n';
+        text.back() = '\n';
+        std::ofstream(path, std::ios::binary) << text << last;
+    };
+    writeScript(root + "/limit.txt", InputScript::kMaxFileBytes);
+    writeScript(root + "/big.txt", InputScript::kMaxFileBytes + 1);
+    ASSERT_EQ(mkdir((root + "/folder").c_str(), 0755), 0);
+    const struct {
+        std::string path;
+        const char* error;  // a part of the error, or "" when the file loads
+    } cases[] = {
+        {root + "/limit.txt", ""},
+        {root + "/big.txt", "is larger than 1048576 bytes"},
+        {"/dev/zero", "is not a regular file"},
+        {root + "/folder", "is not a regular file"},
+        {root + "/missing.txt", "cannot read"},
+    };
+    for (const auto& c : cases) {
+        InputScript script;
+        std::string error;
+        const bool loaded = script.loadFile(c.path, error);
+        if (*c.error == 0) {
+            EXPECT_TRUE(loaded) << c.path << ": " << error;
+            EXPECT_EQ(script.commands().size(), 1u) << c.path;
+        } else {
+            EXPECT_FALSE(loaded) << c.path;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.path << " -> " << error;
+            EXPECT_NE(error.find(c.path), std::string::npos) << "the error names the file: " << error;
+            EXPECT_TRUE(script.commands().empty()) << c.path;
+        }
+    }
+    EXPECT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
 TEST(InputScript, FileNamesMayContainSpaces) {
