@@ -22,6 +22,9 @@ namespace {
 
 const char* const kGlideKey = "deaccelerateMoving";
 const int kSnapActionTag = 0xB10C;
+// The fish's swim-off has a tag of its own: cancelMove (a new grab, a reset) stops glides and
+// snaps, never the swim-off, whose end shows the level-complete screen.
+const int kLeaveActionTag = 0xB10D;
 const pf::Vec2 kShadowRest(20, 24);
 const pf::Vec2 kShadowHeld(12, 16);
 
@@ -185,7 +188,7 @@ void BlockSprite::onMoveEnded() {
             pf::Sequence::create(pf::MoveTo::create(kSnapDuration, off), pf::CallFunc::create([this] {
                                      if (Game::current) Game::current->showGameOver();
                                  }));
-        leave->setTag(kSnapActionTag);
+        leave->setTag(kLeaveActionTag);
         runAction(leave);
         // The floating reward box is closed here once it exists.
         return;

@@ -62,11 +62,10 @@ pf::MenuItem* makeButton(int tag, const char* normal, const char* pressed, float
 
 }  // namespace
 
-Game::Game() {
-    IapManager::getInstance()->addListener(this);
-}
+Game::Game() = default;
 
 Game::~Game() {
+    // Gone since onExit already; a scene destroyed without leaving must not stay listed.
     IapManager::getInstance()->removeListener(this);
     if (current == this) current = nullptr;
 }
@@ -126,11 +125,10 @@ bool Game::init(int level, bool senior) {
     firstPlay_ = !levels->isFinished(senior, level);
     levels->setCurrentLevel(senior, level);
 
+    std::vector<HintAction> solution;
+    levels->loadHint(senior_, level, solution);
     if (senior_) {
-        std::vector<HintAction> solution;
-        levels->loadHint(true, level, solution);
         record_ = PlayRecord::senior(static_cast<int>(solution.size()));
-        if (solution.empty()) pf::log("Game: senior level %d has no stored solution", level);
     } else {
         record_ = isTutorial() ? PlayRecord::tutorial() : PlayRecord::classic();
     }
@@ -144,6 +142,13 @@ bool Game::init(int level, bool senior) {
     createTitle();
     createBorder();
     if (!createBlocks()) return false;
+    if (isPlayable(solution)) {
+        solution_ = std::move(solution);
+    } else {
+        pf::log("Game: %s holds no usable solution for level %d of the %s pack; no paid hint",
+                senior_ ? LevelManager::kSeniorHints : LevelManager::kClassicHints, level_ + 1,
+                senior_ ? "senior" : "classic");
+    }
     if (!isTutorial()) {
         createMenu();
         createCoinHud();
@@ -303,8 +308,9 @@ void Game::createMenu() {
     add(makeButton(kTagMore, "btn/menu_nor.png", "btn/menu_click.png", kMenuButtonX, kBarY, handler));
     if (senior_) {
         const float step = (W - 68 - 416) / 3 + 104;
-        add(makeButton(kTagHint, "btn/hint_nor.png", "btn/hint_click.png", kMenuButtonX + step, kBarY,
-                       handler));
+        if (hasSolution())
+            add(makeButton(kTagHint, "btn/hint_nor.png", "btn/hint_click.png", kMenuButtonX + step, kBarY,
+                           handler));
         add(makeButton(kTagReplay, "btn/replay_nor.png", "btn/replay_click.png", kMenuButtonX + 2 * step,
                        kBarY, handler));
         add(makeButton(kTagUndo, "btn/undo_nor.png", "btn/undo_click.png", kMenuButtonX + 3 * step, kBarY,
@@ -312,8 +318,13 @@ void Game::createMenu() {
     } else {
         add(makeButton(kTagReplay, "btn/replay_nor.png", "btn/replay_click.png", W - kMenuButtonX, kBarY,
                        handler));
-        add(makeButton(kTagHint, "btn/hint_nor.png", "btn/hint_click.png", W / 2, kBarY, handler));
+        if (hasSolution())
+            add(makeButton(kTagHint, "btn/hint_nor.png", "btn/hint_click.png", W / 2, kBarY, handler));
     }
+    // Without a playable solution the hint button is left out rather than shown dead: a button
+    // that takes the press and does nothing looks broken, and the hint panel behind it would
+    // offer coins or a video for a replay that cannot be given. The other buttons keep their
+    // places.
     menu_ = pf::Menu::createWithArray(items);
     menu_->setCascadeOpacityEnabled(true);
 }
@@ -341,6 +352,9 @@ void Game::onCoinsChanged(int coins) {
 
 void Game::onEnter() {
     pf::Layer::onEnter();
+    // The balance may have changed since the display was built or last shown.
+    IapManager::getInstance()->addListener(this);
+    onCoinsChanged(IapManager::getInstance()->getCoins());
     pf::EventDispatcher* dispatcher = pf::Director::getInstance()->getEventDispatcher();
     pf::EventListenerTouchOneByOne* touches = pf::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
@@ -356,6 +370,7 @@ void Game::onEnter() {
 
 void Game::onExit() {
     pf::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    IapManager::getInstance()->removeListener(this);
     pf::Layer::onExit();
 }
 
@@ -382,8 +397,9 @@ bool Game::onTouchBegan(pf::Touch* touch, pf::Event*) {
     if (hit) {
         // The tutorial lets only the block it points at move (when it has anything to teach).
         const bool guided = isTutorial() && help_ && !help_->actions.empty();
-        // A block that an undo is carrying back is not taken from it.
-        if ((guided && hit != getHelpTargetBlock()) || undoing_) {
+        // A block that an undo is carrying back is not taken from it; the others move freely
+        // (checkCollsion keeps them off its way back).
+        if ((guided && hit != getHelpTargetBlock()) || hit == undoBlock_) {
             touchDown_ = false;
             return true;
         }
@@ -448,8 +464,17 @@ bool Game::checkCollsion(BlockSprite* block) const {
     const pf::Vec2 topRight = getTopRight();
     if (box.getMinX() < origin.x || box.getMinY() < origin.y) return true;
     if (!block->isGoal() && (box.getMaxX() > topRight.x || box.getMaxY() > topRight.y)) return true;
-    for (BlockSprite* other : blocks_)
-        if (other != block && other->getCollisionBox().intersectsRect(box)) return true;
+    for (BlockSprite* other : blocks_) {
+        if (other == block) continue;
+        pf::Rect otherBox = other->getCollisionBox();
+        // The undo moves its block by an action that checks nothing: the cells it passes and
+        // ends in stay taken until it is there.
+        if (other == undoBlock_) {
+            const pf::Vec2 shift = undoTarget_ - other->getPosition();
+            otherBox = otherBox.unionWithRect(pf::Rect(otherBox.origin + shift, otherBox.size));
+        }
+        if (otherBox.intersectsRect(box)) return true;
+    }
     return false;
 }
 
@@ -485,8 +510,13 @@ pf::Vec2 Game::startPositionOf(size_t index) const {
     return cellPosition(ILocation(b.x, b.y)) + blocks_[index]->getHalfSize();
 }
 
+bool Game::isFishLeaving() const {
+    const BlockSprite* goal = getGoalBlock();
+    return goal && goal->isLeaving();
+}
+
 void Game::reset() {
-    if (undoing_ || touchDown_) return;
+    if (undoBlock_ || touchDown_ || isFishLeaving()) return;
     for (size_t i = 0; i < blocks_.size(); ++i) {
         blocks_[i]->cancelMove();
         blocks_[i]->runAction(pf::MoveTo::create(BlockSprite::kSnapDuration, startPositionOf(i)));
@@ -497,15 +527,16 @@ void Game::reset() {
 }
 
 void Game::undo() {
-    if (undoing_ || moveInFlight_ || !record_.canUndo()) return;
+    if (undoBlock_ || moveInFlight_ || !record_.canUndo()) return;
     const HintAction a = record_.undoMove();
     const size_t index = static_cast<size_t>(hintBlock(a));
     // Entries number this scene's own list, so the index is always in range.
     if (index >= blocks_.size()) return;
-    undoing_ = true;
-    blocks_[index]->runAction(
+    undoBlock_ = blocks_[index];
+    undoTarget_ = undoBlock_->getPosition() + toVec2(getMoveOffset(a));
+    undoBlock_->runAction(
         pf::Sequence::create(pf::MoveBy::create(hintDistance(a) * 0.2f, toVec2(getMoveOffset(a))),
-                             pf::CallFunc::create([this] { undoing_ = false; })));
+                             pf::CallFunc::create([this] { undoBlock_ = nullptr; })));
     record_ = record_.afterUndo();
     updateSteps();
 }
@@ -639,6 +670,9 @@ void Game::onMenuClick(pf::Ref* sender) {
             Stats::onEvent("menu_hint");
             break;
         case kTagReplay:
+            // During the swim-off the level is as good as solved: a new start now would record
+            // a time (or a move count) the play did not make.
+            if (isFishLeaving()) break;
             reset();
             time_ = 0;
             Stats::onEvent("menu_replay");

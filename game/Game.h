@@ -17,8 +17,13 @@
 // Ownership: the scene graph owns the layer and its nodes. The button bar is added to the scene
 // (z 11), retained here as well; the more menu is added to the scene on first use. Blocks of
 // the wooden kind and their shadows live on the board node (z 10); the fish and its shadow on
-// the layer itself. Game registers as a CoinsListener from construction to destruction and
-// holds one reference to the current skin's play-scene effect (if any) while it lives.
+// the layer itself. Game listens to the coin balance (a CoinsListener of IapManager) while it
+// is in the running scene, from onEnter to onExit, and holds one reference to the current
+// skin's play-scene effect (if any) while it lives.
+//
+// The stored solution is read once, when the level starts. A level whose solution is missing,
+// cut short or moves a block the level lacks offers no paid hint: the bar has no hint button
+// and useHint charges nothing.
 // Game thread only.
 
 #include <functional>
@@ -108,7 +113,9 @@ public:
     bool isReplaying() const { return replaying_; }
     // The fish has left: the result is recorded and the level end shown.
     bool isSolved() const { return record_.isSolved(); }
-    bool isUndoing() const { return undoing_; }
+    bool isUndoing() const { return undoBlock_ != nullptr; }
+    // The level has a stored solution that can be played on its board (the paid hint's).
+    bool hasSolution() const { return !solution_.empty(); }
     // A block was touched and has not stopped yet.
     bool isMoveInFlight() const { return moveInFlight_; }
     // Senior and steps >= move limit.
@@ -136,7 +143,8 @@ public:
     // --- used by the blocks -------------------------------------------------------------
     // Whether block, at its current place, overlaps another block or leaves the board. Boxes
     // are the collision boxes (inset by 4); boxes that only touch collide. The fish may cross
-    // the right and top edges (its way out).
+    // the right and top edges (its way out). The block an undo carries occupies its whole way
+    // back until it arrives.
     bool checkCollsion(BlockSprite* block) const;
     // A block has snapped after a release; from = to is no move.
     void onBlockStopped(BlockSprite* block, const ILocation& from, const ILocation& to);
@@ -146,7 +154,8 @@ public:
 
     // --- menus and dialogs ----------------------------------------------------------------
     // Every block back to its start cell (0.1 s), steps 0, history cleared; ignored while an
-    // undo runs or a finger is down. The timer is not touched.
+    // undo runs, a finger is down or the fish swims off (the level is then as good as solved
+    // and its result is the play's). The timer is not touched.
     void reset();
     // Senior: takes back the newest counted move; ignored while undoing, while a move is in
     // flight, or with an empty history.
@@ -174,7 +183,8 @@ public:
     // The centre the current step wants its block at; (0, 0) without a tutorial.
     pf::Vec2 getCurrentTargetPosition() const;
     void dismissHelp();
-    // The paid hint (8 coins): back to the start and the whole stored solution played.
+    // The paid hint (8 coins): back to the start and the whole stored solution played. Nothing
+    // happens, and nothing is charged, without a solution or once the fish is on its way out.
     void useHint();
     // Plays moves of a stored solution (block 15 the fish) one after the other; input is
     // ignored meanwhile; the hint menu follows.
@@ -218,6 +228,10 @@ private:
     BlockSprite* blockOfHint(HintAction action) const;
     // The start centre of list entry index.
     pf::Vec2 startPositionOf(size_t index) const;
+    // Every move of the solution names a block of this level (and there is at least one).
+    bool isPlayable(const std::vector<HintAction>& solution) const;
+    // The fish has reached the exit and swims off the screen.
+    bool isFishLeaving() const;
 
     pf::Node* water_ = nullptr;
     pf::Node* board_ = nullptr;
@@ -240,10 +254,12 @@ private:
     float time_ = 0;
     bool replaying_ = false;
     bool touchDown_ = false;
-    bool undoing_ = false;
+    BlockSprite* undoBlock_ = nullptr;  // the block an undo carries back, while it runs
+    pf::Vec2 undoTarget_;               // its centre when the undo ends
     bool moveInFlight_ = false;
     bool senior_ = false;
     PlayRecord record_;
+    std::vector<HintAction> solution_;  // the stored solution; empty unless playable
     std::unique_ptr<HelpState> help_;
     pf::RefPtr<SkinEffect> skinEffect_;
 };

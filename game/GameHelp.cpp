@@ -41,6 +41,13 @@ BlockSprite* Game::blockOfHint(HintAction action) const {
     return index < blocks_.size() ? blocks_[index] : nullptr;
 }
 
+bool Game::isPlayable(const std::vector<HintAction>& solution) const {
+    if (solution.empty()) return false;
+    for (HintAction a : solution)
+        if (!blockOfHint(a)) return false;
+    return true;
+}
+
 // --- tutorial -------------------------------------------------------------------------------
 
 void Game::initHelpState() {
@@ -149,12 +156,14 @@ void Game::dismissHelp() {
 // --- paid hint ------------------------------------------------------------------------------
 
 void Game::useHint() {
+    // Checked before the coins are taken: with nothing to replay, or with the fish already on
+    // its way out, a charge would buy nothing (and the next-stage button would end the level
+    // with a result never played).
+    if (!hasSolution() || isSolved() || isFishLeaving()) return;
     if (!IapManager::getInstance()->useCoins(kHintPrice)) return;
     Stats::use("hint", kHintPrice);
-    std::vector<HintAction> solution;
-    LevelManager::getInstance()->loadHint(senior_, level_, solution);
     reset();
-    applyActions(solution);
+    applyActions(solution_);
     if (menu_) menu_->runAction(pf::FadeOut::create(0.3f));
     if (moreMenu_) moreMenu_->runAction(pf::FadeOut::create(0.3f));
     // The floating reward box is closed here once it exists.
