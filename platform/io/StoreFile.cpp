@@ -25,12 +25,10 @@ StoreFile::State StoreFile::load(const std::string& store, const std::string& pa
     switch (r.status) {
         case ReadStatus::kAbsent:
             state_ = State::kAbsent;
-            lastLine_.clear();
             break;
         case ReadStatus::kOk:
             state_ = State::kLoaded;
             data_ = std::move(r.data);
-            lastLine_.clear();
             break;
         case ReadStatus::kUnreadable:
             state_ = State::kUnreadable;

@@ -15,7 +15,8 @@
 //
 // The copy never destroys an older one: a "<file>.bad" of the same bytes is kept as it is;
 // one of other bytes first moves to the first free "<file>.bad.<n>" (n = 1 .. 99), so
-// "<file>.bad" is always the latest. A repeated load with the same outcome logs nothing new.
+// "<file>.bad" is always the latest. A line already logged since the last reset() is not
+// logged again (a store that re-reads its file says it once).
 
 #include <cstddef>
 #include <string>
