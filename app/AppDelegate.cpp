@@ -9,6 +9,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/TransitionFade.h"
 #include "platform/core/View.h"
+#include "platform/io/FileUtils.h"
 #include "platform/scene/Scene.h"
 #include "shop/SkinManager.h"
 
@@ -52,6 +53,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+
+    // Temporary files of saves cut short by a crash of an earlier run.
+    pf::FileUtils* files = pf::FileUtils::getInstance();
+    if (!files->getWritablePath().empty()) files->removeStaleTemporaryFiles(files->getWritablePath());
 
     const pf::Size frame = view->getFrameSize();
     const pf::Size design = designResolutionFor(frame.width, frame.height);

@@ -6,6 +6,7 @@
 #include "app/Xxtea.h"
 #include "platform/base/Log.h"
 #include "platform/io/FileUtils.h"
+#include "platform/io/StoreFile.h"
 
 const char* const SecureSettings::kFileName = "settings";
 
@@ -13,6 +14,7 @@ namespace {
 
 Json::Value gValues;
 bool gLoaded = false;
+pf::StoreFile gFile;
 
 std::string filePath() {
     return pf::FileUtils::getInstance()->getWritablePath() + SecureSettings::kFileName;
@@ -22,16 +24,15 @@ Json::Value& values() {
     if (gLoaded) return gValues;
     gLoaded = true;
     gValues = Json::Value();
-    const std::string data = pf::FileUtils::getInstance()->getStringFromFile(filePath());
-    if (data.empty()) return gValues;
+    if (gFile.load(SecureSettings::kFileName, filePath()) != pf::StoreFile::State::kLoaded) return gValues;
     std::string text;
-    if (!Xxtea::decrypt(data, Xxtea::storeKey(), text)) {
-        pf::log("settings: cannot decrypt, starting empty");
+    if (gFile.data().empty() || !Xxtea::decrypt(gFile.data(), Xxtea::storeKey(), text)) {
+        gFile.markDamaged(gFile.data().empty() ? "empty" : "cannot decrypt");
         return gValues;
     }
     Json::Value parsed;
     if (!parseJson(text, parsed) || !parsed.isObject()) {
-        pf::log("settings: not a JSON object, starting empty");
+        gFile.markDamaged("not a JSON object");
         return gValues;
     }
     gValues = std::move(parsed);
@@ -45,6 +46,7 @@ const Json::Value* member(const char* key) {
 }
 
 void save() {
+    if (!gFile.canWrite()) return;  // logged when loaded
     const std::string text = toStyledJson(gValues);
     const std::string data = Xxtea::encrypt(text, Xxtea::storeKey());
     if (!pf::FileUtils::getInstance()->writeStringToFile(data, filePath()))
@@ -94,7 +96,13 @@ void SecureSettings::setRated(bool value) {
     setBool("rated", value);
 }
 
+bool SecureSettings::canSave() {
+    values();
+    return gFile.canWrite();
+}
+
 void SecureSettings::unload() {
     gLoaded = false;
     gValues = Json::Value();
+    gFile.reset();
 }

@@ -6,9 +6,13 @@
 //
 // A static interface: the object is process-wide and loaded on the first call of any
 // operation. Every set rewrites the whole file (the platform writes files atomically, so an
-// interrupted save leaves the previous file). A missing, truncated, wrong-key or unparsable
-// file starts the store empty and is replaced by the next set; a member of an unexpected
-// type reads as the default. Game thread only; not locked.
+// interrupted save leaves the previous file). A missing file starts the store empty. A
+// truncated, wrong-key, damaged or unparsable file is copied aside as "settings.bad" first
+// (logged), then the store starts empty and the next set replaces it: its data is lost
+// already, the copy keeps it for inspection. A file that exists but cannot be read leaves
+// the store on its defaults in memory: sets change memory only and never write over the
+// file, until the next start reads it again. A member of an unexpected type reads as the
+// default. Game thread only; not locked.
 
 #include <string>
 
@@ -29,6 +33,10 @@ public:
     // "rated": the player went to rate the game.
     static bool isRated();
     static void setRated(bool value);
+
+    // False while sets stay in memory only (the file could not be read, or a damaged file
+    // could not be copied aside). Loads the store.
+    static bool canSave();
 
     // Forgets the in-memory object; the next call loads the file again. For tests and for
     // code that replaces the file underneath the store.

@@ -55,22 +55,37 @@ std::string perfectKey(int level) {
 }
 
 // A record file into value: null unless the file exists, parses and holds an object.
-void loadRecords(const char* name, Json::Value& value) {
+void loadRecords(const char* name, Json::Value& value, pf::StoreFile& file) {
     value = Json::Value();
+    file.reset();
+    pf::FileUtils* fu = pf::FileUtils::getInstance();
+    const std::string path = fu->getWritablePath() + name;
+    switch (file.load(name, path)) {
+        case pf::StoreFile::State::kAbsent: {
+            // A packaged default, when there is one.
+            Json::Value parsed;
+            if (loadJsonFromFile(name, parsed) && parsed.isObject()) value = std::move(parsed);
+            return;
+        }
+        case pf::StoreFile::State::kLoaded:
+            break;
+        case pf::StoreFile::State::kUnreadable:
+        case pf::StoreFile::State::kDamaged:
+            return;
+    }
     Json::Value parsed;
-    if (!loadJsonFromFile(name, parsed)) {
-        pf::FileUtils* fu = pf::FileUtils::getInstance();
-        if (fu->isFileExist(fu->getWritablePath() + name)) pf::log("%s: unreadable, no records", name);
-        return;
-    }
-    if (!parsed.isObject()) {
-        pf::log("%s: not an object, no records", name);
-        return;
-    }
-    value = std::move(parsed);
+    if (file.data().empty())
+        file.markDamaged("empty");
+    else if (!parseJson(file.data(), parsed))
+        file.markDamaged("not JSON");
+    else if (!parsed.isObject())
+        file.markDamaged("not an object");
+    else
+        value = std::move(parsed);
 }
 
-void saveRecords(const char* name, const Json::Value& value) {
+void saveRecords(const char* name, const Json::Value& value, const pf::StoreFile& file) {
+    if (!file.canWrite()) return;  // logged when loaded
     saveJsonToFile(name, value.isObject() ? value : Json::Value(Json::objectValue));
 }
 
@@ -280,21 +295,22 @@ void LevelManager::clearStates() {
     finishStates_ = Json::Value(Json::nullValue);
     usedSteps_ = Json::Value(Json::nullValue);
     pf::FileUtils* fu = pf::FileUtils::getInstance();
-    for (const char* name : {kStatesFile, kStepsFile}) {
-        const std::string path = fu->getWritablePath() + name;
+    for (const pf::StoreFile* file : {&statesFile_, &stepsFile_}) {
+        if (!file->canWrite()) continue;  // a file that could not be read is left alone
+        const std::string path = fu->getWritablePath() + (file == &statesFile_ ? kStatesFile : kStepsFile);
         if (fu->isFileExist(path) && !fu->removeFile(path)) pf::log("cannot delete %s", path.c_str());
     }
 }
 
 void LevelManager::loadFinishStates() {
-    loadRecords(kStatesFile, finishStates_);
+    loadRecords(kStatesFile, finishStates_, statesFile_);
 }
 void LevelManager::saveFinishStates() {
-    saveRecords(kStatesFile, finishStates_);
+    saveRecords(kStatesFile, finishStates_, statesFile_);
 }
 void LevelManager::loadUsedSteps() {
-    loadRecords(kStepsFile, usedSteps_);
+    loadRecords(kStepsFile, usedSteps_, stepsFile_);
 }
 void LevelManager::saveUsedSteps() {
-    saveRecords(kStepsFile, usedSteps_);
+    saveRecords(kStepsFile, usedSteps_, stepsFile_);
 }

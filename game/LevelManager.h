@@ -15,9 +15,12 @@
 // are finished) and "curLvl" / "sensiorLvl" (the current level of each pack). Records live in
 // two JSON files of the writable directory, mirrored in memory: "states" (best clear time in
 // seconds of classic levels, key = index in decimal) and "steps" (fewest moves of senior
-// levels, key = index; key "p<index>" = true when that record was a perfect solve). A missing,
-// unparsable or non-object record file reads as empty; a member of the wrong type counts as
-// no record. The counters never depend on the record files.
+// levels, key = index; key "p<index>" = true when that record was a perfect solve). A missing
+// record file reads as empty. An unparsable, non-object or oversized one is copied aside as
+// "<name>.bad" (logged) and reads as empty; the next record replaces it (its data is lost
+// already, the copy keeps it). One that exists but cannot be read reads as empty and is never
+// written over nor deleted while the game runs: new records stay in memory. A member of the
+// wrong type counts as no record. The counters never depend on the record files.
 //
 // A process-wide singleton, created on first use and never destroyed. Game thread only.
 
@@ -29,6 +32,7 @@
 #include "game/model/GameState.h"
 #include "game/model/HintAction.h"
 #include "game/model/LevelCodec.h"
+#include "platform/io/StoreFile.h"
 
 class LevelManager {
 public:
@@ -94,7 +98,8 @@ public:
     // The body of a clear-time report: {"level": level, "time": seconds}.
     static Json::Value makeFinishTimeBody(int level, float seconds);
 
-    // Forgets all progress: the four counters become 0, both record files are deleted and
+    // Forgets all progress: the four counters become 0, both record files are deleted (not one
+    // that could not be read) and
     // the records in memory are emptied (so a later save cannot write them back).
     void clearStates();
 
@@ -125,4 +130,6 @@ private:
     std::vector<GameState> senior_;
     Json::Value finishStates_;  // mirror of "states"; null or an object
     Json::Value usedSteps_;     // mirror of "steps"; null or an object
+    pf::StoreFile statesFile_;
+    pf::StoreFile stepsFile_;
 };

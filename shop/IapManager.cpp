@@ -81,35 +81,79 @@ void IapManager::notifyListeners() {
 Json::Value IapManager::loadValues() {
     const std::time_t now = static_cast<std::time_t>(pf::now());
     if (static_cast<double>(now - lastLoadTime_) < 60.0 && lastLoadTime_ != 0) return values_;
-    values_ = Json::Value();
-    const std::string data = pf::FileUtils::getInstance()->getStringFromFile(filePath());
-    if (data.empty()) {
-        const long long hints = SecureSettings::getInt("hints", 0);
-        const int balance = hints < 3 ? 20 : clampToInt(hints * 8);
-        Json::Value doc(Json::objectValue);
-        doc["c"] = balance;
-        SecureSettings::setInt("hints", 0);
-        saveValues(doc);
-    } else {
-        std::string text;
-        Json::Value parsed;
-        if (!Xxtea::decrypt(data, Xxtea::storeKey(), text))
-            pf::log("sp: cannot decrypt, reading as empty");
-        else if (!parseJson(text, parsed) || !parsed.isObject())
-            pf::log("sp: not a JSON object, reading as empty");
-        else
-            values_ = std::move(parsed);
-    }
     lastLoadTime_ = now;
+    bool firstStart = false;
+    switch (file_.load(kFileName, filePath())) {
+        case pf::StoreFile::State::kAbsent:
+            firstStart = true;
+            break;
+        case pf::StoreFile::State::kLoaded: {
+            if (file_.data().empty()) {
+                pf::log("sp: '%s' is empty, taken as a first start", filePath().c_str());
+                firstStart = true;
+                break;
+            }
+            std::string text;
+            Json::Value parsed;
+            if (!Xxtea::decrypt(file_.data(), Xxtea::storeKey(), text)) {
+                file_.markDamaged("cannot decrypt");
+            } else if (!parseJson(text, parsed) || !parsed.isObject()) {
+                file_.markDamaged("not a JSON object");
+            } else {
+                values_ = std::move(parsed);
+                memoryOnly_ = false;
+                return values_;
+            }
+            break;
+        }
+        case pf::StoreFile::State::kUnreadable:
+        case pf::StoreFile::State::kDamaged:
+            break;
+    }
+    if (firstStart && SecureSettings::canSave()) {
+        startFirstTime();
+        return values_;
+    }
+    if (firstStart || !file_.canWrite()) {
+        // Memory only: the document of this session is kept across re-reads until the file
+        // (or the settings, for a first start) can be read.
+        if (!memoryOnly_) {
+            values_ = Json::Value();
+            if (firstStart) {
+                pf::log("sp: first start while the settings cannot be read; coins kept in memory");
+                values_ = Json::Value(Json::objectValue);
+                values_["c"] = 20;
+            }
+        }
+        memoryOnly_ = true;
+        return values_;
+    }
+    values_ = Json::Value();  // damaged and copied aside: an empty document
+    memoryOnly_ = false;
     return values_;
 }
 
-void IapManager::saveValues(const Json::Value& values) {
+void IapManager::startFirstTime() {
+    memoryOnly_ = false;
+    const long long hints = SecureSettings::getInt("hints", 0);
+    const int balance = hints < 3 ? 20 : clampToInt(hints * 8);
+    Json::Value doc(Json::objectValue);
+    doc["c"] = balance;
+    // The coins are on disk before the hints go: a crash in between keeps both, and the file
+    // then exists, so the hints are not counted twice.
+    if (saveValues(doc)) SecureSettings::setInt("hints", 0);
+}
+
+bool IapManager::saveValues(const Json::Value& values) {
+    values_ = values;
+    if (memoryOnly_) return false;  // logged when loaded
     Json::FastWriter writer;
     const std::string data = Xxtea::encrypt(writer.write(values), Xxtea::storeKey());
-    if (!pf::FileUtils::getInstance()->writeStringToFile(data, filePath()))
+    if (!pf::FileUtils::getInstance()->writeStringToFile(data, filePath())) {
         pf::log("sp: cannot write %s", filePath().c_str());
-    values_ = values;
+        return false;
+    }
+    return true;
 }
 
 int IapManager::getCoins() {
@@ -189,6 +233,8 @@ void IapManager::clearStates() {
 void IapManager::invalidateCache() {
     lastLoadTime_ = 0;
     values_ = Json::Value();
+    memoryOnly_ = false;
+    file_.reset();
 }
 
 Json::Value IapManager::convertServerValue(const Json::Value& value) {

@@ -5,9 +5,17 @@
 // Skin 0 and fish 0 are always owned. Every change of the balance is announced to the
 // registered CoinsListeners in registration order.
 //
-// A file that cannot be decrypted or parsed reads as an empty document (balance 0, nothing
-// owned) and is left in place until the next save; a missing or empty file is a first start:
-// the balance becomes 20, or 8 per legacy hint when the old "hints" counter is 3 or more.
+// A missing or empty file is a first start: the balance becomes 20, or 8 per legacy hint when
+// the old "hints" counter of the settings store is 3 or more. The new file is written first
+// and only then is "hints" set to 0, so a crash between the two cannot lose coins; while the
+// settings cannot be read the first start's document stays in memory (the hints are unknown).
+//
+// A file that cannot be decrypted or parsed is copied aside as "sp.bad" (logged) and reads as
+// an empty document (balance 0, nothing owned) until the next save replaces it: its data is
+// lost already, the copy keeps it. A file that exists but cannot be read is never taken for a
+// first start: the store runs on an empty document in memory and no save writes over the
+// file while it stays unreadable; once a re-read succeeds the file's document is taken (what
+// changed in memory meanwhile is lost).
 //
 // A process-wide singleton, created on first use and never destroyed. Game thread only.
 
@@ -16,6 +24,8 @@
 #include <vector>
 
 #include <json/value.h>
+
+#include "platform/io/StoreFile.h"
 
 class CoinsListener;
 
@@ -35,8 +45,9 @@ public:
 
     // The document, from the cache when it was read less than 60 s ago.
     Json::Value loadValues();
-    // Writes the document to "sp" (a failed write is skipped) and makes it the cache.
-    void saveValues(const Json::Value& values);
+    // Makes the document the cache and writes it to "sp" (a failed write is skipped; no
+    // write while the file cannot be read). True when it reached the file.
+    bool saveValues(const Json::Value& values);
 
     int getCoins();
     // Spends n coins: false and no change when the balance is below n.
@@ -72,8 +83,13 @@ public:
 
 private:
     IapManager() = default;
+    // A first start: the balance from the legacy hints, "sp" written, then "hints" reset.
+    void startFirstTime();
 
     std::time_t lastLoadTime_ = 0;
     Json::Value values_;
+    pf::StoreFile file_;
+    // The document lives in memory only (the file or the settings could not be read).
+    bool memoryOnly_ = false;
     std::vector<CoinsListener*> listeners_;
 };

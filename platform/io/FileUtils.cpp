@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,30 +35,98 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool readWhole(const std::string& path, std::string& out) {
-    out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+bool isAbsentError(int err) {
+    return err == ENOENT || err == ENOTDIR;
+}
+
+std::string describeType(mode_t mode) {
+    return S_ISDIR(mode) ? "a folder, not a file" : "not a regular file";
+}
+
+// The bytes of the file at path into r (status, data, reason). fault: an errno to fail with.
+void readPath(const std::string& path, size_t maxBytes, int fault, FileRead& r) {
+    r.path = path;
+    r.data.clear();
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        r.status = isAbsentError(err) ? ReadStatus::kAbsent : ReadStatus::kUnreadable;
+        if (r.status == ReadStatus::kUnreadable) r.reason = std::strerror(err);
+        return;
     }
-    out.reserve(static_cast<size_t>(st.st_size));
+    r.status = ReadStatus::kUnreadable;
+    if (!S_ISREG(st.st_mode)) {
+        r.reason = describeType(st.st_mode);
+        return;
+    }
+    if (fault != 0) {
+        r.reason = std::strerror(fault);
+        return;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        r.reason = std::strerror(errno);
+        return;
+    }
+    if (::fstat(fd, &st) != 0) {
+        r.reason = std::strerror(errno);
+        ::close(fd);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {  // replaced between the stat and the open
+        r.reason = describeType(st.st_mode);
+        ::close(fd);
+        return;
+    }
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        r.status = ReadStatus::kTooLarge;
+        r.reason = tooLarge;
+        return;
+    }
+    r.data.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            r.reason = std::strerror(errno);
             ::close(fd);
-            out.clear();
-            return false;
+            r.data.clear();
+            return;
         }
         if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        if (r.data.size() + static_cast<size_t>(n) > maxBytes) {  // it grew while read
+            ::close(fd);
+            r.data.clear();
+            r.status = ReadStatus::kTooLarge;
+            r.reason = tooLarge;
+            return;
+        }
+        r.data.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
-    return true;
+    r.status = ReadStatus::kOk;
+}
+
+// "<name>.tmp<digits>-<digits>" with a non-empty name: the pid, else -1.
+long tempFilePid(const std::string& name) {
+    const size_t dash = name.rfind('-');
+    if (dash == std::string::npos || dash + 1 == name.size()) return -1;
+    for (size_t i = dash + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return -1;
+    const size_t tmp = name.rfind(".tmp", dash);
+    if (tmp == std::string::npos || tmp == 0 || tmp + 4 == dash) return -1;
+    if (dash - (tmp + 4) > 9) return -1;  // no pid has more digits
+    for (size_t i = tmp + 4; i < dash; ++i)
+        if (name[i] < '0' || name[i] > '9') return -1;
+    return std::stol(name.substr(tmp + 4, dash - (tmp + 4)));
+}
+
+bool isLiveProcess(long pid) {
+    if (pid <= 0) return true;  // not a process id: leave the file
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -133,9 +203,64 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 
 std::string FileUtils::getDataFromFile(const std::string& filename) const {
     std::string path = fullPathForFilename(filename);
-    std::string data;
-    if (path.empty() || !readWhole(path, data)) return "";
-    return data;
+    if (path.empty()) return "";
+    FileRead r = readFile(path);
+    return r.status == ReadStatus::kOk ? std::move(r.data) : std::string();
+}
+
+FileRead FileUtils::readFile(const std::string& filename, size_t maxBytes) const {
+    FileRead r;
+    if (filename.empty()) return r;
+    if (isAbsolutePath(filename)) {
+        readPath(filename, maxBytes, readFault(filename), r);
+        return r;
+    }
+    for (const auto& dir : getSearchPaths()) {
+        const std::string candidate = dir + filename;
+        readPath(candidate, maxBytes, readFault(candidate), r);
+        if (r.status != ReadStatus::kAbsent) return r;
+    }
+    r.path.clear();
+    return r;
+}
+
+int FileUtils::readFault(const std::string& path) const {
+    ReadFaultHook hook;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hook = readFault_;
+    }
+    return hook ? hook(path) : 0;
+}
+
+bool FileUtils::isSameContent(const std::string& pathA, const std::string& pathB) const {
+    struct stat a, b;
+    if (::stat(pathA.c_str(), &a) != 0 || ::stat(pathB.c_str(), &b) != 0) return false;
+    if (!S_ISREG(a.st_mode) || !S_ISREG(b.st_mode) || a.st_size != b.st_size) return false;
+    int fa = ::open(pathA.c_str(), O_RDONLY | O_CLOEXEC);
+    int fb = fa < 0 ? -1 : ::open(pathB.c_str(), O_RDONLY | O_CLOEXEC);
+    bool same = fa >= 0 && fb >= 0;
+    static constexpr size_t kChunk = 65536;
+    std::string bufA(kChunk, '\0'), bufB(kChunk, '\0');
+    while (same) {
+        ssize_t na = ::read(fa, &bufA[0], kChunk);
+        if (na < 0 && errno == EINTR) continue;
+        if (na <= 0) {
+            same = na == 0 && ::read(fb, &bufB[0], 1) == 0;
+            break;
+        }
+        size_t got = 0;
+        while (got < static_cast<size_t>(na)) {
+            ssize_t nb = ::read(fb, &bufB[got], static_cast<size_t>(na) - got);
+            if (nb < 0 && errno == EINTR) continue;
+            if (nb <= 0) break;
+            got += static_cast<size_t>(nb);
+        }
+        same = got == static_cast<size_t>(na) && std::memcmp(bufA.data(), bufB.data(), got) == 0;
+    }
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
 }
 
 long FileUtils::getFileSize(const std::string& filename) const {
@@ -173,9 +298,14 @@ bool FileUtils::writeDataToFile(const std::string& data, const std::string& full
 }
 
 bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) {
-    std::string target = resolveWritePath(fullPath);
+    const char* bytes = static_cast<const char*>(data);
+    return writeAtomically(resolveWritePath(fullPath),
+                           [bytes, size](int fd) { return writeAll(fd, bytes, size); });
+}
+
+bool FileUtils::writeAtomically(const std::string& target, const Filler& fill) {
     if (target.empty() || target.back() == '/') {
-        log("FileUtils: cannot write to '%s': not a file path", fullPath.c_str());
+        log("FileUtils: cannot write to '%s': not a file path", target.c_str());
         return false;
     }
     std::string temp;
@@ -190,7 +320,8 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
         log("FileUtils: cannot write '%s': %s", target.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    errno = 0;
+    bool ok = fill(fd) && ::fsync(fd) == 0;
     int err = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
@@ -225,6 +356,63 @@ bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& ne
     }
     syncDir(parentDir(to));
     return true;
+}
+
+bool FileUtils::copyFile(const std::string& fromFullPath, const std::string& toFullPath) {
+    const std::string from = resolveWritePath(fromFullPath);
+    const int fault = readFault(from);
+    int in = fault != 0 ? -1 : ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log("FileUtils: cannot copy '%s': %s", from.c_str(),
+            fault != 0 ? std::strerror(fault)
+            : in < 0   ? std::strerror(errno)
+                       : "not a regular file");
+        if (in >= 0) ::close(in);
+        return false;
+    }
+    const bool ok = writeAtomically(resolveWritePath(toFullPath), [in](int out) {
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(in, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            if (!writeAll(out, buf, static_cast<size_t>(n))) return false;
+        }
+    });
+    ::close(in);
+    return ok;
+}
+
+int FileUtils::removeStaleTemporaryFiles(const std::string& dirPath) {
+    std::string p = resolveWritePath(dirPath);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    DIR* dir = p.empty() ? nullptr : ::opendir(p.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> folders;
+    int removed = 0;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string child = p + "/" + name;
+        struct stat st;
+        if (::lstat(child.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            folders.push_back(child);
+            continue;
+        }
+        const long pid = tempFilePid(name);
+        if (!S_ISREG(st.st_mode) || pid < 0 || pid == static_cast<long>(::getpid()) || isLiveProcess(pid))
+            continue;
+        if (::unlink(child.c_str()) == 0) {
+            log("FileUtils: removed '%s', left by an interrupted write", child.c_str());
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    for (const auto& folder : folders) removed += removeStaleTemporaryFiles(folder);
+    return removed;
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
@@ -295,6 +483,11 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const 
 void FileUtils::setBeforeRenameHookForTesting(BeforeRenameHook hook) {
     std::lock_guard<std::mutex> lock(mutex_);
     beforeRename_ = std::move(hook);
+}
+
+void FileUtils::setReadFaultHookForTesting(ReadFaultHook hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    readFault_ = std::move(hook);
 }
 
 }  // namespace pf

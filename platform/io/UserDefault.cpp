@@ -27,6 +27,7 @@ std::string UserDefault::getFilePath() const {
 void UserDefault::reload() {
     loaded_ = false;
     *values_ = Json::Value(Json::objectValue);
+    file_.reset();
 }
 
 void UserDefault::ensureLoaded() {
@@ -35,10 +36,14 @@ void UserDefault::ensureLoaded() {
     loaded_ = true;
     loadedFrom_ = path;
     *values_ = Json::Value(Json::objectValue);
-    FileUtils* fu = FileUtils::getInstance();
+    file_.reset();
     if (!FileUtils::isAbsolutePath(path)) return;  // no writable directory yet: memory only
-    std::string text = fu->getDataFromFile(path);
-    if (text.empty()) return;
+    if (file_.load("UserDefault", path) != StoreFile::State::kLoaded) return;
+    const std::string& text = file_.data();
+    if (text.empty()) {
+        file_.markDamaged("empty");
+        return;
+    }
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
@@ -51,8 +56,7 @@ void UserDefault::ensureLoaded() {
         errors = e.what();
     }
     if (!parsedOk || !parsed.isObject()) {
-        log("UserDefault: '%s' cannot be read; kept as %s.bad, starting empty", path.c_str(), FILE_NAME);
-        fu->writeDataToFile(text, path + ".bad");
+        file_.markDamaged(parsedOk ? "not a JSON object" : "not JSON");
         return;
     }
     *values_ = parsed;
@@ -136,6 +140,7 @@ bool UserDefault::flush() {
         log("UserDefault: no writable directory set; values kept in memory only");
         return false;
     }
+    if (!file_.canWrite()) return false;  // logged when loaded
     std::string text = Json::writeString(builder, *values_);
     text += '\n';
     if (!FileUtils::getInstance()->writeStringToFile(text, getFilePath())) {

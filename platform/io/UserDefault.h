@@ -4,12 +4,16 @@
 // Values live in memory and in the file "UserDefault.json" of the writable directory (a JSON
 // object of key → value). Every set writes the whole file at once, atomically. The file is read
 // on first use; when the writable directory changes the store reloads from the new place. A
-// value stored with another type reads as the default (integers and reals convert). A file that
-// cannot be parsed is kept aside as "UserDefault.json.bad" (logged) and the store starts empty.
+// value stored with another type reads as the default (integers and reals convert). The file
+// follows the rule of StoreFile: one that cannot be parsed is kept aside as
+// "UserDefault.json.bad" (logged) and the store starts empty; one that cannot be read leaves
+// the store on its defaults in memory, and sets are not saved over it until the next load.
 // Game thread only.
 
 #include <map>
 #include <string>
+
+#include "platform/io/StoreFile.h"
 
 namespace Json {
 class Value;
@@ -35,7 +39,8 @@ public:
     void deleteValueForKey(const char* key);
     bool hasKey(const char* key);
 
-    // Writes the store now (sets already do). False when the file could not be written.
+    // Writes the store now (sets already do). False when the file could not be written (or
+    // must not be: it could not be read).
     bool flush();
     // Forgets what is in memory; the next call reads the file again (as after a restart).
     void reload();
@@ -52,6 +57,7 @@ private:
     Json::Value* values_;
     std::string loadedFrom_;
     bool loaded_ = false;
+    StoreFile file_;
 };
 
 }  // namespace pf

@@ -1,3 +1,9 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
 #include "app/AppDelegate.h"
 #include "app/PushManager.h"
 #include "app/Sounds.h"
@@ -119,4 +125,22 @@ TEST(PushManager, NextNoonIsTomorrow) {
     EXPECT_EQ(PushManager::secondsToNextNoon(tenAm), 26 * 3600);
     const std::time_t lateDec31 = 1704067199;  // 2023-12-31 23:59:59 UTC
     EXPECT_EQ(PushManager::secondsToNextNoon(lateDec31), 12 * 3600 + 1);
+}
+
+TEST_F(AppDelegateTest, LaunchRemovesStaleTemporaryFilesOfCrashedSavesOnly) {
+    const pid_t child = ::fork();  // a process id that is certainly not alive any more
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string dead = std::to_string(child);
+    writeFile("sp.tmp" + dead + "-4", "half a save");
+    writeFile("imgCache/a.png.tmp" + dead + "-9", "half a picture");
+    const std::vector<std::string> kept = {"sp", "sp.tmp" + dead, "sp.tmp" + dead + "-4.old", "notes.tmp"};
+    for (const auto& name : kept) writeFile(name, "not ours");
+    AppDelegate app;
+    app.setFirstSceneFactory([] { return pf::Scene::create(); });
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_FALSE(fileExists("sp.tmp" + dead + "-4"));
+    EXPECT_FALSE(fileExists("imgCache/a.png.tmp" + dead + "-9"));
+    for (const auto& name : kept) EXPECT_EQ(readFile(name), "not ours") << name;
 }

@@ -1,8 +1,12 @@
 #include <json/json.h>
 
+#include <cerrno>
+#include <vector>
+
 #include "app/SecureSettings.h"
 #include "app/Utils.h"
 #include "app/Xxtea.h"
+#include "platform/base/Log.h"
 #include "platform/io/FileUtils.h"
 #include "tests/harness/AppTestEnv.h"
 
@@ -95,4 +99,53 @@ TEST_F(SecureSettingsTest, AnInterruptedSaveKeepsThePreviousFile) {
     EXPECT_EQ(readFile("settings"), before);
     reloadStores();
     EXPECT_EQ(SecureSettings::getInt("unlock", 0), 5);
+}
+
+TEST_F(SecureSettingsTest, ADamagedStoreIsCopiedAsideBeforeItIsReplaced) {
+    SecureSettings::setInt("unlock", 12);
+    const std::string valid = readFile("settings");
+    std::string flipped = valid;
+    flipped[flipped.size() / 2] ^= 0x01;
+    const struct {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"one flipped byte", flipped},
+        {"truncated", valid.substr(0, valid.size() - 4)},
+        {"wrong key", Xxtea::encrypt("{\"unlock\": 12}", "ZZZZZZZZZZZZZZZZ")},
+    };
+    for (const auto& c : cases) {
+        pf::FileUtils::getInstance()->removeFile(writable_ + "settings.bad");
+        writeFile("settings", c.data);
+        reloadStores();
+        EXPECT_EQ(SecureSettings::getInt("unlock", 0), 0) << c.what;
+        EXPECT_EQ(readFile("settings.bad"), c.data) << c.what;
+        SecureSettings::setInt("unlock", 1);
+        EXPECT_EQ(readFile("settings.bad"), c.data) << c.what << ": the copy outlives the next save";
+        EXPECT_TRUE(SecureSettings::canSave()) << c.what;
+    }
+}
+
+TEST_F(SecureSettingsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    pf::FileUtils* fu = pf::FileUtils::getInstance();
+    const std::string path = writable_ + "settings";
+    SecureSettings::setInt("unlock", 12);
+    SecureSettings::setInt("skin", 3);
+    const std::string saved = readFile("settings");
+    std::vector<std::string> lines;
+    pf::setLogHook([&lines](const std::string& line) { lines.push_back(line); });
+    fu->setReadFaultHookForTesting([path](const std::string& at) { return at == path ? EIO : 0; });
+    reloadStores();
+    EXPECT_EQ(SecureSettings::getInt("unlock", 0), 0) << "the defaults meanwhile";
+    SecureSettings::setInt("unlock", 13);
+    EXPECT_EQ(SecureSettings::getInt("unlock", 0), 13) << "sets live in memory";
+    EXPECT_FALSE(SecureSettings::canSave());
+    fu->setReadFaultHookForTesting(nullptr);
+    pf::setLogHook(nullptr);
+    EXPECT_EQ(readFile("settings"), saved);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("'" + path + "' cannot be read"), std::string::npos) << lines[0];
+    reloadStores();  // the next start reads it
+    EXPECT_EQ(SecureSettings::getInt("unlock", 0), 12);
+    EXPECT_EQ(SecureSettings::getInt("skin", 0), 3);
 }

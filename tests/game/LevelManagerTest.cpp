@@ -1,7 +1,10 @@
 #include <json/json.h>
 
+#include <cerrno>
+
 #include "app/Utils.h"
 #include "game/LevelManager.h"
+#include "platform/io/FileUtils.h"
 #include "tests/harness/AppTestEnv.h"
 
 using LevelManagerTest = AppTest;
@@ -136,4 +139,43 @@ TEST_F(LevelManagerTest, ReadLevelFromARecord) {
     LevelData shortData{data.bytes, 2};
     GameState t;
     EXPECT_FALSE(LevelManager::readLevel(&shortData, t));
+}
+
+TEST_F(LevelManagerTest, ARecordFileThatCannotBeReadIsNeverWrittenOverNorDeleted) {
+    pf::FileUtils* fu = pf::FileUtils::getInstance();
+    LevelManager* lm = LevelManager::getInstance();
+    const std::string states = "{\"0\": 12.5}\n", steps = "{\"0\": 9, \"p0\": true}\n";
+    const std::string statesPath = writable_ + "states", stepsPath = writable_ + "steps";
+    writeFile("states", states);
+    writeFile("steps", steps);
+    fu->setReadFaultHookForTesting(
+        [&](const std::string& at) { return at == statesPath || at == stepsPath ? EIO : 0; });
+    reloadStores();
+    EXPECT_EQ(lm->getBestTime(0), 0.0f) << "no records meanwhile";
+    lm->saveFinishTime(false, 0, 30.0f);
+    lm->saveUsedSteps(true, 0, 20, true);
+    EXPECT_EQ(lm->getBestTime(0), 30.0f) << "kept in memory";
+    lm->clearStates();
+    fu->setReadFaultHookForTesting(nullptr);
+    EXPECT_EQ(readFile("states"), states);
+    EXPECT_EQ(readFile("steps"), steps);
+    reloadStores();
+    EXPECT_EQ(lm->getBestTime(0), 12.5f);
+    EXPECT_TRUE(lm->isPerfect(0));
+}
+
+TEST_F(LevelManagerTest, ADamagedRecordFileIsCopiedAsideBeforeItIsReplaced) {
+    LevelManager* lm = LevelManager::getInstance();
+    for (const char* name : {"states", "steps"}) {
+        SCOPED_TRACE(name);
+        writeFile(name, "{\"0\": 12.5, \"1\":");
+        reloadStores();
+        EXPECT_EQ(readFile(std::string(name) + ".bad"), "{\"0\": 12.5, \"1\":");
+    }
+    lm->saveFinishTime(false, 0, 30.0f);
+    lm->saveUsedSteps(true, 0, 20, true);
+    reloadStores();
+    EXPECT_EQ(lm->getBestTime(0), 30.0f);
+    EXPECT_TRUE(lm->isPerfect(0));
+    EXPECT_EQ(readFile("states.bad"), "{\"0\": 12.5, \"1\":");
 }

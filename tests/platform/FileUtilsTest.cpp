@@ -1,6 +1,11 @@
 // Files: search paths, whole-file reads, atomic writes that never leave half a file.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "platform/io/FileUtils.h"
@@ -18,6 +23,15 @@ struct FileTest : ::testing::Test {
         std::ofstream(path, std::ios::binary) << content;
     }
 };
+
+// The id of a process that has just ended (and was reaped), so no live process has it.
+long deadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<long>(child);
+}
 
 TEST_F(FileTest, WritablePathEndsWithASlashAndExists) {
     ASSERT_FALSE(w().empty());
@@ -116,6 +130,104 @@ TEST_F(FileTest, RenameMovesAFileOverAnother) {
     EXPECT_TRUE(fu->renameFile(w() + "pic.tmp", w() + "pic"));
     EXPECT_EQ(fu->getStringFromFile(w() + "pic"), "download");
     EXPECT_FALSE(fu->renameFile(w() + "pic.tmp", w() + "pic"));
+}
+
+TEST_F(FileTest, ReadFileTellsAMissingFileFromOneThatCannotBeRead) {
+    put(w() + "file", "data");
+    put(w() + "empty", "");
+    put(w() + "big", std::string(100, 'b'));
+    ASSERT_TRUE(fu->createDirectory(w() + "folder"));
+    put(w() + "failing", "bytes the disk cannot give");
+    fu->setReadFaultHookForTesting(
+        [this](const std::string& path) { return path == w() + "failing" ? EIO : 0; });
+    const struct {
+        std::string name;
+        size_t limit;
+        pf::ReadStatus status;
+        std::string data;
+    } cases[] = {
+        {w() + "file", FileUtils::kNoLimit, pf::ReadStatus::kOk, "data"},
+        {w() + "empty", FileUtils::kNoLimit, pf::ReadStatus::kOk, ""},
+        {w() + "missing", FileUtils::kNoLimit, pf::ReadStatus::kAbsent, ""},
+        {w() + "missing/below", FileUtils::kNoLimit, pf::ReadStatus::kAbsent, ""},
+        {w() + "file/below", FileUtils::kNoLimit, pf::ReadStatus::kAbsent, ""},
+        {w() + "folder", FileUtils::kNoLimit, pf::ReadStatus::kUnreadable, ""},
+        {w() + "failing", FileUtils::kNoLimit, pf::ReadStatus::kUnreadable, ""},
+        {w() + "big", 100, pf::ReadStatus::kOk, std::string(100, 'b')},
+        {w() + "big", 99, pf::ReadStatus::kTooLarge, ""},
+    };
+    for (const auto& c : cases) {
+        const pf::FileRead r = fu->readFile(c.name, c.limit);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.data, c.data) << c.name;
+        EXPECT_EQ(r.reason.empty(), c.status == pf::ReadStatus::kOk || c.status == pf::ReadStatus::kAbsent)
+            << c.name << ": " << r.reason;
+    }
+    EXPECT_EQ(fu->readFile(w() + "failing").reason, std::strerror(EIO));
+    EXPECT_EQ(fu->getStringFromFile(w() + "failing"), "") << "the old call still answers empty";
+    fu->setReadFaultHookForTesting(nullptr);
+    EXPECT_EQ(fu->readFile(w() + "failing").status, pf::ReadStatus::kOk);
+
+    // Relative names: the first search-path entry that exists decides, a folder included.
+    const std::string one = h.tempRoot() + "/one/", two = h.tempRoot() + "/two/";
+    ASSERT_TRUE(fu->createDirectory(one + "thing"));
+    ASSERT_TRUE(fu->createDirectory(two));
+    put(two + "thing", "asset");
+    put(two + "other", "asset");
+    fu->setSearchPaths({one, two});
+    EXPECT_EQ(fu->readFile("thing").status, pf::ReadStatus::kUnreadable);
+    EXPECT_EQ(fu->readFile("thing").path, one + "thing");
+    EXPECT_EQ(fu->readFile("other").data, "asset");
+    EXPECT_EQ(fu->readFile("none").status, pf::ReadStatus::kAbsent);
+    EXPECT_EQ(fu->readFile("none").path, "");
+}
+
+TEST_F(FileTest, CopyAndCompareWholeFiles) {
+    const std::string data("x\0y\xff", 4);
+    put(w() + "a", data);
+    EXPECT_TRUE(fu->copyFile(w() + "a", "b"));
+    EXPECT_EQ(fu->getDataFromFile(w() + "b"), data);
+    EXPECT_TRUE(fu->isSameContent(w() + "a", w() + "b"));
+    put(w() + "c", std::string("x\0y\xfe", 4));
+    put(w() + "d", "x");
+    for (const char* other : {"c", "d", "missing"})
+        EXPECT_FALSE(fu->isSameContent(w() + "a", w() + other)) << other;
+    ASSERT_TRUE(fu->createDirectory(w() + "folder"));
+    EXPECT_FALSE(fu->copyFile(w() + "folder", w() + "e"));
+    EXPECT_FALSE(fu->copyFile(w() + "missing", w() + "e"));
+    EXPECT_FALSE(fu->isFileExist(w() + "e"));
+    EXPECT_EQ(fu->listFiles(w()), (std::vector<std::string>{"a", "b", "c", "d", "folder"}))
+        << "no temporary left";
+}
+
+TEST_F(FileTest, OnlyStaleTemporaryFilesOfThisProgramAreRemoved) {
+    const std::string dead = std::to_string(deadPid());
+    const std::string mine = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());  // alive
+    ASSERT_TRUE(fu->createDirectory(w() + "imgCache"));
+    const std::vector<std::string> stale = {"sp.tmp" + dead + "-3", "imgCache/pic.png.tmp" + dead + "-12"};
+    const std::vector<std::string> kept = {
+        "sp",
+        "sp.tmp" + mine + "-1",          // a write of this process may be under way
+        "sp.tmp" + parent + "-1",        // a live process's
+        "notes.tmp",                     // look-alikes that are not ours
+        "sp.tmp" + dead,                 //
+        "sp.tmp" + dead + "-",           //
+        "sp.tmp-" + dead,                //
+        ".tmp" + dead + "-1",            //
+        "sp.tmp" + dead + "-1x",         //
+        "sp.tmpx" + dead + "-1",         //
+        "sp.TMP" + dead + "-1",          //
+        "sp.tmp" + dead + "-1.bak",      //
+        "sp.tmp12345678901234567890-1",  // not a process id
+    };
+    for (const auto& name : stale) put(w() + name, "half a save");
+    for (const auto& name : kept) put(w() + name, "someone's file");
+    ASSERT_TRUE(fu->createDirectory(w() + "dir.tmp" + dead + "-1"));  // a folder, not a file
+    EXPECT_EQ(fu->removeStaleTemporaryFiles(w()), 2);
+    for (const auto& name : stale) EXPECT_FALSE(fu->isFileExist(w() + name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fu->isFileExist(w() + name)) << name;
+    EXPECT_TRUE(fu->isDirectoryExist(w() + "dir.tmp" + dead + "-1"));
 }
 
 }  // namespace

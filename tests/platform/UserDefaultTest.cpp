@@ -1,6 +1,7 @@
 // The key-value store: defaults, types, persistence across a restart, damaged files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 
 #include "platform/io/FileUtils.h"
@@ -63,6 +64,39 @@ TEST(UserDefault, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(ud->getIntegerForKey("a", 9), 1);
     }
     EXPECT_TRUE(h.logContains("cannot be read"));
+}
+
+TEST(UserDefault, AnOlderDamagedCopyIsNeverOverwritten) {
+    pftest::TestHarness h;
+    UserDefault* ud = UserDefault::getInstance();
+    pf::FileUtils* fu = pf::FileUtils::getInstance();
+    for (const char* bad : {"{\"first\": ", "{\"second\": "}) {
+        ASSERT_TRUE(fu->writeStringToFile(bad, ud->getFilePath()));
+        ud->reload();
+        ud->getIntegerForKey("a", 0);
+    }
+    EXPECT_EQ(fu->getStringFromFile(ud->getFilePath() + ".bad"), "{\"second\": ");
+    EXPECT_EQ(fu->getStringFromFile(ud->getFilePath() + ".bad.1"), "{\"first\": ");
+}
+
+TEST(UserDefault, AFileThatCannotBeReadIsNeverWrittenOver) {
+    pftest::TestHarness h;
+    UserDefault* ud = UserDefault::getInstance();
+    pf::FileUtils* fu = pf::FileUtils::getInstance();
+    const std::string path = ud->getFilePath();
+    const std::string saved = "{\"music\": false, \"level\": 12}\n";
+    ASSERT_TRUE(fu->writeStringToFile(saved, path));
+    fu->setReadFaultHookForTesting([path](const std::string& at) { return at == path ? EIO : 0; });
+    ud->reload();
+    EXPECT_TRUE(ud->getBoolForKey("music", true)) << "the defaults meanwhile";
+    ud->setIntegerForKey("level", 13);
+    EXPECT_EQ(ud->getIntegerForKey("level"), 13) << "kept in memory";
+    EXPECT_FALSE(ud->flush());
+    fu->setReadFaultHookForTesting(nullptr);
+    EXPECT_EQ(fu->getStringFromFile(path), saved);
+    EXPECT_TRUE(h.logContains("'" + path + "' cannot be read"));
+    h.simulateRestart();
+    EXPECT_EQ(ud->getIntegerForKey("level"), 12);
 }
 
 TEST(UserDefault, AFailedSaveKeepsThePreviousFile) {

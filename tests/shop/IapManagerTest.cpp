@@ -1,5 +1,7 @@
 #include <json/json.h>
 
+#include <cerrno>
+
 #include "app/SecureSettings.h"
 #include "app/Utils.h"
 #include "app/Xxtea.h"
@@ -269,4 +271,71 @@ TEST(IapMerge, ABadServerReplyChangesNothing) {
     EXPECT_EQ(local, json("{\"c\":10}"));
     EXPECT_EQ(IapManager::valuesToUpload(json("{}"), local), Json::Value(Json::objectValue))
         << "the balance is never sent up";
+}
+
+TEST_F(IapManagerTest, AFileThatCannotBeReadIsNoFirstStartAndIsNeverWrittenOver) {
+    pf::FileUtils* fu = pf::FileUtils::getInstance();
+    const std::string path = writable_ + "sp";
+    const std::string saved = spFile("{\"c\":737,\"s_1\":true}");
+    writeFile("sp", saved);
+    SecureSettings::setInt("hints", 10);
+    fu->setReadFaultHookForTesting([path](const std::string& at) { return at == path ? EIO : 0; });
+    reloadStores();
+    EXPECT_EQ(iap()->getCoins(), 0) << "an empty document meanwhile, not a first start";
+    EXPECT_TRUE(iap()->isSkinLocked(1));
+    iap()->addCoins(5, false);
+    EXPECT_EQ(iap()->getCoins(), 5);
+    pf::Clock::advance(61);  // the cache runs out; the file still cannot be read
+    EXPECT_EQ(iap()->getCoins(), 5) << "the session's document stays";
+    EXPECT_EQ(readFile("sp"), saved);
+    EXPECT_EQ(SecureSettings::getInt("hints", 0), 10) << "no legacy conversion";
+    fu->setReadFaultHookForTesting(nullptr);
+    pf::Clock::advance(61);
+    EXPECT_EQ(iap()->getCoins(), 737) << "once it reads again, the file is the truth";
+    EXPECT_FALSE(iap()->isSkinLocked(1));
+}
+
+TEST_F(IapManagerTest, ADamagedFileIsCopiedAsideBeforeItIsReplaced) {
+    std::string flipped = spFile("{\"c\":737,\"s_1\":true}");
+    flipped[flipped.size() / 2] ^= 0x01;
+    writeFile("sp", flipped);
+    reloadStores();
+    EXPECT_EQ(iap()->getCoins(), 0);
+    EXPECT_EQ(readFile("sp.bad"), flipped);
+    iap()->addCoins(3, false);
+    reloadStores();
+    EXPECT_EQ(iap()->getCoins(), 3);
+    EXPECT_EQ(readFile("sp.bad"), flipped);
+}
+
+TEST_F(IapManagerTest, TheLegacyConversionCannotLoseCoinsToACrash) {
+    // A crash at the first or the second write of the conversion (the temporary file is
+    // written, the rename never happens); after the restart the coins of the hints are there.
+    for (int crashAt : {1, 2}) {
+        pf::FileUtils::getInstance()->removeFile(writable_ + "sp");
+        SecureSettings::setInt("hints", 10);
+        reloadStores();
+        int writes = 0;
+        pf::FileUtils::getInstance()->setBeforeRenameHookForTesting(
+            [&writes, crashAt](const std::string&, const std::string&) { return ++writes != crashAt; });
+        iap()->getCoins();
+        pf::FileUtils::getInstance()->setBeforeRenameHookForTesting(nullptr);
+        reloadStores();
+        EXPECT_EQ(iap()->getCoins(), 80) << "crash at write " << crashAt;
+        EXPECT_EQ(decryptSp(readFile("sp"))["c"].asInt(), 80) << "crash at write " << crashAt;
+    }
+}
+
+TEST_F(IapManagerTest, AFirstStartWhileTheSettingsCannotBeReadWaitsForThem) {
+    pf::FileUtils* fu = pf::FileUtils::getInstance();
+    SecureSettings::setInt("hints", 10);
+    const std::string settings = writable_ + "settings";
+    fu->setReadFaultHookForTesting([settings](const std::string& at) { return at == settings ? EIO : 0; });
+    reloadStores();
+    EXPECT_EQ(iap()->getCoins(), 20);
+    EXPECT_FALSE(fileExists("sp")) << "the legacy hints are unknown: nothing is decided on disk";
+    fu->setReadFaultHookForTesting(nullptr);
+    reloadStores();
+    EXPECT_EQ(iap()->getCoins(), 80);
+    EXPECT_EQ(SecureSettings::getInt("hints", -1), 0);
 }
