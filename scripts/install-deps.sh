@@ -18,6 +18,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless xvfb xauth
   # the README pictures (scripts/screenshots.sh): palette PNGs
   pngquant
+  # source formatting (scripts/format.sh)
+  clang-format
 )
 
 missing=()
