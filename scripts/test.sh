@@ -12,10 +12,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The tests that start threads of ours: the scheduler's queue of functions handed over by
 # other threads, the render texture's background save, the texture cache's prefetch (alone
-# and through the title screen), and the level generator and verifier with several jobs. The
-# asset generator's worker threads run under ThreadSanitizer while the build makes the assets.
-# The JNI host's thread test is left out: the JVM cannot run under ThreadSanitizer.
-LUMO_TSAN_TESTS='^(SchedulerTest|RenderTextureTest|SplashLayerTest|Generator|PackVerifier)\.|^SpriteSheetTest\.AddImageTakesThePrefetchedPictureOnce$'
+# and through the title screen), the level generator and verifier with several jobs, and the
+# JNI host on a thread the JVM has not seen yet. The asset generator's worker threads run
+# under ThreadSanitizer while the build makes the assets. A plain `ctest` in build-tsan runs
+# every test under it.
+LUMO_TSAN_TESTS='^(SchedulerTest|RenderTextureTest|SplashLayerTest|Generator|PackVerifier)\.|^SpriteSheetTest\.AddImageTakesThePrefetchedPictureOnce$|^JniHostTest\.AThreadNotYetAttachedIsAttached$'
 
 sanitize=""
 case "${1:-}" in
