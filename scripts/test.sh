@@ -15,7 +15,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # and through the title screen), the level generator and verifier with several jobs, and the
 # JNI host on a thread the JVM has not seen yet. The asset generator's worker threads run
 # under ThreadSanitizer while the build makes the assets. A plain `ctest` in build-tsan runs
-# every test under it.
+# every test under it; the replays of the shipped level packs then take minutes each, near
+# their 300 s limit on a busy machine.
 LUMO_TSAN_TESTS='^(SchedulerTest|RenderTextureTest|SplashLayerTest|Generator|PackVerifier)\.|^SpriteSheetTest\.AddImageTakesThePrefetchedPictureOnce$|^JniHostTest\.AThreadNotYetAttachedIsAttached$'
 
 sanitize=""

@@ -25,8 +25,8 @@ else()
 endif()
 add_compile_options(${lumo_sanitize_flags})
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # GCC's flow analysis over the instrumented code reports std::regex's own std::function
-  # members as maybe used uninitialized (GCC bug 105562); the plain build keeps the warning.
+  # GCC 12's flow analysis over the instrumented code reports std::regex's own std::function
+  # members as maybe used uninitialized, a false positive; the plain build keeps the warning.
   add_compile_options(-Wno-maybe-uninitialized)
 endif()
 add_link_options(${lumo_sanitize_flags})
