@@ -1,6 +1,45 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test.
+#   scripts/test.sh [ctest arguments]             plain build in build/
+#   scripts/test.sh --sanitize [ctest arguments]  AddressSanitizer + UndefinedBehaviorSanitizer
+#                                                 build in build-asan/, every test
+#   scripts/test.sh --tsan [ctest arguments]      ThreadSanitizer build in build-tsan/, the tests
+#                                                 that run threads (LUMO_TSAN_TESTS)
+# LUMO_BUILD_DIR names another build folder. The sanitizer options and suppressions are those
+# of scripts/sanitize/ (see Sanitize.cmake); a plain `ctest` in the sanitizer build folders
+# runs with them too.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-lumo_build -DLUMO_WERROR=ON
+
+# The tests that start threads of ours: the scheduler's queue of functions handed over by
+# other threads, the render texture's background save, the texture cache's prefetch (alone
+# and through the title screen), the level generator and verifier with several jobs, and the
+# JNI host on a thread the JVM has not seen yet. The asset generator's worker threads run
+# under ThreadSanitizer while the build makes the assets. A plain `ctest` in build-tsan runs
+# every test under it; the replays of the shipped level packs then take minutes each, near
+# their 300 s limit on a busy machine.
+LUMO_TSAN_TESTS='^(SchedulerTest|RenderTextureTest|SplashLayerTest|Generator|PackVerifier)\.|^SpriteSheetTest\.AddImageTakesThePrefetchedPictureOnce$|^JniHostTest\.AThreadNotYetAttachedIsAttached$'
+
+sanitize=""
+case "${1:-}" in
+  --sanitize) sanitize=address; shift ;;
+  --tsan) sanitize=thread; shift ;;
+esac
+
+if [ -z "$sanitize" ]; then
+  lumo_build -DLUMO_WERROR=ON
+  cd "$BUILD"
+  exec ctest --output-on-failure -j "$JOBS" "$@"
+fi
+
+if [ "$sanitize" = address ]; then
+  BUILD="${LUMO_BUILD_DIR:-$ROOT/build-asan}"
+  tests=()
+else
+  BUILD="${LUMO_BUILD_DIR:-$ROOT/build-tsan}"
+  tests=(-R "$LUMO_TSAN_TESTS")
+fi
+lumo_build -DLUMO_WERROR=ON -DLUMO_SANITIZE="$sanitize"
+# The options the sanitized programs run with, for everything started from here.
+source "$BUILD/sanitize-env.sh"
 cd "$BUILD"
-ctest --output-on-failure -j "$JOBS" "$@"
+exec ctest --output-on-failure -j "$JOBS" "${tests[@]}" "$@"

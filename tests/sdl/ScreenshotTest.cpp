@@ -262,12 +262,14 @@ TEST_F(ScreenshotTest, FadeTransitionPassesThroughItsColour) {
         float wait;
         int r, g, b, tolerance;
     };
-    // The fade starts at 0.2 s and lasts 1 s; game time, so frame pacing does not matter
-    // beyond one frame's worth of fade (about 9 levels at 60 frames per second).
+    // The fade starts at 0.2 s and lasts 1 s of game time. Every frame advances 1/60 s
+    // (--fixed-dt), so a shot lands at most one frame's worth of fade (about 9 levels) after
+    // its time however slowly the machine draws: frames paced by the clock step further in a
+    // sanitizer build or on a loaded machine.
     const Case cases[] = {{0.1f, 255, 0, 0, 6}, {0.7f, 255, 255, 255, 20}, {1.6f, 0, 0, 255, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.wait << " s");
-        Shot shot = run("--demo fade --size 90x160", c.wait);
+        Shot shot = run("--demo fade --size 90x160 --fixed-dt", c.wait);
         ASSERT_EQ(shot.status, 0) << shot.output;
         ASSERT_FALSE(shot.image.empty()) << shot.output;
         const uint8_t* p = pixel(shot.image, 45, 80);
