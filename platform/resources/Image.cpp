@@ -50,9 +50,17 @@ bool isJpeg(const uint8_t* d, size_t n) {
     return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF;
 }
 
-bool withinBudget(uint64_t width, uint64_t height) {
-    return width > 0 && height > 0 && width <= uint64_t(Image::kMaxSide) &&
-           height <= uint64_t(Image::kMaxSide) && width * height <= uint64_t(Image::kMaxPixels);
+// Whether a declared size is past the budget. A zero side is left to the decoders, which
+// refuse it as malformed.
+bool overBudget(uint64_t width, uint64_t height) {
+    return width > uint64_t(Image::kMaxSide) || height > uint64_t(Image::kMaxSide) ||
+           width * height > uint64_t(Image::kMaxPixels);
+}
+
+void logOverBudget(const char* format, uint64_t width, uint64_t height) {
+    log("Image: %s declares %llux%llu pixels, over the budget of %d a side and %d in all; refused", format,
+        static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), Image::kMaxSide,
+        Image::kMaxPixels);
 }
 
 // Pointers to each row of a top-first RGBA buffer, as both decoders want them.
@@ -126,8 +134,19 @@ const png_byte kIgnoredChunks[] =
     "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0"
     "sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
 
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
 bool decodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& pixels, int& width, int& height,
                bool& hasAlpha) {
+    // The header chunk comes first, width and height first in it: the budget is checked on them
+    // before the decoder starts.
+    if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0 &&
+        overBudget(bigEndian32(data + 16), bigEndian32(data + 20))) {
+        logOverBudget("PNG", bigEndian32(data + 16), bigEndian32(data + 20));
+        return false;
+    }
     PngSource source{data, size, 0, "corrupt data"};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, pngError, pngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -142,12 +161,6 @@ bool decodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& pixels, i
 
     png_uint_32 w = 0, h = 0;
     bool ok = pngReadHeader(png, info, &w, &h, &hasAlpha);
-    if (ok && !withinBudget(w, h)) {
-        log("Image: PNG declares %ux%u pixels, over the budget of %d per side and %d in all; refused",
-            unsigned(w), unsigned(h), Image::kMaxSide, Image::kMaxPixels);
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
     if (ok) {
         pixels.resize(size_t(w) * h * 4);
         std::vector<uint8_t*> rows = rowPointers(pixels, w, h);
@@ -247,9 +260,8 @@ bool decodeJpeg(const uint8_t* data, size_t size, std::vector<uint8_t>& pixels, 
 
     bool ok = jpegReadHeader(&state, data, size);
     const jpeg_decompress_struct& d = state.decoder;
-    if (ok && !withinBudget(d.image_width, d.image_height)) {
-        log("Image: JPEG declares %ux%u pixels, over the budget of %d per side and %d in all; refused",
-            unsigned(d.image_width), unsigned(d.image_height), Image::kMaxSide, Image::kMaxPixels);
+    if (ok && overBudget(d.image_width, d.image_height)) {
+        logOverBudget("JPEG", d.image_width, d.image_height);
         jpeg_destroy_decompress(&state.decoder);
         return false;
     }
