@@ -223,8 +223,7 @@ void jpegProgress(j_common_ptr cinfo) {
 
 bool jpegReadHeader(JpegState* state, const uint8_t* data, size_t size) {
     if (setjmp(state->jump)) return false;
-    jpeg_create_decompress(&state->decoder);
-    state->decoder.client_data = state;
+    jpeg_create_decompress(&state->decoder);  // keeps err and client_data, zeroes the rest
     state->decoder.progress = &state->progress;
     state->decoder.mem->max_memory_to_use = kMaxJpegMemory;
     jpeg_mem_src(&state->decoder, data, static_cast<unsigned long>(size));
@@ -254,6 +253,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, std::vector<uint8_t>& pixels, 
     JpegState state{};
     std::snprintf(state.error, sizeof state.error, "corrupt data");
     state.decoder.err = jpeg_std_error(&state.errors);
+    state.decoder.client_data = &state;  // the callbacks' way back to the state, set before any can run
     state.errors.error_exit = jpegFail;
     state.errors.emit_message = jpegMessage;
     state.progress.progress_monitor = jpegProgress;
