@@ -129,7 +129,7 @@ bool pngReadPixels(png_structp png, png_infop info, png_bytepp rows) {
     return true;
 }
 
-// Ancillary chunks the game has no use for: libpng skips them unparsed (their CRC still counts).
+// Ancillary chunks the game has no use for: libpng skips them unparsed.
 const png_byte kIgnoredChunks[] =
     "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0"
     "sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
