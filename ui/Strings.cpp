@@ -91,15 +91,15 @@ void fill(Table& t) {
     row(t, 68, "Star Hop", "星星跳跳", nullptr);
     row(t, 69, "Word Tiles", "汉字方块", nullptr);
     row(t, 71, "https://play.google.com/store/apps/details?id=com.zuvozad.kovo",
-        "http://www.zuvozad.com/kovo/", nullptr);
+        "https://www.zuvozad.com/kovo/", nullptr);
     row(t, 72, "https://play.google.com/store/apps/details?id=com.zuvozad.pipe",
-        "http://www.zuvozad.com/pipe/", nullptr);
+        "https://www.zuvozad.com/pipe/", nullptr);
     row(t, 73, "https://play.google.com/store/apps/details?id=com.zuvozad.drops",
-        "http://www.zuvozad.com/drops/", nullptr);
+        "https://www.zuvozad.com/drops/", nullptr);
     row(t, 74, "https://play.google.com/store/apps/details?id=com.zuvozad.starhop",
-        "http://www.zuvozad.com/starhop/", nullptr);
+        "https://www.zuvozad.com/starhop/", nullptr);
     row(t, 75, "https://play.google.com/store/apps/details?id=com.zuvozad.tiles",
-        "http://www.zuvozad.com/tiles/", nullptr);
+        "https://www.zuvozad.com/tiles/", nullptr);
 }
 
 const Table& table() {

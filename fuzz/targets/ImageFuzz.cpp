@@ -1,5 +1,5 @@
-// Picture bytes decoded from memory; a small decoded picture must survive a PNG round trip
-// unchanged and encode to JPEG.
+// Picture bytes decoded from memory; a decoded picture keeps within the pixel budget, and a
+// small one must survive a PNG round trip unchanged and encode to JPEG.
 #include <vector>
 
 #include "fuzz/FuzzEnv.h"
@@ -18,6 +18,9 @@ int image(const uint8_t* data, size_t size) {
         return 0;
     }
     fuzzCheck(img.dataSize() == size_t(img.width()) * size_t(img.height()) * 4, "4 bytes per pixel");
+    fuzzCheck(img.width() <= pf::Image::kMaxSide && img.height() <= pf::Image::kMaxSide &&
+                  size_t(img.width()) * size_t(img.height()) <= size_t(pf::Image::kMaxPixels),
+              "a decoded picture is within the pixel budget");
     if (img.width() * img.height() > 256 * 256) return 0;
 
     const std::vector<uint8_t> png = img.encode(pf::Image::Format::Png);

@@ -1,9 +1,18 @@
 #include "platform/resources/Image.h"
 
-#include <stb/stb_image.h>
+// In this order: libjpeg's header needs size_t and FILE declared before it, and its message
+// codes need the configuration that it includes.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <jerror.h>
+#include <png.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstring>
 
 #include "platform/base/Log.h"
@@ -13,8 +22,18 @@ namespace pf {
 
 namespace {
 
-// Largest side we accept; guards against absurd headers asking for gigabytes.
-constexpr int kMaxSide = 16384;
+// Both decoders report a fault by longjmp out of their own frames (libpng through png_longjmp,
+// libjpeg through the error manager's error_exit). So every function that calls setjmp below
+// holds only C structs and raw pointers while the decoder runs, and so do the callbacks the
+// decoders call: a longjmp then skips no destructor. The C++ owner of the decoder state and of
+// the pixel buffer is always a caller frame, which the longjmp never leaves.
+
+// A JPEG may take many scans (each refines the whole picture); real pictures use about ten.
+// Beyond this the data is refused rather than decoded over and over.
+constexpr int kMaxJpegScans = 500;
+// libjpeg's own working memory (a progressive picture keeps all its coefficients); a picture
+// within the pixel budget needs at most about 130 MB.
+constexpr long kMaxJpegMemory = 256L << 20;
 
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -31,56 +50,244 @@ bool isJpeg(const uint8_t* d, size_t n) {
     return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF;
 }
 
-// Whether the JPEG's Huffman tables are safe for the decoder, which trusts them: every table
-// declares at most 256 codes (it writes one entry per code into a table of 257), and every scan
-// decodes only with tables defined before it (an undefined table makes it index past its
-// arrays). Walks the marker segments as the decoder does, skipping the entropy-coded data after
-// each scan header (progressive pictures define tables between scans); bytes past the end of
-// the data read as 0, as they do for the decoder.
-bool jpegHuffmanTablesSafe(const uint8_t* d, size_t n) {
-    auto at = [&](size_t i) -> size_t { return i < n ? d[i] : 0; };
-    bool defined[2][4] = {};  // [0 = DC, 1 = AC][table id]
-    bool progressive = false;
-    size_t p = 2;
-    while (p + 1 < n) {
-        if (d[p] != 0xFF) {  // entropy-coded data: up to the next marker
-            ++p;
-            continue;
-        }
-        const uint8_t marker = d[p + 1];
-        if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-            ++p;  // fill byte, stuffed zero, restart marker or TEM: no length follows
-            continue;
-        }
-        if (marker == 0xD9 || p + 3 >= n) return true;  // end of picture or of the data
-        const size_t length = at(p + 2) << 8 | at(p + 3);
-        if (marker == 0xC2) progressive = true;
-        if (marker == 0xC4) {
-            // Tables follow each other while the segment lasts; one may run past its end.
-            for (size_t t = p + 4; t < p + 2 + length;) {
-                const size_t tc = at(t) >> 4, th = at(t) & 15;
-                size_t codes = 0;
-                for (size_t i = 1; i <= 16; ++i) codes += at(t + i);
-                if (codes > 256) return false;
-                if (tc <= 1 && th <= 3) defined[tc][th] = true;
-                t += 17 + codes;
-            }
-        }
-        if (marker == 0xDA) {
-            const size_t count = at(p + 4);
-            const size_t spectralStart = at(p + 5 + 2 * count);
-            const size_t approxHigh = at(p + 7 + 2 * count) >> 4;
-            const bool usesDc = !progressive || (spectralStart == 0 && approxHigh == 0);
-            const bool usesAc = !progressive || spectralStart != 0;
-            for (size_t c = 0; c < count; ++c) {
-                const size_t dc = at(p + 6 + 2 * c) >> 4, ac = at(p + 6 + 2 * c) & 15;
-                if (dc > 3 || ac > 3) return true;  // the decoder rejects the scan itself
-                if ((usesDc && !defined[0][dc]) || (usesAc && !defined[1][ac])) return false;
-            }
-        }
-        if (length < 2) return true;  // the decoder rejects the segment itself
-        p += 2 + length;
+// Whether a declared size is past the budget. A zero side is left to the decoders, which
+// refuse it as malformed.
+bool overBudget(uint64_t width, uint64_t height) {
+    return width > uint64_t(Image::kMaxSide) || height > uint64_t(Image::kMaxSide) ||
+           width * height > uint64_t(Image::kMaxPixels);
+}
+
+void logOverBudget(const char* format, uint64_t width, uint64_t height) {
+    log("Image: %s declares %llux%llu pixels, over the budget of %d a side and %d in all; refused", format,
+        static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), Image::kMaxSide,
+        Image::kMaxPixels);
+}
+
+// Pointers to each row of a top-first RGBA buffer, as both decoders want them.
+std::vector<uint8_t*> rowPointers(std::vector<uint8_t>& pixels, size_t width, size_t height) {
+    std::vector<uint8_t*> rows(height);
+    for (size_t y = 0; y < height; ++y) rows[y] = pixels.data() + y * width * 4;
+    return rows;
+}
+
+// ---- PNG (libpng) ----------------------------------------------------------------------------
+
+// What libpng's callbacks share with the decode: the bytes and the first error's text.
+struct PngSource {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+    char error[160];
+};
+
+void pngRead(png_structp png, png_bytep out, size_t length) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > source->size - source->position) png_error(png, "the data ends inside the picture");
+    std::memcpy(out, source->data + source->position, length);
+    source->position += length;
+}
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* source = static_cast<PngSource*>(png_get_error_ptr(png));
+    std::snprintf(source->error, sizeof source->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}  // recoverable: the picture still decodes
+
+// Reads the chunks before the pixels: the size, and whether the picture has transparency (an
+// alpha channel or a transparent colour key).
+bool pngReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, bool* alpha) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    *alpha =
+        (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    return true;
+}
+
+// Converts every colour type and depth to 8-bit RGBA (low depths widened, palettes and grey
+// expanded, a transparent colour key turned into alpha, 16 bits cut to their high byte, alpha
+// 255 where there is none), de-interlaces, and reads the rows and the chunks up to IEND.
+bool pngReadPixels(png_structp png, png_infop info, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (!(colorType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);  // only where the picture has no alpha
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(png_get_image_width(png, info)) * 4)
+        png_error(png, "unexpected row size after conversion to RGBA");
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// Ancillary chunks the game has no use for: libpng skips them unparsed.
+const png_byte kIgnoredChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0"
+    "sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+bool decodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& pixels, int& width, int& height,
+               bool& hasAlpha) {
+    // The header chunk comes first, width and height first in it: the budget is checked on them
+    // before the decoder starts.
+    if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0 &&
+        overBudget(bigEndian32(data + 16), bigEndian32(data + 20))) {
+        logOverBudget("PNG", bigEndian32(data + 16), bigEndian32(data + 20));
+        return false;
     }
+    PngSource source{data, size, 0, "corrupt data"};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, pngError, pngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        log("Image: cannot start the PNG decoder");
+        return false;
+    }
+    png_set_read_fn(png, &source, pngRead);
+    png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, int(sizeof kIgnoredChunks / 5));
+
+    png_uint_32 w = 0, h = 0;
+    bool ok = pngReadHeader(png, info, &w, &h, &hasAlpha);
+    if (ok) {
+        pixels.resize(size_t(w) * h * 4);
+        std::vector<uint8_t*> rows = rowPointers(pixels, w, h);
+        ok = pngReadPixels(png, info, rows.data());
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) {
+        log("Image: corrupt PNG (%zu bytes): %s", size, source.error);
+        return false;
+    }
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+// ---- JPEG (libjpeg-turbo) --------------------------------------------------------------------
+
+// The decoder and its managers in one C struct, so that the callbacks reach the jump buffer
+// and the message from the decoder alone (through client_data).
+struct JpegState {
+    jpeg_decompress_struct decoder;
+    jpeg_error_mgr errors;
+    jpeg_progress_mgr progress;
+    std::jmp_buf jump;
+    char error[JMSG_LENGTH_MAX];
+};
+
+void jpegFail(j_common_ptr cinfo) {
+    auto* state = static_cast<JpegState*>(cinfo->client_data);
+    cinfo->err->format_message(cinfo, state->error);
+    std::longjmp(state->jump, 1);
+}
+
+// libjpeg goes on after a warning; those that mean the picture's data is damaged or missing
+// (a download cut short) fail the decode instead of showing a part of it as grey.
+void jpegMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0) return;  // trace messages
+    switch (cinfo->err->msg_code) {
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_JPEG_EOF:
+        case JWRN_MUST_RESYNC:
+        case JWRN_NOT_SEQUENTIAL:
+            jpegFail(cinfo);
+            break;
+        default:
+            break;  // harmless: stray bytes between markers, an unknown JFIF revision, ...
+    }
+}
+
+void jpegProgress(j_common_ptr cinfo) {
+    auto* state = static_cast<JpegState*>(cinfo->client_data);
+    if (state->decoder.input_scan_number > kMaxJpegScans) {
+        std::snprintf(state->error, sizeof state->error, "more than %d scans", kMaxJpegScans);
+        std::longjmp(state->jump, 1);
+    }
+}
+
+bool jpegReadHeader(JpegState* state, const uint8_t* data, size_t size) {
+    if (setjmp(state->jump)) return false;
+    jpeg_create_decompress(&state->decoder);  // keeps err and client_data, zeroes the rest
+    state->decoder.progress = &state->progress;
+    state->decoder.mem->max_memory_to_use = kMaxJpegMemory;
+    jpeg_mem_src(&state->decoder, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&state->decoder, TRUE);
+    return true;
+}
+
+// Decodes into 4 bytes a pixel: RGBA, or CMYK for the caller to convert.
+bool jpegReadPixels(JpegState* state, J_COLOR_SPACE outSpace, JSAMPARRAY rows) {
+    if (setjmp(state->jump)) return false;
+    j_decompress_ptr decoder = &state->decoder;
+    decoder->out_color_space = outSpace;
+    jpeg_start_decompress(decoder);
+    if (decoder->output_components != 4 || decoder->output_width != decoder->image_width ||
+        decoder->output_height != decoder->image_height) {
+        std::snprintf(state->error, sizeof state->error, "unexpected output layout");
+        return false;
+    }
+    while (decoder->output_scanline < decoder->output_height)
+        jpeg_read_scanlines(decoder, rows + decoder->output_scanline,
+                            decoder->output_height - decoder->output_scanline);
+    jpeg_finish_decompress(decoder);
+    return true;
+}
+
+bool decodeJpeg(const uint8_t* data, size_t size, std::vector<uint8_t>& pixels, int& width, int& height) {
+    JpegState state{};
+    std::snprintf(state.error, sizeof state.error, "corrupt data");
+    state.decoder.err = jpeg_std_error(&state.errors);
+    state.decoder.client_data = &state;  // the callbacks' way back to the state, set before any can run
+    state.errors.error_exit = jpegFail;
+    state.errors.emit_message = jpegMessage;
+    state.progress.progress_monitor = jpegProgress;
+
+    bool ok = jpegReadHeader(&state, data, size);
+    const jpeg_decompress_struct& d = state.decoder;
+    if (ok && overBudget(d.image_width, d.image_height)) {
+        logOverBudget("JPEG", d.image_width, d.image_height);
+        jpeg_destroy_decompress(&state.decoder);
+        return false;
+    }
+    // Grey, YCbCr and RGB convert to RGBA in the decoder; CMYK and YCCK come out as CMYK.
+    const bool cmyk = ok && (d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK);
+    if (ok) {
+        pixels.resize(size_t(d.image_width) * d.image_height * 4);
+        std::vector<uint8_t*> rows = rowPointers(pixels, d.image_width, d.image_height);
+        ok = jpegReadPixels(&state, cmyk ? JCS_CMYK : JCS_EXT_RGBA, rows.data());
+    }
+    const unsigned w = d.image_width, h = d.image_height;
+    jpeg_destroy_decompress(&state.decoder);
+    if (!ok) {
+        log("Image: corrupt JPEG (%zu bytes): %s", size, state.error);
+        return false;
+    }
+    if (cmyk) {
+        // Stored inverted, as Adobe writes CMYK: each colour times the black, over 255.
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            const unsigned k = pixels[i + 3];
+            for (size_t c = 0; c < 3; ++c) pixels[i + c] = uint8_t((pixels[i + c] * k + 127) / 255);
+            pixels[i + 3] = 255;
+        }
+    }
+    width = int(w);
+    height = int(h);
     return true;
 }
 
@@ -102,35 +309,26 @@ bool Image::initWithFile(const std::string& path) {
 
 bool Image::initWithData(const uint8_t* data, size_t size) {
     clear();
-    if (data == nullptr || size == 0 || size > 0x7fffffff) {
+    if (data == nullptr || size == 0) {
         log("Image: no data to decode");
         return false;
     }
-    // Only the two formats the game uses reach the decoder (it would try several more).
-    if (!isPng(data, size) && !isJpeg(data, size)) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    bool alpha = false;
+    bool ok = false;
+    if (isPng(data, size)) {
+        ok = decodePng(data, size, pixels, w, h, alpha);
+    } else if (isJpeg(data, size)) {
+        ok = decodeJpeg(data, size, pixels, w, h);
+    } else {
         log("Image: neither PNG nor JPEG data (%zu bytes)", size);
-        return false;
     }
-    if (isJpeg(data, size) && !jpegHuffmanTablesSafe(data, size)) {
-        log("Image: corrupt JPEG (a Huffman table too long, or missing where a scan uses it)");
-        return false;
-    }
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > kMaxSide || h > kMaxSide) {
-        log("Image: unrecognised or oversized picture data (%zu bytes)", size);
-        return false;
-    }
-    stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (decoded == nullptr) {
-        log("Image: decoding failed: %s", stbi_failure_reason());
-        return false;
-    }
-    pixels_.assign(decoded, decoded + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(decoded);
+    if (!ok) return false;
+    pixels_ = std::move(pixels);
     width_ = w;
     height_ = h;
-    hasAlpha_ = channels == 2 || channels == 4;
+    hasAlpha_ = alpha;
     return true;
 }
 

@@ -6,8 +6,14 @@
 // copy or move it freely. Decoding and encoding touch no global state, so a worker
 // thread may encode an Image it owns (RenderTexture does).
 //
-// Failures (missing file, corrupt data, zero size) leave the image empty, log one line
-// and return false; nothing throws.
+// PNG goes through libpng, JPEG through libjpeg-turbo; every PNG colour type, bit depth and
+// interlacing and every 8-bit JPEG (grey, colour, CMYK, progressive) comes out as RGBA8.
+// Pictures may come from outside (downloads), so the size a picture declares is checked
+// against a pixel budget before any pixel memory is taken: at most kMaxSide per side and
+// kMaxPixels in all (64 MB of RGBA).
+//
+// Failures (missing file, corrupt or truncated data, zero size, over the budget) leave the
+// image empty, log one line and return false; nothing throws.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +25,9 @@ namespace pf {
 class Image {
 public:
     enum class Format { Png, Jpeg };
+
+    static constexpr int kMaxSide = 16384;
+    static constexpr int kMaxPixels = 4096 * 4096;
 
     Image() = default;
 
