@@ -2,7 +2,8 @@
 // moments, again and again; after every kill each store must decode and hold everything the
 // game had reported saved, and at the next start the game must read what the files hold.
 //
-//   lumo_crash_test [--kills N] [--seed S] [--dir FOLDER] [--require-temp-cleanup] [--verbose]
+//   lumo_crash_test [--kills N] [--seed S] [--dir FOLDER] [--require-temp-cleanup]
+//                   [--legacy-hints] [--verbose]
 //
 // Each run of the game is a child process (SaveDriver) that reports its saves on a pipe.
 // Half of the kills come a random few milliseconds after a write has started (so that many
@@ -10,6 +11,11 @@
 // files that interrupted writes leave are counted; with --require-temp-cleanup any such file
 // that is still there after the game's next start is a failure. Exit code 0 when nothing was
 // lost, 1 otherwise, 2 for a bad command line.
+//
+// --legacy-hints checks the one-time conversion of the old hint counter instead: every run
+// starts from a profile of 10 hints in "settings" and no "sp", the kill comes a random few
+// milliseconds after the first read of the coins has begun, and the hints (8 coins each) must
+// be on disk as hints or as coins, never lost to the first start's 20 coins.
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -26,6 +32,9 @@
 #include <thread>
 #include <vector>
 
+#include <json/value.h>
+
+#include "app/Xxtea.h"
 #include "tests/crash/SaveDriver.h"
 #include "tests/crash/StoreSnapshot.h"
 #include "tests/crash/SurvivalLedger.h"
@@ -39,6 +48,7 @@ struct Options {
     unsigned long seed = 1;
     std::string dir;
     bool requireTempCleanup = false;
+    bool legacyHints = false;
     bool verbose = false;
 };
 
@@ -54,6 +64,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.dir = argv[++i];
         else if (a == "--require-temp-cleanup")
             o.requireTempCleanup = true;
+        else if (a == "--legacy-hints")
+            o.legacyHints = true;
         else if (a == "--verbose")
             o.verbose = true;
         else
@@ -65,7 +77,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
 // One run of the game in a child process, its report read line by line.
 class Child {
 public:
-    Child(const std::string& folder, uint32_t seed, bool loadOnly) {
+    Child(const std::string& folder, uint32_t seed, SaveDriver::Mode mode) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         std::fflush(stdout);
@@ -73,7 +85,7 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
-            SaveDriver(folder, seed, fds[1]).run(loadOnly);
+            SaveDriver(folder, seed, fds[1]).run(mode);
             ::_exit(0);
         }
         ::close(fds[1]);
@@ -144,6 +156,55 @@ std::string describeStatus(int status) {
     return "status " + std::to_string(status);
 }
 
+// The legacy-hints runs (see the top of the file); the number of faults.
+long runLegacyHints(const Options& options, const std::string& folder, std::mt19937& plan) {
+    const int hints = 10;
+    long faults = 0, between = 0;
+    for (long run = 0; run < options.kills; ++run) {
+        for (const std::string& file : StoreSnapshot::storeFiles()) ::unlink((folder + file).c_str());
+        const std::string profile =
+            Xxtea::encrypt("{\"hints\": " + std::to_string(hints) + "}", Xxtea::storeKey());
+        FILE* f = std::fopen((folder + "settings").c_str(), "wb");
+        if (!f || std::fwrite(profile.data(), 1, profile.size(), f) != profile.size() ||
+            std::fclose(f) != 0) {
+            std::fprintf(stderr, "lumo_crash_test: cannot write the legacy profile\n");
+            return faults + 1;
+        }
+        Child child(folder, static_cast<uint32_t>(options.seed * 7919 + static_cast<unsigned long>(run)),
+                    SaveDriver::Mode::LegacyHints);
+        const auto limit = Clock::now() + std::chrono::seconds(20);
+        auto deadline = limit;
+        const int delay = std::uniform_int_distribution<int>(0, 6000)(plan);
+        std::string line;
+        while (child.nextLine(deadline, line))
+            if (line.rfind("maybe ", 0) == 0) deadline = Clock::now() + std::chrono::microseconds(delay);
+        child.kill();
+        const StoreSnapshot disk = StoreSnapshot::read(folder);
+        const Json::Value left = disk.get("settings.hints");
+        const Json::Value coins = disk.get("sp.c");
+        const bool hintsKept = left.isInt() && left.asInt() == hints;
+        const bool converted = coins.isInt() && coins.asInt() == hints * 8;
+        if (hintsKept && coins.isNull()) continue;  // killed before the conversion
+        if (converted) {
+            if (hintsKept) ++between;  // the coins are saved, the counter not yet cleared
+            continue;
+        }
+        ++faults;
+        std::fprintf(
+            stderr,
+            "lumo_crash_test: run %ld: %d hints lost: \"hints\" is %s and \"sp\" %s (the next start gives "
+            "20 coins, not %d)\n",
+            run, hints, left.isInt() ? std::to_string(left.asInt()).c_str() : "not a number",
+            coins.isNull() ? "is missing" : ("holds " + std::to_string(coins.asInt()) + " coins").c_str(),
+            hints * 8);
+    }
+    std::printf(
+        "legacy hints: %ld kills (seed %lu); %ld between the two writes with the coins saved first; %ld "
+        "conversions lost\n",
+        options.kills, options.seed, between, faults);
+    return faults;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +212,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: lumo_crash_test [--kills N] [--seed S] [--dir FOLDER] [--require-temp-cleanup] "
-                     "[--verbose]\n");
+                     "[--legacy-hints] [--verbose]\n");
         return 2;
     }
     std::string folder = options.dir;
@@ -173,6 +234,15 @@ int main(int argc, char** argv) {
     folder += "/";
 
     std::mt19937 plan(static_cast<uint32_t>(options.seed));
+    if (options.legacyHints) {
+        const long lost = runLegacyHints(options, folder, plan);
+        if (scratch && lost == 0) {
+            const std::string cmd = "rm -rf '" + folder + "'";
+            if (std::system(cmd.c_str()) != 0)
+                std::fprintf(stderr, "lumo_crash_test: cannot remove %s\n", folder.c_str());
+        }
+        return lost == 0 ? 0 : 1;
+    }
     SurvivalLedger ledger;
     StoreSnapshot before = StoreSnapshot::read(folder);
     std::vector<std::string> faults;
@@ -188,7 +258,7 @@ int main(int argc, char** argv) {
 
     for (long run = 0; run < options.kills; ++run) {
         Child child(folder, static_cast<uint32_t>(options.seed * 7919 + static_cast<unsigned long>(run)),
-                    false);
+                    SaveDriver::Mode::Save);
         if (!child.started()) {
             fault(run, "cannot start the game");
             break;
@@ -258,7 +328,7 @@ int main(int argc, char** argv) {
 
     // One last start, not killed: the game must read what the last kill left.
     {
-        Child child(folder, static_cast<uint32_t>(options.seed), true);
+        Child child(folder, static_cast<uint32_t>(options.seed), SaveDriver::Mode::LoadOnly);
         std::string line;
         bool end = false;
         while (child.nextLine(Clock::now() + std::chrono::seconds(30), line)) {

@@ -46,7 +46,7 @@ void SaveDriver::sayValue(const char* verb, const std::string& name, const std::
     say(std::string(verb) + " " + name + " " + json);
 }
 
-void SaveDriver::run(bool loadOnly) {
+void SaveDriver::run(Mode mode) {
     pftest::HarnessOptions options;
     options.frameSize = pf::Size(1080, 1920);
     options.designSize = AppDelegate::designResolutionFor(1080, 1920);
@@ -65,8 +65,16 @@ void SaveDriver::run(bool loadOnly) {
     app.applicationDidFinishLaunching();
     harness.step();
     say("ready");
+    if (mode == Mode::LegacyHints) {
+        const int hints = SecureSettings::getInt("hints", 0);
+        sayValue("maybe", "sp.c", std::to_string(hints * 8));
+        sayValue("saved", "sp.c", std::to_string(IapManager::getInstance()->getCoins()));
+        say("end");
+        Rovav::setHost(nullptr);
+        return;
+    }
     reportLoaded();
-    if (loadOnly) {
+    if (mode == Mode::LoadOnly) {
         say("end");
         Rovav::setHost(nullptr);
         return;

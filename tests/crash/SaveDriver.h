@@ -19,9 +19,16 @@ class SaveDriver {
 public:
     SaveDriver(std::string writableFolder, uint32_t seed, int outFd);
 
-    // Starts the game and reports the stores ("ready" first, then the "loaded" lines);
-    // with loadOnly it then reports "end" and returns, else saves until killed.
-    void run(bool loadOnly);
+    enum class Mode {
+        Save,      // report the stores, then save until killed
+        LoadOnly,  // report the stores, then "end"
+        // The first start over a profile of the old hint counter: "maybe sp.c N" before the
+        // first read of the coins (which converts the hints), "saved sp.c N" and "end" after.
+        LegacyHints,
+    };
+    // Starts the game; "ready" once the title screen is up, then as the mode says ("loaded"
+    // lines for what the stores hold).
+    void run(Mode mode);
 
 private:
     void say(const std::string& line) const;
