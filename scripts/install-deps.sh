@@ -2,6 +2,7 @@
 # Installs every Debian package the build, the game and the tests need.
 # Idempotent and non-interactive: packages already present are skipped, and
 # apt-get runs only when something is missing.
+#   --fuzz   also clang and its libFuzzer runtime (scripts/test.sh --fuzz)
 set -euo pipefail
 
 packages=(
@@ -23,6 +24,10 @@ packages=(
   # source formatting (scripts/format.sh)
   clang-format
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  # the libFuzzer programs of fuzz/: clang with its sanitizer and fuzzer runtimes
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

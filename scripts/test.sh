@@ -5,9 +5,15 @@
 #                                                 build in build-asan/, every test
 #   scripts/test.sh --tsan [ctest arguments]      ThreadSanitizer build in build-tsan/, the tests
 #                                                 that run threads (LUMO_TSAN_TESTS)
+#   scripts/test.sh --fuzz [--fuzz-seconds N]     each libFuzzer program for a short time, built
+#                                                 with clang in build-fuzz/ (scripts/fuzz.sh)
 # LUMO_BUILD_DIR names another build folder. The sanitizer options and suppressions are those
 # of scripts/sanitize/ (see Sanitize.cmake); a plain `ctest` in the sanitizer build folders
 # runs with them too.
+if [ "${1:-}" = --fuzz ]; then
+  shift
+  exec "$(dirname "${BASH_SOURCE[0]}")/fuzz.sh" "$@"
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The tests that start threads of ours: the scheduler's queue of functions handed over by
