@@ -3,8 +3,9 @@
 // scene. The pictures are "btn/coins_nor.png" / "btn/coins_click.png" cut at (110, 30, 5, 4)
 // and stretched to max(225, label width + 144) x 64, the width fixed when it is built; the
 // balance (system font 36) is the child with tag 100 at the centre. Pressing it calls the
-// callback. It registers as a coin listener of IapManager when it enters the scene and
-// removes itself when it leaves. Owned by its menu; game thread only.
+// callback. It registers as a coin listener of IapManager when it enters the scene (showing
+// the balance of that moment) and removes itself when it leaves. Owned by its menu; game
+// thread only.
 
 #include <string>
 
