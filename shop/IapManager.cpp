@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/io/FileUtils.h"
+#include "shop/CoinAnimation.h"
 #include "shop/CoinsListener.h"
 
 const char* const IapManager::kFileName = "sp";
@@ -174,6 +175,7 @@ void IapManager::addCoins(int n, bool animate) {
     Json::Value doc = editable(loadValues());
     doc["c"] = clampToInt(static_cast<long long>(balanceOf(doc)) + n);
     saveValues(doc);
+    if (animate) CoinAnimation::show(n);
     notifyListeners();
 }
 

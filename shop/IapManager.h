@@ -52,7 +52,7 @@ public:
     int getCoins();
     // Spends n coins: false and no change when the balance is below n.
     bool useCoins(int n);
-    // Adds n coins. animate is the caller's wish for the coin animation.
+    // Adds n coins; with animate the coin animation of n plays over the running scene.
     void addCoins(int n, bool animate);
 
     bool isSkinLocked(int index);

@@ -4,14 +4,17 @@
 
 #include "app/SecureSettings.h"
 #include "app/Sounds.h"
+#include "app/Stats.h"
 #include "app/Utils.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/core/Director.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/resources/TextureCache.h"
 #include "shop/IapManager.h"
+#include "ui/ConfirmDialog.h"
 
 #ifndef LUMO_WALLPAPER_URL
 #error "LUMO_WALLPAPER_URL (the wallpaper server's base address) must be defined by the build"
@@ -255,17 +258,34 @@ bool SkinManager::checkExpired() {
     if (trialSkin_ > 0) {
         const int old = skinTrialChecks_++;
         if (old == 0) return false;
-        // The end of the trial; the offer to buy the skin is shown here once dialogs exist.
-        stopTrySkin();
+        offerToBuy("皮肤试用结束\n喜欢就买下吧", [this](bool buy) {
+            stopTrySkin();
+            Stats::onEvent(buy ? "endTry_buy" : "endTry_cancel");
+        });
         return true;
     }
     if (trialFish_ > 0) {
         const int old = fishTrialChecks_++;
         if (old == 0) return false;
-        trialFish_ = 0;
+        offerToBuy("小鱼试用结束\n喜欢就买下吧", [this](bool) { trialFish_ = 0; });
         return true;
     }
     return false;
+}
+
+void SkinManager::offerToBuy(const std::string& message, const std::function<void(bool buy)>& end) {
+    // The trial ends when the player answers. Without a scene to ask in (or without the
+    // dialog's pictures) it ends at once: a trial never outlives its end.
+    ConfirmDialog* dialog = nullptr;
+    if (pf::Director::getInstance()->getRunningOrEnteringScene())
+        dialog = ConfirmDialog::create(message, "下次吧", "购买",
+                                       [end](int button) { end(button == ConfirmDialog::kRightTag); });
+    if (!dialog) {
+        pf::log("SkinManager: the trial ends without its dialog");
+        end(false);
+        return;
+    }
+    dialog->showDelayed(0);
 }
 
 std::string SkinManager::getWallpaperName(int index) const {

@@ -71,8 +71,11 @@ public:
     bool isTryingFish() const { return trialFish_ > 0; }
 
     // Called once per solved level. A trial runs through the next solved level and ends at
-    // the second one after it began: then it is ended here and true is answered (the skin
-    // trial is examined first; the fish trial only when no skin trial runs). False otherwise.
+    // the second one after it began: then true is answered and a confirm dialog tells the
+    // player and offers to buy ("下次吧" / "购买"); either button ends the trial (a skin trial
+    // also sends "endTry_cancel" / "endTry_buy"). Without a running scene to show it in, the
+    // trial ends at once. The skin trial is examined first; the fish trial only when no skin
+    // trial runs. False otherwise.
     bool checkExpired();
 
     // The wallpaper of skin index ("" outside 0..8) and its download address.
@@ -84,6 +87,9 @@ public:
 
 private:
     SkinManager() = default;
+    // Shows the end-of-trial dialog with message; end(buy) runs when a button is pressed, or
+    // at once (buy false) when the dialog cannot be shown.
+    void offerToBuy(const std::string& message, const std::function<void(bool buy)>& end);
 
     int trialSkin_ = 0;
     int skinTrialChecks_ = 0;

@@ -61,7 +61,7 @@ void fill(Table& t) {
     row(t, 37, "Classic", "经典", "經典");
     row(t, 38, "Purchased", "已购买", "已購買");
     row(t, 39, "YOU HAVE", "您拥有", "您擁有");
-    row(t, 40, "YOU GOT IT!", "恭喜获得!", "恭喜獲得!");
+    row(t, 40, "YOU GOT IT!", "已成功购入！", "已成功購入！");
     row(t, 43, "COINS", "Lumo币", "Lumo幣");
     row(t, 44, "SKIN", "绚丽主题", "絢麗主題");
     row(t, 45, "FISH", "五彩鱼衣", "五彩魚衣");
@@ -70,7 +70,7 @@ void fill(Table& t) {
     row(t, 49, "FREE", "免费", "免費");
     row(t, 50, "Not enough coins", "身上Lumo币不够啊", "身上Lumo幣不夠啊");
     row(t, 52, "OK", "确定", "確定");
-    row(t, 53, "Now you can try", "现在可以试用", "現在可以試用");
+    row(t, 53, "Now you can try", "恭喜你获得试用机会", "恭喜你獲得試用機會");
     row(t, 54, "TRY", "试用", "試用");
     row(t, 55, "Only %d coins to permanently own", "仅需%dLumo币即可拥有", "僅需%dLumo幣即可擁有");
     row(t, 56, "More Fishes", "更多小鱼", "更多小魚");
