@@ -485,6 +485,7 @@ TEST_F(GameOverLayerTest, TheMenuClaimsTouchesAwayFromItsButtons) {
 }
 
 TEST_F(GameOverLayerTest, FifteenthLevelWithoutAReadyVideoShowsTheNormalResult) {
+    host_.adReady = false;
     start();
     play(14, false);
     GameOverLayer* layer = solve(1);
