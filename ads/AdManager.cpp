@@ -85,15 +85,13 @@ bool AdManager::canShowSkinAd() {
 }
 
 void AdManager::onLaunch() {
-    if (canShowSkinAd()) {
+    // Without the shop's offer to show, the launch goes on to the launch ad.
+    if (hooks_.showSkinTrial && canShowSkinAd()) {
         const int skin = SkinManager::getInstance()->getRandomLockedSkin();
         if (skin >= 1) {
             scheduleOnce(
                 [this, skin](float) {
-                    if (hooks_.showSkinTrial)
-                        hooks_.showSkinTrial(skin);
-                    else
-                        pf::log("AdManager: no skin-trial offer to show");
+                    if (hooks_.showSkinTrial) hooks_.showSkinTrial(skin);
                 },
                 0.3f, "launch");
             return;

@@ -73,8 +73,9 @@ public:
     Hooks& getHooks() { return hooks_; }
 
     // --- application and levels -----------------------------------------------------------
-    // At start, once: the launch skin-trial offer after 0.3 s when canShowSkinAd() and a skin is
-    // locked; otherwise, with 10 levels finished and "launchAD" 0, the launch ad after 3.0 s.
+    // At start, once: the launch skin-trial offer after 0.3 s when the shop lent it,
+    // canShowSkinAd() and a skin is locked; otherwise, with 10 levels finished and "launchAD"
+    // 0, the launch ad after 3.0 s.
     void onLaunch();
     // False below 10 levels finished, within a day of the last skin trial or of the last offer;
     // otherwise true, and the offer is recorded as made ("skinAd", thousands of seconds).
