@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ads/AdManager.h"
+#include "ads/ConfigManager.h"
 #include "app/PushManager.h"
 #include "app/Sounds.h"
 #include "levels/SplashLayer.h"
@@ -69,6 +71,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     else
         pf::log("launch: no first scene");
 
+    // The remote configuration's cached values are in force from here (the fresh copy is
+    // fetched by the network side once it exists); then the ad policy's launch offers.
+    ConfigManager::getInstance();
+    AdManager::getInstance()->onLaunch();
     PushManager::getInstance()->scheduleLocalNotification();
     return true;
 }

@@ -7,7 +7,8 @@
 // how to make a view when the platform has none (the desktop window). Launch: view, 60 frames
 // per second, the removal of stale temporary files that crashed saves left in the writable
 // directory, the design resolution (Cover policy), the first scene (the title screen, or the
-// host's own, e.g. a desktop demo), then the daily reminder. Game thread only.
+// host's own, e.g. a desktop demo), the cached remote configuration, the ad policy's launch
+// offers (AdManager::onLaunch), then the daily reminder. Game thread only.
 
 #include <functional>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include <json/json.h>
 
+#include "ads/RewardAd.h"
 #include "app/Sounds.h"
 #include "app/Utils.h"
 #include "game/BlockPictures.h"
@@ -190,7 +191,7 @@ void BlockSprite::onMoveEnded() {
                                  }));
         leave->setTag(kLeaveActionTag);
         runAction(leave);
-        // The floating reward box is closed here once it exists.
+        RewardAd::dismissIfShowing();
         return;
     }
     alignToGridAnimated();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ads/AdManager.h"
+#include "ads/RewardAd.h"
 #include "app/AppDelegate.h"
 #include "app/Sounds.h"
 #include "app/Stats.h"
@@ -366,6 +368,12 @@ void Game::onEnter() {
     pf::EventListenerKeyboard* keys = pf::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* e) { onKeyReleased(key, e); };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    // The level begins for the ad policy once, however often the scene re-enters (a page
+    // pushed over it and popped).
+    if (!levelBegun_) {
+        levelBegun_ = true;
+        AdManager::getInstance()->onBeginLevel(level_);
+    }
 }
 
 void Game::onExit() {
@@ -693,12 +701,19 @@ void Game::onMenuClick(pf::Ref* sender) {
             hideMoreMenu();
             break;
         case kTagHome:
-            confirmQuit([this] { goHome(); });
+            confirmQuit([this] {
+                goHome();
+                AdManager::getInstance()->onCancelLevel(level_);
+            });
             Stats::onEvent("menu_home");
             break;
         case kTagLevels: {
             const bool senior = senior_;
-            confirmQuit([senior] { switch2Scene(LevelChooser::createScene(senior), kSwitchDuration); });
+            const int level = level_;
+            confirmQuit([senior, level] {
+                switch2Scene(LevelChooser::createScene(senior), kSwitchDuration);
+                AdManager::getInstance()->onCancelLevel(level);
+            });
             Stats::onEvent("menu_lvls");
         } break;
         case kTagSkin:
@@ -718,6 +733,7 @@ void Game::onMenuClick(pf::Ref* sender) {
             break;
         case kTagHintNext:
             dismissHintMenu();
+            RewardAd::dismissIfShowing();
             if (BlockSprite* goal = getGoalBlock()) {
                 const pf::Vec2 off(getVisibleWidth() + goal->getContentSize().width / 2,
                                    goal->getPositionY());
@@ -749,6 +765,7 @@ void Game::showGameOver() {
         levels->saveFinishTime(false, level_, time_);
     }
     Sounds::playEffect(Sounds::kEffectWin);
+    AdManager::getInstance()->onFinishLevel(level_);
     if (skinEffect_) skinEffect_->onGameOver();
     playGameOverEffects();
     if (record_.isPerfectBonus()) IapManager::getInstance()->addCoins(2, false);

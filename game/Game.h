@@ -251,6 +251,7 @@ private:
     GameState layout_;
     int level_ = 0;
     bool firstPlay_ = false;
+    bool levelBegun_ = false;  // the ad policy has been told that this level began
     float time_ = 0;
     bool replaying_ = false;
     bool touchDown_ = false;

@@ -3,6 +3,7 @@
 // of the first senior level. Operations of Game (see Game.h).
 #include <cstddef>
 
+#include "ads/RewardAd.h"
 #include "app/Stats.h"
 #include "app/Utils.h"
 #include "game/BlockSprite.h"
@@ -166,7 +167,7 @@ void Game::useHint() {
     applyActions(solution_);
     if (menu_) menu_->runAction(pf::FadeOut::create(0.3f));
     if (moreMenu_) moreMenu_->runAction(pf::FadeOut::create(0.3f));
-    // The floating reward box is closed here once it exists.
+    RewardAd::dismissIfShowing();
     record_ = record_.afterHint();
 }
 

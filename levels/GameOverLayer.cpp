@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ads/AdManager.h"
 #include "app/AppDelegate.h"
 #include "app/Rovav.h"
 #include "app/Settings.h"
@@ -153,9 +154,7 @@ void GameOverLayer::build(bool giftBox) {
 bool GameOverLayer::isGiftBoxReady() {
     const Game* game = Game::current;
     if (!game || (game->getLevel() + 1) % 15 != 0) return false;
-    // Every fifteenth level offers the gift box when the ad policy reports a reward video
-    // ready; until that policy answers, no video counts as ready.
-    return false;
+    return AdManager::getInstance()->isRewardAdAvailable();
 }
 
 void GameOverLayer::createContent() {
@@ -381,7 +380,9 @@ void GameOverLayer::showGiftBox() {
         get->setPosition(centre + pf::Vec2(0, -310));
         get->addClickEventListener([](pf::Ref*) {
             Sounds::playEffect(Sounds::kEffectClick);
-            // The gift-box reward video is asked of the ad policy here once it exists.
+            // A video watched to the end pays 8 coins and starts the next level 2 s later; one
+            // closed early leaves the gift box on screen.
+            AdManager::getInstance()->showRewardAd(kAdUnitGiftBox);
         });
     }
     if (KovButton* close = make<KovButton>(this, "gv/btn_close.png")) {

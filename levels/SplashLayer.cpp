@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ConfigManager.h"
 #include "app/AppDelegate.h"
 #include "app/Rovav.h"
 #include "app/Sounds.h"
@@ -40,13 +41,6 @@ bool gSheetsLoaded = false;
 
 constexpr float kSlideSeconds = 0.2f;
 constexpr float kSwitchSeconds = 0.8f;
-
-// The maker's cross-promotion icons are not shown on the stores of these channels (the
-// comparison is exact: "google" still shows them).
-bool shouldShowKovButtons() {
-    const std::string channel = Rovav::getChannel();
-    return channel != "OPPO" && channel != "VIVO" && channel != "MEIZU" && channel != "Google";
-}
 
 // A menu item of the sprite frames normal / pressed; null (logged) when one is missing.
 pf::MenuItemSprite* frameItem(const std::string& normal, const std::string& pressed, int tag,

@@ -7,6 +7,7 @@
 
 #include <json/json.h>
 
+#include "ads/RewardAd.h"
 #include "game/BlockSprite.h"
 #include "game/BoardGeometry.h"
 #include "game/Game.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Menu.h"
 #include "shop/IapManager.h"
 #include "shop/SkinManager.h"
+#include "ui/Dialog.h"
 #include "ui/Strings.h"
 
 namespace {
@@ -273,10 +275,34 @@ void Autoplay::dismissSeniorTips(Game* game) {
     touch(kEnded, 20, 20);
 }
 
+void Autoplay::clearOffers() {
+    // Closes what is open now; true when nothing is left. An offer may come up while an
+    // earlier one is going, so every frame of the wait looks again.
+    auto closeAll = [] {
+        bool clear = true;
+        if (pf::Scene* scene = pf::Director::getInstance()->getRunningScene())
+            for (pf::Node* child : scene->getChildren())
+                if (auto* dialog = dynamic_cast<Dialog*>(child)) {
+                    clear = false;
+                    if (dialog->isDismissing()) continue;
+                    pf::log("autoplay: closing a %s", dialog->getDescriptionKind().c_str());
+                    dialog->dismiss();
+                }
+        if (RewardAd::current()) {
+            clear = false;
+            RewardAd::dismissIfShowing();
+        }
+        return clear;
+    };
+    if (closeAll()) return;
+    stepUntil(closeAll, 3.0f);
+}
+
 bool Autoplay::playMoves(Game* game, bool senior, int index) {
     std::vector<HintAction> solution;
     LevelManager::getInstance()->loadHint(senior, index, solution);
     for (HintAction a : solution) {
+        clearOffers();
         BlockSprite* block = blockOfHint(game, a);
         if (!block) {
             pf::log("autoplay: level %d moves block %d, which it does not have", index + 1, hintBlock(a));
@@ -314,12 +340,14 @@ bool Autoplay::playMoves(Game* game, bool senior, int index) {
 }
 
 bool Autoplay::playHint(Game* game) {
+    clearOffers();
     IapManager* coins = IapManager::getInstance();
     if (coins->getCoins() < kHintPrice) coins->addCoins(kHintPrice - coins->getCoins(), false);
     game->useHint();
     if (!game->isHintUsed()) return false;
     if (!stepUntil([game] { return !game->isReplaying() && game->getHintMenu(); }, 600.0f)) return false;
     stepUntil([] { return false; }, 0.25f);  // the menu fades in
+    clearOffers();
     pf::Node* next = game->getHintMenu()->getChildByTag(Game::kTagHintNext);
     if (!next) return false;
     const pf::Vec2 at = worldCentre(next);

@@ -6,7 +6,9 @@
 // frames until the block has snapped and the play scene has taken the move. The fish's last
 // move takes it to the exit, where it swims off and the level ends. In hint mode the level is
 // solved instead by the paid hint's replay and the "Next stage" button of the menu after it
-// (the hint's coins are topped up first, so a fresh profile can pay for every level).
+// (the hint's coins are topped up first, so a fresh profile can pay for every level). Before
+// each move it closes, as a player would, what the ad policy put over the level: dialogs (the
+// rate dialog, trial offers) and the floating reward box, so that no offer holds its touches.
 //
 // For each level it reports a Result, written as one JSON line by toJson:
 //   {"pack":"classic","level":3,"steps":5,"perfect":6,"solved":true,"time":4.517}
@@ -84,6 +86,9 @@ private:
     bool playMoves(Game* game, bool senior, int index);
     bool playHint(Game* game);
     void dismissSeniorTips(Game* game);
+    // Dismisses every dialog of the running scene and the reward box, and waits until they
+    // are gone (at most 2 s).
+    void clearOffers();
 
     StepFrame stepFrame_;
     float frameDt_;

@@ -6,6 +6,7 @@
 
 #include <json/json.h>
 
+#include "host/desktop/DesktopAdOverlay.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 #include "platform/core/Director.h"
@@ -41,7 +42,29 @@ bool parsePlatforms(const std::string& value, std::vector<int>& out) {
     return true;
 }
 
+bool parseSeconds(const std::string& value, float& out) {
+    char* end = nullptr;
+    const double s = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !(s >= 0) || s > 3600) return false;
+    out = static_cast<float>(s);
+    return true;
+}
+
 }  // namespace
+
+bool DesktopHost::parseUnitState(const std::string& value, Config& config, int unit) {
+    if (value == "ready") {
+        config.unitEnabled[unit] = config.unitReady[unit] = true;
+    } else if (value == "unready") {
+        config.unitEnabled[unit] = true;
+        config.unitReady[unit] = false;
+    } else if (value == "off") {
+        config.unitEnabled[unit] = config.unitReady[unit] = false;
+    } else {
+        return false;
+    }
+    return true;
+}
 
 DesktopHost::DesktopHost() = default;
 DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {}
@@ -74,6 +97,26 @@ bool DesktopHost::parseConfigText(const std::string& text, Config& config, std::
     flag("adsReady", config.adsReady);
     flag("supportLogin", config.supportLogin);
     flag("rewardCompletes", config.rewardCompletes);
+    flag("adOverlays", config.adOverlays);
+    const char* const units[3] = {"launchAd", "interstitial", "rewardVideo"};
+    for (int unit = 0; unit < 3; ++unit) {
+        const Json::Value& v = root[units[unit]];
+        if (v.isNull()) continue;
+        if (!v.isString() || !parseUnitState(v.asString(), config, unit)) {
+            error = std::string(units[unit]) + " must be \"ready\", \"unready\" or \"off\"";
+            return false;
+        }
+    }
+    for (auto [key, out] : {std::pair<const char*, float*>{"adSeconds", &config.adSeconds},
+                            std::pair<const char*, float*>{"rewardSeconds", &config.rewardSeconds}}) {
+        const Json::Value& v = root[key];
+        if (v.isNull()) continue;
+        if (!v.isNumeric() || v.asDouble() < 0 || v.asDouble() > 3600) {
+            error = std::string(key) + " must be a number of seconds";
+            return false;
+        }
+        *out = static_cast<float>(v.asDouble());
+    }
     const Json::Value& share = root["sharePlatforms"];
     if (share.isArray()) {
         std::vector<int> list;
@@ -112,6 +155,18 @@ bool DesktopHost::parseArgs(const std::vector<std::string>& args, Config& config
             ok = parseSwitch(value, config.adsEnabled);
         else if (key == "--ads-ready")
             ok = parseSwitch(value, config.adsReady);
+        else if (key == "--launch-ad")
+            ok = parseUnitState(value, config, 0);
+        else if (key == "--interstitial")
+            ok = parseUnitState(value, config, 1);
+        else if (key == "--reward-video")
+            ok = parseUnitState(value, config, 2);
+        else if (key == "--ad-overlays")
+            ok = parseSwitch(value, config.adOverlays);
+        else if (key == "--ad-seconds")
+            ok = parseSeconds(value, config.adSeconds);
+        else if (key == "--reward-seconds")
+            ok = parseSeconds(value, config.rewardSeconds);
         else if (key == "--login")
             ok = parseSwitch(value, config.supportLogin);
         else if (key == "--reward") {
@@ -144,19 +199,32 @@ void DesktopHost::later(std::function<void()> fn) {
 }
 
 bool DesktopHost::isAdEnabled(int unit) {
-    return config_.adsEnabled && unit >= 0 && unit <= 2;
+    return config_.adsEnabled && unit >= 0 && unit <= 2 && config_.unitEnabled[unit];
 }
 
 bool DesktopHost::isAdReady(int unit) {
-    return isAdEnabled(unit) && config_.adsReady;
+    return isAdEnabled(unit) && config_.adsReady && config_.unitReady[unit];
 }
 
 void DesktopHost::showAd(int unit) {
     lastAd_ = unit;
     ++adsShown_;
     pf::log("host: ad %d shown", unit);
-    if (unit != 2) return;
     const bool completes = config_.rewardCompletes;
+    if (config_.adOverlays && unit >= 0 && unit <= 2) {
+        std::function<void()> onFinish, onClose;
+        if (unit == 2) {
+            onFinish = [this] {
+                if (callbacks_.onRewardAdFinish) callbacks_.onRewardAdFinish();
+            };
+            onClose = [this] {
+                if (callbacks_.onRewardAdClose) callbacks_.onRewardAdClose();
+            };
+        }
+        const float seconds = unit == 2 ? config_.rewardSeconds : config_.adSeconds;
+        if (DesktopAdOverlay::show(unit, seconds, completes, std::move(onFinish), std::move(onClose))) return;
+    }
+    if (unit != 2) return;
     later([this, completes] {
         if (completes && callbacks_.onRewardAdFinish) callbacks_.onRewardAdFinish();
         if (callbacks_.onRewardAdClose) callbacks_.onRewardAdClose();

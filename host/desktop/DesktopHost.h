@@ -3,8 +3,12 @@
 // language, script, share platforms), whether ads are enabled and ready and whether login is
 // supported, from command-line flags or a JSON settings file. Ads, reward videos, QQ logins
 // and shares are simulated so that the game's flows can be played on the desktop: their
-// results are handed, on the game thread after the current frame, to the callbacks the
-// program installs (the ones the Java host would call).
+// results are handed to the callbacks the program installs (the ones the Java host would
+// call). Ads are shown as full-window overlays above the running scene (DesktopAdOverlay):
+// the reward video calls back when it is watched to the end and when it closes. Without a
+// running scene, or with the overlays off, a reward video reports at once, on the game thread
+// after the current frame (finish unless configured to close early, then close); logins and
+// shares always report that way.
 //
 // Owned by the desktop program; installed with Rovav::setHost. Game thread only.
 
@@ -27,8 +31,17 @@ public:
         std::string language = "en";  // device language code for the platform ("en", "zh-Hans", …)
         bool traditionalChinese = false;
         std::vector<int> sharePlatforms{1, 2, 5, 6};
+        // Ads as a whole, then each unit (0 launch ad, 1 interstitial, 2 reward video): a unit is
+        // enabled when both say so, and ready when it is enabled and both say ready.
         bool adsEnabled = true;
         bool adsReady = true;
+        bool unitEnabled[3] = {true, true, true};
+        bool unitReady[3] = {true, true, true};
+        // Overlays: how long the launch ad and the interstitial stay, how long a reward video
+        // runs; off, nothing is drawn (the QA autoplay).
+        bool adOverlays = true;
+        float adSeconds = 3;
+        float rewardSeconds = 5;
         bool supportLogin = true;
         // A simulated reward video is watched to the end (else it is closed early).
         bool rewardCompletes = true;
@@ -47,15 +60,19 @@ public:
     };
 
     // Reads the flags it knows (--channel=, --version=, --build=, --language=, --traditional,
-    // --share=1,2,5, --ads=on|off, --ads-ready=on|off, --login=on|off, --reward=finish|close,
-    // --host-config=FILE) into config; the other arguments are returned in order. False with
-    // a message in error for a malformed value or an unreadable settings file.
+    // --share=1,2,5, --ads=on|off, --ads-ready=on|off, --launch-ad=, --interstitial=,
+    // --reward-video= (each ready|unready|off), --ad-overlays=on|off, --ad-seconds=S,
+    // --reward-seconds=S, --login=on|off, --reward=finish|close, --host-config=FILE) into
+    // config; the other arguments are returned in order. False with a message in error for a
+    // malformed value or an unreadable settings file.
     static bool parseArgs(const std::vector<std::string>& args, Config& config,
                           std::vector<std::string>& rest, std::string& error);
     // Reads a JSON object with the keys channel, version, build, package, model, osVersion,
     // idfa, language (strings), traditionalChinese, adsEnabled, adsReady, supportLogin,
-    // rewardCompletes (booleans) and sharePlatforms (array of integers). Unknown keys are
-    // ignored; false when the text is not such an object.
+    // rewardCompletes, adOverlays (booleans), launchAd, interstitial, rewardVideo ("ready",
+    // "unready" or "off"), adSeconds, rewardSeconds (non-negative numbers) and sharePlatforms
+    // (array of integers). Unknown keys are ignored; false when the text is not such an object
+    // or a known key has a bad value.
     static bool parseConfigText(const std::string& text, Config& config, std::string& error);
 
     DesktopHost();
@@ -71,8 +88,8 @@ public:
 
     bool isAdEnabled(int unit) override;
     bool isAdReady(int unit) override;
-    // Logs the ad; a reward video (unit 2) then reports finish (unless configured to close
-    // early) and close.
+    // Logs the ad and shows its overlay; a reward video reports finish (when watched to the
+    // end) and close.
     void showAd(int unit) override;
 
     void rateApp() override;
@@ -109,6 +126,7 @@ public:
 
 private:
     void later(std::function<void()> fn);
+    static bool parseUnitState(const std::string& value, Config& config, int unit);
 
     Config config_;
     Callbacks callbacks_;

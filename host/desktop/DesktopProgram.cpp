@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ads/AdManager.h"
 #include "app/AppDelegate.h"
 #include "app/Rovav.h"
 #include "game/Game.h"
@@ -88,9 +89,14 @@ bool DesktopProgram::setUp(const std::string& executable) {
     hostConfig.language = options_.language;
     hostConfig.traditionalChinese = options_.language == "zh-Hant";
     if (!options_.channel.empty()) hostConfig.channel = options_.channel;
+    // The QA autoplay plays through the levels unattended: no overlay may hold its touches.
+    if (!options_.autoplay.empty()) hostConfig.adOverlays = false;
     backends_->host = std::make_unique<DesktopHost>(hostConfig);
     DesktopHost::Callbacks callbacks;
     callbacks.onExit = [] { pf::Director::getInstance()->end(); };
+    callbacks.onRewardAdFinish = [] { AdManager::getInstance()->onRewardAdCompleted(); };
+    callbacks.onRewardAdClose = [] { AdManager::getInstance()->onRewardAdClosed(); };
+    callbacks.onShareSuccess = [](int platform) { AdManager::getInstance()->onShareSucc(platform); };
     backends_->host->setCallbacks(callbacks);
     Rovav::setHost(backends_->host.get());
 

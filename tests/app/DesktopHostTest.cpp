@@ -1,6 +1,10 @@
 #include "app/Rovav.h"
 #include "app/Stats.h"
+#include "host/desktop/DesktopAdOverlay.h"
 #include "host/desktop/DesktopHost.h"
+#include "platform/core/Director.h"
+#include "platform/nodes/Label.h"
+#include "platform/scene/Scene.h"
 #include "tests/harness/AppTestEnv.h"
 
 using DesktopHostTest = AppTest;
@@ -89,4 +93,91 @@ TEST_F(DesktopHostTest, StatsForwardWithTheirFixedArguments) {
     Stats::onEvent("endTry_buy");
     EXPECT_EQ(host_.calls, (std::vector<std::string>{"use(hint, 1, 8)", "buy(fish, 1, 80)", "bonus(8, 3)",
                                                      "setUserLevel(12)", "onEvent(endTry_buy)"}));
+}
+
+TEST(DesktopHostArgs, EachAdUnitIsEnabledAndReadyOnItsOwn) {
+    DesktopHost::Config c;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(DesktopHost::parseArgs({"--launch-ad=off", "--interstitial=unready", "--reward-video=ready",
+                                        "--ad-seconds=1.5", "--reward-seconds=4", "--ad-overlays=off"},
+                                       c, rest, error))
+        << error;
+    DesktopHost host(c);
+    const bool enabled[3] = {false, true, true}, ready[3] = {false, false, true};
+    for (int unit = 0; unit < 3; ++unit) {
+        EXPECT_EQ(host.isAdEnabled(unit), enabled[unit]) << unit;
+        EXPECT_EQ(host.isAdReady(unit), ready[unit]) << unit;
+    }
+    EXPECT_FLOAT_EQ(c.adSeconds, 1.5f);
+    EXPECT_FLOAT_EQ(c.rewardSeconds, 4);
+    EXPECT_FALSE(c.adOverlays);
+    for (const char* bad : {"--launch-ad=maybe", "--ad-seconds=-1", "--reward-seconds=x"}) {
+        DesktopHost::Config d;
+        std::vector<std::string> r;
+        EXPECT_FALSE(DesktopHost::parseArgs({bad}, d, r, error)) << bad;
+    }
+    DesktopHost::Config f;
+    ASSERT_TRUE(DesktopHost::parseConfigText(
+        R"({"rewardVideo": "unready", "launchAd": "off", "rewardSeconds": 2, "adOverlays": false})", f,
+        error));
+    EXPECT_FALSE(f.unitReady[2]);
+    EXPECT_TRUE(f.unitEnabled[2]);
+    EXPECT_FALSE(f.unitEnabled[0]);
+    EXPECT_FLOAT_EQ(f.rewardSeconds, 2);
+    EXPECT_FALSE(DesktopHost::parseConfigText(R"({"interstitial": true})", f, error));
+}
+
+TEST_F(DesktopHostTest, AdsAreOverlaysAboveTheRunningScene) {
+    pf::Director* director = pf::Director::getInstance();
+    director->runWithScene(pf::Scene::create());
+    backend_.step(0.016f);
+    DesktopHost::Config c;
+    c.adSeconds = 1;
+    c.rewardSeconds = 2;
+    DesktopHost host(c);
+    std::vector<std::string> events;
+    DesktopHost::Callbacks cb;
+    cb.onRewardAdFinish = [&] { events.push_back("finish"); };
+    cb.onRewardAdClose = [&] { events.push_back("close"); };
+    host.setCallbacks(cb);
+    auto overlay = [director] {
+        for (pf::Node* n : director->getRunningScene()->getChildren())
+            if (auto* o = dynamic_cast<DesktopAdOverlay*>(n)) return o->isClosed() ? nullptr : o;
+        return static_cast<DesktopAdOverlay*>(nullptr);
+    };
+    auto run = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 0.1f) backend_.step(0.1f);
+    };
+
+    // The interstitial closes by itself.
+    host.showAd(1);
+    ASSERT_NE(overlay(), nullptr);
+    run(1.2f);
+    EXPECT_EQ(overlay(), nullptr);
+
+    // A reward video watched to the end: finish at its end, close when clicked (or 2 s later).
+    host.showAd(2);
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_NE(overlay()->getCloseButton(), nullptr);
+    overlay()->click(pf::Vec2(10, 10));  // not on the close button: it goes on
+    run(1.0f);
+    EXPECT_TRUE(events.empty());
+    EXPECT_NE(overlay()->getCountdownLabel()->getString().find("reward in 1"), std::string::npos);
+    run(1.2f);
+    EXPECT_EQ(events, std::vector<std::string>{"finish"});
+    overlay()->click(pf::Vec2(10, 10));
+    EXPECT_EQ(events, (std::vector<std::string>{"finish", "close"}));
+
+    // Closed early through its close button: only the close.
+    events.clear();
+    host.showAd(2);
+    run(0.5f);
+    DesktopAdOverlay* o = overlay();
+    ASSERT_NE(o, nullptr);
+    o->click(o->convertToWorldSpace(o->getCloseButton()->getPosition()));
+    EXPECT_EQ(events, std::vector<std::string>{"close"});
+    run(0.2f);
+    director->reset();
+    Rovav::setHost(&host_);
 }

@@ -1,5 +1,7 @@
 #include "tests/harness/GameStores.h"
 
+#include "ads/AdManager.h"
+#include "ads/ConfigManager.h"
 #include "app/SecureSettings.h"
 #include "app/Sounds.h"
 #include "game/LevelManager.h"
@@ -18,4 +20,6 @@ void resetGameStores() {
     LevelManager* levels = LevelManager::getInstance();
     levels->loadFinishStates();
     levels->loadUsedSteps();
+    ConfigManager::getInstance()->loadCache();
+    AdManager::getInstance()->reset();
 }

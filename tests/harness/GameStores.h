@@ -6,7 +6,9 @@
 //
 // What it resets: the secure store "settings", the key-value store, the coin file's cache,
 // the skin trials, the sounds' music and effect ids, the title screen's loaded-sheets flag,
-// and the level progress (best times and senior records, read again from the directory).
+// the level progress (best times and senior records, read again from the directory), the
+// remote configuration (read again from its cache file) and the ad policy's counters, timers
+// and the reward video in flight.
 // The level packs themselves are packaged assets and stay loaded. Game thread only.
 
 void resetGameStores();

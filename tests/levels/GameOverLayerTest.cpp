@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdManager.h"
 #include "app/Rovav.h"
 #include "app/SecureSettings.h"
 #include "app/Settings.h"
@@ -485,6 +486,7 @@ TEST_F(GameOverLayerTest, TheMenuClaimsTouchesAwayFromItsButtons) {
 }
 
 TEST_F(GameOverLayerTest, FifteenthLevelWithoutAReadyVideoShowsTheNormalResult) {
+    host_.adReady = false;
     start();
     play(14, false);
     GameOverLayer* layer = solve(1);
@@ -492,6 +494,40 @@ TEST_F(GameOverLayerTest, FifteenthLevelWithoutAReadyVideoShowsTheNormalResult) 
     EXPECT_FALSE(GameOverLayer::isGiftBoxReady());
     EXPECT_NE(labelStarting(layer, "CLEAR TIME: "), nullptr);
     EXPECT_EQ(sprite(layer, "gv/gift_box.png"), nullptr);
+}
+
+TEST_F(GameOverLayerTest, TheGiftBoxVideoPaysEightAndStartsTheNextLevelOnlyWhenWatched) {
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        start();
+        play(14, false);
+        GameOverLayer* layer = solve(1);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(layer->getMenu(), nullptr) << "a video is ready: the gift box";
+        KovButton* get = nullptr;
+        for (pf::Node* n : layer->getChildren())
+            if (auto* b = dynamic_cast<KovButton*>(n))
+                if (b->getNormalFrame() == "gv/btn_get_nor.png") get = b;
+        ASSERT_NE(get, nullptr);
+        harness_->stepSeconds(1.6);  // the screen has faded in
+        const int coins = IapManager::getInstance()->getCoins();
+        host_.calls.clear();
+        tapNode(get);
+        EXPECT_EQ(host_.callsStartingWith("showAd("), std::vector<std::string>{"showAd(2)"});
+        if (watched) AdManager::getInstance()->onRewardAdCompleted();
+        AdManager::getInstance()->onRewardAdClosed();
+        EXPECT_EQ(IapManager::getInstance()->getCoins(), coins + (watched ? 8 : 0));
+        harness_->stepSeconds(1.9);
+        ASSERT_NE(Game::current, nullptr);
+        EXPECT_EQ(Game::current->getLevel(), 14) << "not before 2 s";
+        harness_->stepSeconds(1.2);
+        ASSERT_NE(Game::current, nullptr);
+        EXPECT_EQ(Game::current->getLevel(), watched ? 15 : 14);
+        if (!watched) {
+            EXPECT_EQ(Game::current->getGameOverLayer(), layer) << "the gift box stays";
+        }
+        stop();
+    }
 }
 
 TEST_F(GameOverLayerTest, TheGiftBoxAloneAndItsCloseButtonLeadsOn) {

@@ -53,12 +53,11 @@ TEST_F(SkinManagerTrialEndTest, TheSecondSolvedLevelAsksAndEitherButtonEndsTheTr
         else
             skins->tryFish(7);
 
+        // The ad policy asks the catalogue at the end of every solved level.
         solveALevel();
-        EXPECT_FALSE(skins->checkExpired()) << name << ": the first solved level";
-        EXPECT_EQ(dialog(), nullptr) << name;
+        EXPECT_EQ(dialog(), nullptr) << name << ": the first solved level";
 
         solveALevel();
-        EXPECT_TRUE(skins->checkExpired()) << name << ": the second solved level";
         h().stepSeconds(0.3);
         pf::RefPtr<ConfirmDialog> offer(dialog());
         ASSERT_TRUE(offer) << name;
@@ -94,9 +93,8 @@ TEST_F(SkinManagerTrialEndTest, BothTrialsEndOneAfterTheOtherSkinFirst) {
     ASSERT_TRUE(skins->trySkin(5));
     skins->tryFish(4);
     solveALevel();
-    EXPECT_FALSE(skins->checkExpired());
+    EXPECT_EQ(dialog(), nullptr);
     solveALevel();
-    ASSERT_TRUE(skins->checkExpired());
     h().stepSeconds(0.3);
     ASSERT_TRUE(dialog());
     EXPECT_EQ(message(dialog()), "皮肤试用结束\n喜欢就买下吧");
@@ -104,9 +102,8 @@ TEST_F(SkinManagerTrialEndTest, BothTrialsEndOneAfterTheOtherSkinFirst) {
     h().stepSeconds(0.3);
     EXPECT_TRUE(skins->isTryingFish()) << "the fish was not counted yet";
     solveALevel();
-    EXPECT_FALSE(skins->checkExpired());
+    EXPECT_EQ(dialog(), nullptr);
     solveALevel();
-    ASSERT_TRUE(skins->checkExpired());
     h().stepSeconds(0.3);
     ASSERT_TRUE(dialog());
     EXPECT_EQ(message(dialog()), "小鱼试用结束\n喜欢就买下吧");

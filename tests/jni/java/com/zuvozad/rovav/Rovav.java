@@ -37,6 +37,9 @@ public final class Rovav {
     public static String getChannel() { Recorder.log("getChannel"); return "Google"; }
     public static String getIdfa() { Recorder.log("getIdfa"); return "idfa-42"; }
 
+    /** The game answers whether it shows ads at all. */
+    public static native boolean nativeIsAdEnabled();
+
     /** Code points of a string, to check what arrived. */
     static String codePoints(String s) { return Arrays.toString(s.codePoints().toArray()); }
 }

@@ -1,0 +1,53 @@
+#pragma once
+// ConfigManager: the flat JSON object of tuning values that the maker's server can change
+// without a new build (the ad pacing "adi" and "launchAD", and whatever keys the Java host
+// asks for). The object is cached in the file "configs" of the writable directory, so the
+// last values received are in force from the first moment of the next start.
+//
+// This side holds the local half: the cache is read when the manager is made (the copy in
+// the writable directory, else a packaged "configs" when the application ships one), and
+// saveValue takes a body that the download hands over. The download itself (load) is the
+// network's: until it exists the cached values stay in force for the whole run.
+//
+// A missing object, a missing key or a value of the wrong type reads as the caller's default.
+// A process-wide singleton, created on first use and never destroyed. Game thread only.
+
+#include <string>
+
+#include <json/value.h>
+
+class ConfigManager {
+public:
+    static const char* const kFileName;  // "configs"
+    // Keys of the ad policy and their defaults.
+    static const char* const kKeyLaunchAd;  // "launchAD": non-zero suppresses the launch ad
+    static const int kDefaultLaunchAd = 0;
+    static const char* const kKeyInterstitialInterval;  // "adi": levels begun between interstitials
+    static const int kDefaultInterstitialInterval = 3;
+
+    static ConfigManager* getInstance();
+
+    // Reads "configs" into the object; with no readable, parseable file the object is empty.
+    void loadCache();
+    // Takes a downloaded body: when it parses as a JSON object it becomes the object and is
+    // written unchanged to "configs"; otherwise nothing changes, in memory or on disk.
+    bool saveValue(const std::string& text);
+
+    // The member as an integer (ints, in-range reals, booleans); def when absent or not a number.
+    int getInt(const std::string& key, int def) const;
+    // The member when it is a non-empty string; def otherwise ("" counts as absent).
+    std::string getString(const std::string& key, const std::string& def) const;
+
+    const Json::Value& getValues() const { return values_; }
+
+private:
+    ConfigManager();
+
+    Json::Value values_;
+};
+
+// The maker's cross-promotion buttons are shown, except on the stores of the channels "OPPO",
+// "VIVO", "MEIZU" and "Google" (compared exactly: "google" shows them).
+bool shouldShowKovButtons();
+// Whether a successful share pays coins: switched off (false).
+bool isShareRewardEnabled();

@@ -1,0 +1,34 @@
+package com.zuvozad.rovav;
+
+import com.zuvozad.ad.AdProvider;
+import com.zuvozad.sns.SnsAdapter;
+
+/**
+ * Plays the Java host's side of the callbacks: loads the game's library as the activity does
+ * and calls the game's native methods in the order a script names them.
+ */
+public final class Host {
+    private Host() {}
+
+    /** Loads the game's library (in the test, the test program itself holds it). */
+    public static void loadGame() {
+        System.loadLibrary("lumo_jni");
+    }
+
+    /** Runs "finish", "close", "share:N" and "isAdEnabled" in order; the answers of the queries. */
+    public static String play(String script) {
+        StringBuilder answers = new StringBuilder();
+        for (String step : script.split(",")) {
+            if (step.equals("finish")) {
+                AdProvider.onRewardAdFinish();
+            } else if (step.equals("close")) {
+                AdProvider.onRewardAdClose();
+            } else if (step.startsWith("share:")) {
+                SnsAdapter.onShareSuccess(Integer.parseInt(step.substring(6)));
+            } else if (step.equals("isAdEnabled")) {
+                answers.append(Rovav.nativeIsAdEnabled());
+            }
+        }
+        return answers.toString();
+    }
+}
