@@ -16,8 +16,11 @@
 #include "platform/actions/Sequence.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "shop/CoinAnimation.h"
 #include "shop/IapManager.h"
 #include "shop/SkinManager.h"
+#include "shop/TryFishDialog.h"
+#include "shop/TrySkinDialog.h"
 #include "ui/RateDialog.h"
 
 namespace {
@@ -47,10 +50,25 @@ int dayOfYear(std::time_t t) {
 
 }  // namespace
 
+AdManager::Hooks AdManager::defaultHooks() {
+    Hooks hooks;
+    hooks.showSkinTrial = [](int skin) { TrySkinDialog::show(skin); };
+    hooks.showFishTrial = [](int fish) {
+        TryFishDialog* offer = TryFishDialog::create(fish);
+        if (offer == nullptr) return false;
+        offer->showDelayed(1.0f);
+        return true;
+    };
+    hooks.preloadCoinImages = [] { CoinAnimation::preloadImages(); };
+    hooks.removeCoinImages = [] { CoinAnimation::removeImages(); };
+    return hooks;
+}
+
 AdManager* AdManager::getInstance() {
     static AdManager* instance = [] {
         AdManager* made = pf::create<AdManager>();
         made->retain();
+        made->setHooks(defaultHooks());
         // Never in a scene: entered here so that its timers and actions run.
         made->onEnter();
         return made;
