@@ -33,6 +33,7 @@
 #include "scenery/SkinDecors.h"
 #include "scenery/SkinEffect.h"
 #include "shop/IapManager.h"
+#include "shop/ShopStore.h"
 #include "shop/SkinManager.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/MenuItems.h"
@@ -716,10 +717,14 @@ void Game::onMenuClick(pf::Ref* sender) {
             });
             Stats::onEvent("menu_lvls");
         } break;
-        case kTagSkin:
-            // Leads to the skin shop (after confirmQuit) once it exists.
+        case kTagSkin: {
+            const int level = level_;
+            confirmQuit([level] {
+                switch2Scene(ShopStore::createScene(ShopStore::kTabSkins), kSwitchDuration);
+                AdManager::getInstance()->onCancelLevel(level);
+            });
             Stats::onEvent("menu_skin");
-            break;
+        } break;
         case kTagSetting:
             SettingLayer::show();
             Stats::onEvent("menu_setting");

@@ -20,6 +20,7 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
 #include "scenery/MaskAndMotion.h"
+#include "shop/ShopStore.h"
 #include "shop/SkinManager.h"
 #include "ui/KovButton.h"
 #include "ui/MenuItems.h"
@@ -296,8 +297,8 @@ void GameOverLayer::onMenuClick(pf::Ref* sender) {
             game->playNext();
             break;
         case kTagSkin:
-            // The way to the shop's skin tab opens with the shop screen.
             Sounds::playEffect(Sounds::kEffectClick);
+            switch2Scene(ShopStore::createScene(ShopStore::kTabSkins), 0.8f);
             break;
         default:
             break;

@@ -29,6 +29,7 @@
 #include "platform/ui/MenuItemSprite.h"
 #include "scenery/RippleSprite.h"
 #include "scenery/SkinDecors.h"
+#include "shop/ShopStore.h"
 #include "shop/SkinManager.h"
 #include "ui/MenuItems.h"
 #include "ui/QuitDialog.h"
@@ -133,6 +134,10 @@ void SplashLayer::createMenu() {
     addChild(menu_, 11);
     auto click = [this](pf::Ref* sender) { onMenuClick(sender); };
 
+    if (pf::MenuItem* skin = frameItem("btn/skin_nor.png", "btn/skin_click.png", kTagSkin, click)) {
+        skin->setPosition(110 - vw / 2, y0);
+        menu_->addChild(skin);
+    }
     if (pf::MenuItem* setting =
             frameItem("btn/setting_nor.png", "btn/setting_click.png", kTagSetting, click)) {
         setting->setPosition(vw / 2 - 110, y0);
@@ -224,6 +229,10 @@ void SplashLayer::onMenuClick(pf::Ref* sender) {
         case kTagSetting:
             Sounds::playEffect(Sounds::kEffectClick);
             SettingLayer::show();
+            break;
+        case kTagSkin:
+            Sounds::playEffect(Sounds::kEffectClick);
+            switch2Scene(ShopStore::createScene(ShopStore::kTabSkins), kSwitchSeconds);
             break;
         case kTagKovGame1:
         case kTagKovGame2: {

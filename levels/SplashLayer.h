@@ -1,8 +1,9 @@
 #pragma once
 // SplashLayer: the title screen, the first scene after launch and the home that other screens
 // return to. The game's title over the current skin's rippling water with the skin's scenery
-// and the swimming fish pair, the play button, the settings button and, on channels that
-// allow them, two icons promoting the maker's other games.
+// and the swimming fish pair, the play button, the skin button (the shop's skin tab), the
+// settings button and, on channels that allow them, two icons promoting the maker's other
+// games.
 //
 // Play leads a player who has not yet solved the tutorial (classic level 0) straight into it;
 // afterwards it slides the title and itself out to the left while two mode buttons (classic

@@ -157,6 +157,16 @@ bool IapManager::saveValues(const Json::Value& values) {
     return true;
 }
 
+bool IapManager::savePurchase(const Json::Value& values) {
+    const Json::Value before = values_;
+    if (saveValues(values)) return true;
+    // Unsaved, the purchase would last only until the next read of the file: it is undone
+    // at once, and the caller tells the player.
+    values_ = before;
+    pf::log("sp: the purchase was not saved; the coins are kept");
+    return false;
+}
+
 int IapManager::getCoins() {
     return balanceOf(loadValues());
 }
@@ -195,7 +205,7 @@ bool IapManager::buySkin(int index) {
     if (balance < kSkinPrice) return false;
     doc["c"] = balance - kSkinPrice;
     doc[key] = true;
-    saveValues(doc);
+    if (!savePurchase(doc)) return false;
     Stats::buy("skin", kSkinPrice);
     notifyListeners();
     return true;
@@ -209,8 +219,8 @@ bool IapManager::buyFish(int index) {
     if (!truthOf(doc, key)) {
         doc["c"] = balance - kFishPrice;
         doc[key] = true;
+        if (!savePurchase(doc)) return false;
         Stats::buy("fish", kFishPrice);
-        saveValues(doc);
         notifyListeners();
     }
     return true;

@@ -58,8 +58,10 @@ public:
     bool isSkinLocked(int index);
     bool isFishLocked(int index);
     // Buys skin index for 160 coins; true also when already owned (then nothing is charged).
+    // A purchase that cannot be saved is undone (coins kept, skin locked) and answers false.
     bool buySkin(int index);
-    // Buys fish index for 80 coins; false whenever the balance is below 80, even when owned.
+    // Buys fish index for 80 coins; false whenever the balance is below 80, even when owned,
+    // and when the purchase cannot be saved (then it is undone as for a skin).
     bool buyFish(int index);
     // A still-locked fish among 1..9, drawn uniformly; 0 when all of them are owned.
     int getRandomLockedFish();
@@ -83,6 +85,8 @@ public:
 
 private:
     IapManager() = default;
+    // saveValues for a purchase: when the write fails, the cache is put back as it was.
+    bool savePurchase(const Json::Value& values);
     // A first start: the balance from the legacy hints, "sp" written, then "hints" reset.
     void startFirstTime();
 

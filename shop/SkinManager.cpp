@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "app/SecureSettings.h"
 #include "app/Sounds.h"
 #include "app/Stats.h"
@@ -14,6 +15,7 @@
 #include "platform/resources/Texture2D.h"
 #include "platform/resources/TextureCache.h"
 #include "shop/IapManager.h"
+#include "shop/ShopStore.h"
 #include "ui/ConfirmDialog.h"
 
 #ifndef LUMO_WALLPAPER_URL
@@ -260,6 +262,7 @@ bool SkinManager::checkExpired() {
         if (old == 0) return false;
         offerToBuy("皮肤试用结束\n喜欢就买下吧", [this](bool buy) {
             stopTrySkin();
+            if (buy) switch2Scene(ShopStore::createScene(ShopStore::kTabSkins), ShopStore::kSwitchDuration);
             Stats::onEvent(buy ? "endTry_buy" : "endTry_cancel");
         });
         return true;
@@ -267,7 +270,10 @@ bool SkinManager::checkExpired() {
     if (trialFish_ > 0) {
         const int old = fishTrialChecks_++;
         if (old == 0) return false;
-        offerToBuy("小鱼试用结束\n喜欢就买下吧", [this](bool) { trialFish_ = 0; });
+        offerToBuy("小鱼试用结束\n喜欢就买下吧", [this](bool buy) {
+            trialFish_ = 0;
+            if (buy) switch2Scene(ShopStore::createScene(ShopStore::kTabFish), ShopStore::kSwitchDuration);
+        });
         return true;
     }
     return false;

@@ -73,7 +73,8 @@ public:
     // Called once per solved level. A trial runs through the next solved level and ends at
     // the second one after it began: then true is answered and a confirm dialog tells the
     // player and offers to buy ("下次吧" / "购买"); either button ends the trial (a skin trial
-    // also sends "endTry_cancel" / "endTry_buy"). Without a running scene to show it in, the
+    // also sends "endTry_cancel" / "endTry_buy"), and "购买" opens the shop on the skin or the
+    // fish tab. Without a running scene to show it in, the
     // trial ends at once. The skin trial is examined first; the fish trial only when no skin
     // trial runs. False otherwise.
     bool checkExpired();

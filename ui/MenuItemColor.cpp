@@ -32,6 +32,12 @@ void MenuItemColor::setText(const std::string& text, const std::string& fontName
     updateColor();
 }
 
+void MenuItemColor::setTextColors(const pf::Color4B& normal, const pf::Color4B& select) {
+    textNormalColor_ = normal;
+    textSelectColor_ = select;
+    updateColor();
+}
+
 void MenuItemColor::setFocus(bool focus) {
     focus_ = focus;
     updateColor();

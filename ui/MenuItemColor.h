@@ -24,6 +24,9 @@ public:
 
     // Stored only; it shows at the next change of state.
     void setSelectColor(const pf::Color4B& color) { selectColor_ = color; }
+    // The caption's colours when not pressed or focused / when pressed or focused (both
+    // white at first); shown at once.
+    void setTextColors(const pf::Color4B& normal, const pf::Color4B& select);
     // Creates the caption at the item's centre on first use, else changes its text.
     void setText(const std::string& text, const std::string& fontName, float fontSize);
     // Shown as selected regardless of touches.

@@ -73,6 +73,7 @@ enum kString {
     kStrDownload = 70,
     kStrGameLink1 = 71,  // 71..75: their download links
     kStrGameLink5 = 75,
+    kStrPurchaseNotSaved = 80,
 };
 
 // The text of id for the current language (an unused number gives "").

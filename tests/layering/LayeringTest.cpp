@@ -82,7 +82,7 @@ TEST(Table, FindsEveryPlantedInclude) {
         {"platform/backend/sdl/SdlView.cpp", "#include \"platform/core/Director.h\"\n", ""},
         {"platform/backend/sdl/SdlView.cpp", "#include \"shop/SkinManager.h\"\n",
          "platform/backend/sdl includes shop"},
-        {"shop/SkinManager.cpp", "#include \"scenery/NightSkinEffect.h\"\n", "shop includes scenery"},
+        {"shop/SkinManager.cpp", "#include \"qa/Autoplay.h\"\n", "shop includes qa"},
         {"scenery/Ripple.cpp", "#include \"game/Game.h\"\n", "scenery includes game"},
         {"app/Utils.cpp", "#include \"qa/Autoplay.h\"\n", "app includes qa"},
         {"game/Game.cpp", "#include \"levels/GameOverLayer.h\"\n#include <json/json.h>\n", ""},

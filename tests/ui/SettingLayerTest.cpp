@@ -171,14 +171,15 @@ TEST_F(SettingLayerTest, ThePanelTakesEveryTouchAndCloses) {
     ASSERT_NE(openFromTitle(), nullptr);
     RippleSprite* water = title()->getWater();
     ASSERT_NE(water, nullptr);
-    harness_->tap(pf::Vec2(60, 60));
+    // A point of the water away from the buttons (the skin button sits in the lower left).
+    harness_->tap(pf::Vec2(60, 400));
     EXPECT_TRUE(water->getRippleList().empty());
 
     tap(item(SettingLayer::kTagClose));
     EXPECT_TRUE(panel()->isDismissing());
     harness_->stepSeconds(0.2);
     EXPECT_EQ(panel(), nullptr);
-    harness_->tap(pf::Vec2(60, 60));
+    harness_->tap(pf::Vec2(60, 400));
     EXPECT_EQ(water->getRippleList().size(), 1u);
 }
 
