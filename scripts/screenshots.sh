@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures, docs/screenshots/<screen>_<lang>.png, for English and
-# Simplified Chinese: the title screen, the mode choice, a classic level in play, its
+# Simplified Chinese: the title screen, the shop's skin and fish tabs (through the title's skin
+# button, and back), the mode choice, a classic level in play, its
 # level-complete screen and the level chooser, in the default 450 x 800 window under Xvfb.
 #
 # Each language starts on a fresh profile whose tutorial the QA autoplay has solved (so play
@@ -45,6 +46,24 @@ centre() {
     }' "$1"
 }
 
+# centre_of_kind DUMP KIND N: "X Y", the centre of the N-th shown node (from 1, in dump order)
+# of that kind, e.g. the shop's tab buttons (MenuItemColor), which have no picture.
+centre_of_kind() {
+  awk -v want="$2" -v nth="$3" '
+    /^[ \t]*\{/ { d++; bn[d] = 0; kind[d] = ""; shown[d] = 1 }
+    /"bbox" :/ { inbox = 1; next }
+    inbox && /\]/ { inbox = 0 }
+    inbox && /[0-9]/ { v = $0; gsub(/[ ,\t]/, "", v); b[d, bn[d]++] = v + 0 }
+    /"kind" :/ { v = $0; sub(/^[^:]*: *"/, "", v); sub(/",?[ \t]*$/, "", v); kind[d] = v }
+    /"visible" : false/ { shown[d] = 0 }
+    /^[ \t]*\}/ {
+      if (shown[d] && kind[d] == want && bn[d] == 4 && ++seen == nth) {
+        printf "%.0f %.0f\n", b[d, 0] + b[d, 2] / 2, b[d, 1] + b[d, 3] / 2
+      }
+      d--
+    }' "$1"
+}
+
 # probe LANG DATA STEPS...: runs the steps headless on a copy of the profile DATA, then dumps
 # the scene to $WORK/probe.json.
 probe() {
@@ -75,6 +94,15 @@ for lang in en zh-Hans; do
     { cat "$WORK/autoplay.log" >&2; exit 1; }
 
   steps=("wait 2")
+  skin="$(at "$lang" "$data" btn/skin_nor "${steps[@]}")"
+  probe "$lang" "$data" "${steps[@]}" "tap $skin" "wait 1.5"
+  fish="$(centre_of_kind "$WORK/probe.json" MenuItemColor 3)"
+  back="$(centre "$WORK/probe.json" btn/back_nor)"
+  if [ -z "$fish" ] || [ -z "$back" ]; then
+    echo "screenshots: no shop tabs or back button on the screen ($lang)" >&2
+    exit 1
+  fi
+  steps+=("tap $skin" "wait 1.5" "tap $fish" "wait 0.5" "tap $back" "wait 1.5")
   play="$(at "$lang" "$data" splash/play_nor "${steps[@]}")"
   steps+=("tap $play" "wait 1.5")
   classic="$(at "$lang" "$data" splash/text_basic "${steps[@]}")"
@@ -89,6 +117,16 @@ for lang in en zh-Hans; do
 wait 2
 screenshot $OUT/title_$lang.png
 wait 0.2
+tap $skin
+wait 1.5
+screenshot $OUT/shop_skins_$lang.png
+wait 0.2
+tap $fish
+wait 0.5
+screenshot $OUT/shop_fish_$lang.png
+wait 0.2
+tap $back
+wait 1.5
 tap $play
 wait 1.5
 screenshot $OUT/modes_$lang.png
@@ -112,10 +150,10 @@ wait 0.2
 EOF
   xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$data" \
     --script "$WORK/shots.txt" > "$WORK/shots.log" 2>&1 || { cat "$WORK/shots.log" >&2; exit 1; }
-  for shot in title modes play complete levels; do
+  for shot in title shop_skins shop_fish modes play complete levels; do
     [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/shots.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
   done
-  echo "screenshots: $lang done (play $play, classic $classic, next $next, more $more, levels $levels)"
+  echo "screenshots: $lang done (skin $skin, fish $fish, back $back, play $play, classic $classic, next $next, more $more, levels $levels)"
 done
 # The program writes plain RGBA PNGs (about 600 KB each here): a 256-colour palette keeps
 # them near 150 KB and looks the same.
