@@ -83,6 +83,8 @@ void fill(Table& t) {
     row(t, 63, "Please check your network and try later", "亲，网络不给力啊！", "親，網路不給力啊！");
     row(t, 64, "OUR GAMES", "我们的游戏", "我們的遊戲");
     row(t, 70, "DOWNLOAD", "下载", "下載");
+    row(t, 76, "Your coins could not be saved. Please try again", "Lumo币保存失败，请稍后再试",
+        "Lumo幣保存失敗，請稍後再試");
     // The maker's other games: titles, then download links (store pages in English, the
     // maker's own pages in Chinese). English and Simplified only.
     row(t, 65, "Kovo Tangram", "七巧科沃", nullptr);
