@@ -61,6 +61,9 @@ AdManager::Hooks AdManager::defaultHooks() {
     };
     hooks.preloadCoinImages = [] { CoinAnimation::preloadImages(); };
     hooks.removeCoinImages = [] { CoinAnimation::removeImages(); };
+    hooks.rewardStepsByAd = [] {
+        if (Game::current) Game::current->rewardStepsByAd();
+    };
     return hooks;
 }
 

@@ -27,10 +27,10 @@
 // While one video is on screen a second request is ignored. Callers check
 // isRewardAdAvailable() first and tell the player themselves when it is false.
 //
-// A few offers belong to screens of the shop that the ad policy does not build itself; it
-// reaches them through Hooks, by default the shop's own (defaultHooks: the trial dialogs and
-// the coin animation's pictures); tests replace them, and a missing hook skips its offer,
-// logged.
+// A few offers belong to screens that the ad policy does not build itself; it reaches them
+// through Hooks, by default the game's own (defaultHooks: the shop's trial dialogs and coin
+// animation pictures, the play scene's grant of moves); tests replace them, and a missing
+// hook skips its offer, logged.
 //
 // A process-wide singleton, created on first use and never destroyed: a node of the platform
 // that is never added to a scene, entered at construction so that its timers and actions
@@ -70,7 +70,7 @@ public:
     };
 
     static AdManager* getInstance();
-    // The shop's dialogs and pictures; no rewardStepsByAd yet.
+    // The shop's dialogs and pictures, and the play scene's rewardStepsByAd.
     static Hooks defaultHooks();
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }

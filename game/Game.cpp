@@ -12,6 +12,7 @@
 #include "game/BoardGeometry.h"
 #include "game/Fish.h"
 #include "game/LevelManager.h"
+#include "game/OutOfMoveDialog.h"
 #include "levels/GameOverLayer.h"
 #include "levels/LevelChooser.h"
 #include "levels/SplashLayer.h"
@@ -32,6 +33,7 @@
 #include "scenery/RippleSprite.h"
 #include "scenery/SkinDecors.h"
 #include "scenery/SkinEffect.h"
+#include "shop/HintPanel.h"
 #include "shop/IapManager.h"
 #include "shop/ShopStore.h"
 #include "shop/SkinManager.h"
@@ -39,6 +41,7 @@
 #include "ui/MenuItems.h"
 #include "ui/SettingLayer.h"
 #include "ui/Strings.h"
+#include "ui/Toast.h"
 
 Game* Game::current = nullptr;
 
@@ -50,8 +53,9 @@ const char* const Game::kNameFlash = "flash";
 namespace {
 
 const float kSwitchDuration = 0.8f;
-const float kBarY = 132;        // the button bar's centre line above the bottom
-const float kMenuButtonX = 86;  // the menu button's centre from the left
+const float kBarY = 132;            // the button bar's centre line above the bottom
+const float kMenuButtonX = 86;      // the menu button's centre from the left
+const int kStepsPulseTag = 0x57E9;  // the steps label's pulse after moves were added
 
 // A two-picture button of the bar or a menu, placed relative to the screen centre (where a
 // menu's origin sits), calling handler with itself.
@@ -510,7 +514,46 @@ void Game::onBlockStopped(BlockSprite* block, const ILocation& from, const ILoca
     record_ = record_.afterMove(static_cast<int>(it - blocks_.begin()) % 16, from, to);
     if (!senior_) return;
     updateSteps();
-    // At the limit the out-of-moves dialog opens here once it exists; new drags are refused.
+    // At the limit new drags are refused; the dialog offers more moves or a new start.
+    if (record_.isOutOfMoves()) OutOfMoveDialog::show();
+}
+
+bool Game::buySteps() {
+    if (!isOutOfMove() || isSolved()) return false;
+    switch (IapManager::getInstance()->spendCoins(OutOfMoveDialog::kPrice)) {
+        case IapManager::Spend::kSpent:
+            break;
+        case IapManager::Spend::kTooFew:
+            Toast::show(kStrNotEnoughCoins);
+            return false;
+        case IapManager::Spend::kNotSaved:
+            Toast::show(kStrCoinsNotSaved);
+            return false;
+    }
+    addMoves(1.5f);
+    return true;
+}
+
+void Game::rewardStepsByAd() {
+    addMoves(1.8f);
+    OutOfMoveDialog::dismissIfShowing();
+}
+
+void Game::addMoves(float labelScale) {
+    if (!senior_) return;
+    record_ = record_.afterMoreMoves(OutOfMoveDialog::kMoves);
+    updateSteps();
+    flash(SkinManager::getInstance()->getSkin().fadeColor);
+    if (stepsLabel_) {
+        stepsLabel_->stopActionByTag(kStepsPulseTag);
+        stepsLabel_->setScale(1.0f);
+        pf::Action* pulse =
+            pf::Sequence::create(pf::DelayTime::create(0.5f), pf::ScaleTo::create(0.2f, labelScale),
+                                 pf::ScaleTo::create(0.3f, 1.0f));
+        pulse->setTag(kStepsPulseTag);
+        stepsLabel_->runAction(pulse);
+    }
+    Sounds::playEffect(Sounds::kEffectReward);
 }
 
 pf::Vec2 Game::startPositionOf(size_t index) const {
@@ -675,7 +718,7 @@ void Game::onMenuClick(pf::Ref* sender) {
     if (tag != kTagCamera) Sounds::playEffect(Sounds::kEffectClick);
     switch (tag) {
         case kTagHint:
-            // The hint panel (which calls useHint) opens here once it exists.
+            HintPanel::show(level_);
             Stats::onEvent("menu_hint");
             break;
         case kTagReplay:

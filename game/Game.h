@@ -21,6 +21,9 @@
 // is in the running scene, from onEnter to onExit, and holds one reference to the current
 // skin's play-scene effect (if any) while it lives.
 //
+// The hint button opens the HintPanel (the hint for coins or a video); the move limit's
+// OutOfMoveDialog opens when a counted senior move reaches the limit.
+//
 // The stored solution is read once, when the level starts. A level whose solution is missing,
 // cut short or moves a block the level lacks offers no paid hint: the bar has no hint button
 // and useHint charges nothing.
@@ -174,6 +177,16 @@ public:
     // Senior: the badge (perfect or not) and "steps/limit"; the classic pack only logs.
     void updateSteps();
 
+    // --- the move limit (senior) --------------------------------------------------------
+    // A counted move that brings the steps to the limit opens the OutOfMoveDialog; new drags
+    // are refused until moves are added or the level starts over.
+    // Five more moves for 8 coins: false, with a toast saying why (too few coins, or the new
+    // balance could not be saved: then the coins stay), when nothing was bought.
+    bool buySteps();
+    // Five more moves for a reward video watched to the end (the ad policy calls it while
+    // this play is out of moves); closes the out-of-moves dialog.
+    void rewardStepsByAd();
+
     // --- hints and tutorial (GameHelp.cpp) ----------------------------------------------
     void initHelpState();
     void showHelpAction(int step);
@@ -183,9 +196,11 @@ public:
     // The centre the current step wants its block at; (0, 0) without a tutorial.
     pf::Vec2 getCurrentTargetPosition() const;
     void dismissHelp();
-    // The paid hint (8 coins): back to the start and the whole stored solution played. Nothing
-    // happens, and nothing is charged, without a solution or once the fish is on its way out.
-    void useHint();
+    // The paid hint (8 coins): back to the start and the whole stored solution played; true
+    // when it started. Nothing happens, and nothing is charged, without a solution, while a
+    // replay runs, once the fish is on its way out, with fewer than 8 coins, or when the new
+    // balance cannot be saved (then a toast says so).
+    bool useHint();
     // Plays moves of a stored solution (block 15 the fish) one after the other; input is
     // ignored meanwhile; the hint menu follows.
     void applyActions(const std::vector<HintAction>& actions);
@@ -212,6 +227,9 @@ private:
     void createCoinHud();
     void playGameOverEffects();
     void flash(const pf::Color3B& color);
+    // Raises the limit by five with the flash, the steps label's pulse (to labelScale) and
+    // the reward sound.
+    void addMoves(float labelScale);
     void placeStepsLabel();
     void goHome();
 

@@ -19,6 +19,7 @@
 #include "shop/IapManager.h"
 #include "ui/MenuItems.h"
 #include "ui/Strings.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -156,12 +157,20 @@ void Game::dismissHelp() {
 
 // --- paid hint ------------------------------------------------------------------------------
 
-void Game::useHint() {
-    // Checked before the coins are taken: with nothing to replay, or with the fish already on
-    // its way out, a charge would buy nothing (and the next-stage button would end the level
-    // with a result never played).
-    if (!hasSolution() || isSolved() || isFishLeaving()) return;
-    if (!IapManager::getInstance()->useCoins(kHintPrice)) return;
+bool Game::useHint() {
+    // Checked before the coins are taken: with nothing to replay, with a replay already
+    // running, or with the fish already on its way out, a charge would buy nothing (and the
+    // next-stage button would end the level with a result never played).
+    if (!hasSolution() || replaying_ || isSolved() || isFishLeaving()) return false;
+    switch (IapManager::getInstance()->spendCoins(kHintPrice)) {
+        case IapManager::Spend::kSpent:
+            break;
+        case IapManager::Spend::kTooFew:
+            return false;
+        case IapManager::Spend::kNotSaved:
+            Toast::show(kStrCoinsNotSaved);
+            return false;
+    }
     Stats::use("hint", kHintPrice);
     reset();
     applyActions(solution_);
@@ -169,6 +178,7 @@ void Game::useHint() {
     if (moreMenu_) moreMenu_->runAction(pf::FadeOut::create(0.3f));
     RewardAd::dismissIfShowing();
     record_ = record_.afterHint();
+    return true;
 }
 
 void Game::applyActions(const std::vector<HintAction>& actions) {

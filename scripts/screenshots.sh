@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures, docs/screenshots/<screen>_<lang>.png, for English and
 # Simplified Chinese: the title screen, the shop's skin and fish tabs (through the title's skin
-# button, and back), the mode choice, a classic level in play, its
-# level-complete screen and the level chooser, in the default 450 x 800 window under Xvfb.
+# button, and back), the mode choice, a classic level in play, its level-complete screen, the
+# hint panel, the level chooser and a senior level out of moves, in the default 450 x 800
+# window under Xvfb.
 #
 # Each language starts on a fresh profile whose tutorial the QA autoplay has solved (so play
 # opens the mode choice, and classic the second level). The script command solve plays the
-# level; the chooser is reached through the next level's more menu. Where to tap is read from
-# scene dumps of headless runs of the same steps (buttons sit differently per language); then
-# one windowed run takes the pictures.
+# level; the hint panel opens over the next level, and the chooser is reached through its
+# more menu. The senior level starts from a copy of the fresh profile: after its introduction
+# one block is dragged into a free cell and back until the moves reach the limit. Where to tap
+# and drag is read from scene dumps of headless runs of the same steps (buttons sit
+# differently per language); then windowed runs take the pictures.
 # Fixed seed; every wait is long enough for the screen's animations to end (the window runs
 # on measured frame times, so the swimming fish and ripples may sit a little differently).
 #
@@ -44,6 +47,59 @@ centre() {
       }
       d--
     }' "$1"
+}
+
+# blocks DUMP: "kind picture x y w h" of every shown node with a bounding box, and
+# "Steps M/L" for the senior move counter.
+blocks() {
+  awk '
+    /^[ \t]*\{/ { d++; bn[d] = 0; pic[d] = "-"; kind[d] = "-"; shown[d] = 1; cm[d] = ""; txt[d] = "" }
+    /"bbox" :/ { inbox = 1; next }
+    inbox && /\]/ { inbox = 0 }
+    inbox && /[0-9]/ { v = $0; gsub(/[ ,\t]/, "", v); b[d, bn[d]++] = v + 0 }
+    /"(frame|file|charMap|text|kind)" :/ {
+      v = $0; sub(/^[^:]*: *"/, "", v); sub(/",?[ \t]*$/, "", v); k = $1; gsub(/[": \t]/, "", k)
+      if (k == "frame" || k == "file") pic[d] = v; else if (k == "charMap") cm[d] = v
+      else if (k == "text") txt[d] = v; else kind[d] = v
+    }
+    /"visible" : false/ { shown[d] = 0 }
+    /^[ \t]*\}/ {
+      if (cm[d] == "res/numbers_step.png") print "Steps " txt[d]
+      else if (shown[d] && bn[d] == 4) printf "%s %s %.1f %.1f %.1f %.1f\n", kind[d], pic[d], b[d, 0], b[d, 1], b[d, 2], b[d, 3]
+      d--
+    }' "$1"
+}
+
+# one_move DUMP: "X1 Y1 X2 Y2 LIMIT", a drag of a wooden block of the play scene by one cell
+# along its axis into a free cell of the board (so it can be dragged back, and nothing lets it
+# glide further than the cell it left), and the senior move limit.
+one_move() {
+  blocks "$1" | awk '
+    $1 == "BlockSprite" { n++; bx[n] = $3; by[n] = $4; bw[n] = $5; bh[n] = $6; wood[n] = ($2 ~ /^[0-9]x[0-9]_nor/); if ($2 ~ /^res\/T/) fishY = $4 }
+    $1 == "Game" { W = $5 }
+    $1 == "Steps" { split($2, p, "/"); limit = p[2] }
+    function free(x, y, w, h,   i) {
+      if (x < ox - 1 || y < oy - 1 || x + w > ox + 673 || y + h > oy + 673) return 0
+      for (i = 1; i <= n; i++)
+        if (x < bx[i] + bw[i] - 1 && bx[i] < x + w - 1 && y < by[i] + bh[i] - 1 && by[i] < y + h - 1) return 0
+      return 1
+    }
+    function out(dx, dy) { printf "%.0f %.0f %.0f %.0f %d\n", cx, cy, cx + dx, cy + dy, limit; found = 1 }
+    END {
+      # The board is 672 wide, centred; the fish lies in row 3 (336 above the board bottom).
+      ox = (W - 672) / 2; oy = fishY - 336
+      for (i = 1; i <= n && !found; i++) {
+        if (!wood[i]) continue
+        cx = bx[i] + bw[i] / 2; cy = by[i] + bh[i] / 2
+        if (bh[i] > bw[i]) {
+          if (free(bx[i], by[i] + bh[i], bw[i], 112)) out(0, 112)
+          else if (free(bx[i], by[i] - 112, bw[i], 112)) out(0, -112)
+        } else {
+          if (free(bx[i] + bw[i], by[i], 112, bh[i])) out(112, 0)
+          else if (free(bx[i] - 112, by[i], 112, bh[i])) out(-112, 0)
+        }
+      }
+    }'
 }
 
 # centre_of_kind DUMP KIND N: "X Y", the centre of the N-th shown node (from 1, in dump order)
@@ -93,6 +149,9 @@ for lang in en zh-Hans; do
   "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$data" --autoplay classic:1 > "$WORK/autoplay.log" 2>&1 ||
     { cat "$WORK/autoplay.log" >&2; exit 1; }
 
+  seniorData="$WORK/$lang-senior"
+  rm -rf "$seniorData" && cp -r "$data" "$seniorData"
+
   steps=("wait 2")
   skin="$(at "$lang" "$data" btn/skin_nor "${steps[@]}")"
   probe "$lang" "$data" "${steps[@]}" "tap $skin" "wait 1.5"
@@ -109,6 +168,8 @@ for lang in en zh-Hans; do
   steps+=("tap $classic" "wait 1.5" "solve" "wait 1.5")
   next="$(at "$lang" "$data" gv/btn_big_bg_nor "${steps[@]}")"
   steps+=("tap $next" "wait 1.5")
+  hint="$(at "$lang" "$data" btn/hint_nor "${steps[@]}")"
+  steps+=("tap $hint" "wait 1" "key back" "wait 0.5")
   more="$(at "$lang" "$data" btn/menu_nor "${steps[@]}")"
   steps+=("tap $more" "wait 1")
   levels="$(at "$lang" "$data" btn/levels_nor "${steps[@]}")"
@@ -141,6 +202,12 @@ screenshot $OUT/complete_$lang.png
 wait 0.2
 tap $next
 wait 1.5
+tap $hint
+wait 1
+screenshot $OUT/hint_$lang.png
+wait 0.2
+key back
+wait 0.5
 tap $more
 wait 1
 tap $levels
@@ -150,10 +217,33 @@ wait 0.2
 EOF
   xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$data" \
     --script "$WORK/shots.txt" > "$WORK/shots.log" 2>&1 || { cat "$WORK/shots.log" >&2; exit 1; }
-  for shot in title shop_skins shop_fish modes play complete levels; do
-    [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/shots.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
+
+  # A senior level run out of moves.
+  senior=("wait 2" "tap $play" "wait 1.5")
+  seniorButton="$(at "$lang" "$seniorData" splash/text_senior "${senior[@]}")"
+  senior+=("tap $seniorButton" "wait 2.5" "tap 40 40" "wait 1")  # the introduction goes
+  probe "$lang" "$seniorData" "${senior[@]}"
+  read -r x1 y1 x2 y2 limit <<< "$(one_move "$WORK/probe.json")"
+  if [ -z "${limit:-}" ] || [ "$limit" -lt 1 ]; then
+    echo "screenshots: no free cell for a block, or no move limit ($lang)" >&2
+    exit 1
+  fi
+  for ((i = 0; i < limit; i++)); do
+    if ((i % 2 == 0)); then senior+=("drag $x1 $y1 $x2 $y2 0.8"); else senior+=("drag $x2 $y2 $x1 $y1 0.8"); fi
+    senior+=("wait 0.3")
   done
-  echo "screenshots: $lang done (skin $skin, fish $fish, back $back, play $play, classic $classic, next $next, more $more, levels $levels)"
+  senior+=("wait 1")
+  probe "$lang" "$seniorData" "${senior[@]}"
+  grep -q '"kind" : "OutOfMoveDialog"' "$WORK/probe.json" ||
+    { echo "screenshots: $limit moves did not open the out-of-moves dialog ($lang)" >&2; exit 1; }
+  printf '%s\n' "${senior[@]}" "screenshot $OUT/outofmoves_$lang.png" "wait 0.2" > "$WORK/senior.txt"
+  xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$seniorData" \
+    --script "$WORK/senior.txt" > "$WORK/senior.log" 2>&1 || { cat "$WORK/senior.log" >&2; exit 1; }
+
+  for shot in title shop_skins shop_fish modes play complete hint levels outofmoves; do
+    [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/shots.log" "$WORK/senior.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
+  done
+  echo "screenshots: $lang done (skin $skin, fish $fish, back $back, play $play, classic $classic, next $next, hint $hint, more $more, levels $levels, senior $seniorButton, $limit drags $x1 $y1 -> $x2 $y2)"
 done
 # The program writes plain RGBA PNGs (about 600 KB each here): a 256-colour palette keeps
 # them near 150 KB and looks the same.

@@ -171,14 +171,23 @@ int IapManager::getCoins() {
     return balanceOf(loadValues());
 }
 
-bool IapManager::useCoins(int n) {
-    Json::Value doc = editable(loadValues());
+IapManager::Spend IapManager::spendCoins(int n) {
+    const Json::Value before = loadValues();
+    Json::Value doc = editable(before);
     const int balance = balanceOf(doc);
-    if (balance < n) return false;
+    if (balance < n) return Spend::kTooFew;
     doc["c"] = clampToInt(static_cast<long long>(balance) - n);
-    saveValues(doc);
+    if (!saveValues(doc)) {
+        values_ = before;
+        pf::log("sp: %d coins not spent, the balance could not be saved", n);
+        return Spend::kNotSaved;
+    }
     notifyListeners();
-    return true;
+    return Spend::kSpent;
+}
+
+bool IapManager::useCoins(int n) {
+    return spendCoins(n) == Spend::kSpent;
 }
 
 void IapManager::addCoins(int n, bool animate) {

@@ -50,7 +50,17 @@ public:
     bool saveValues(const Json::Value& values);
 
     int getCoins();
-    // Spends n coins: false and no change when the balance is below n.
+    // What a spend came to.
+    enum class Spend {
+        kSpent,     // the coins are gone and the new balance is on file
+        kTooFew,    // the balance is below the price: nothing changed
+        kNotSaved,  // the new balance could not be written: nothing changed, the coins stay
+    };
+    // Spends n coins. A spend that cannot be saved is undone (the cache keeps the old
+    // balance and no listener hears of it): a purchase must not be given for coins that
+    // would come back at the next start. Callers tell the player either failure.
+    Spend spendCoins(int n);
+    // spendCoins(n) == Spend::kSpent.
     bool useCoins(int n);
     // Adds n coins; with animate the coin animation of n plays over the running scene.
     void addCoins(int n, bool animate);

@@ -83,6 +83,8 @@ void fill(Table& t) {
     row(t, 63, "Please check your network and try later", "亲，网络不给力啊！", "親，網路不給力啊！");
     row(t, 64, "OUR GAMES", "我们的游戏", "我們的遊戲");
     row(t, 70, "DOWNLOAD", "下载", "下載");
+    row(t, 76, "Your coins could not be saved. Please try again", "Lumo币保存失败，请稍后再试",
+        "Lumo幣保存失敗，請稍後再試");
     // A purchase whose save failed: nothing was bought and nothing was paid.
     row(t, 80, "Could not save the purchase. Your coins are kept.", "购买没能保存，Lumo币没有扣除",
         "購買沒能保存，Lumo幣沒有扣除");

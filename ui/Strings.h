@@ -73,6 +73,7 @@ enum kString {
     kStrDownload = 70,
     kStrGameLink1 = 71,  // 71..75: their download links
     kStrGameLink5 = 75,
+    kStrCoinsNotSaved = 76,  // a spend whose new balance could not be written
     kStrPurchaseNotSaved = 80,
 };
 

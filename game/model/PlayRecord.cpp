@@ -60,6 +60,12 @@ PlayRecord PlayRecord::afterUndo() const {
     return r;
 }
 
+PlayRecord PlayRecord::afterMoreMoves(int moves) const {
+    PlayRecord r = *this;
+    if (isSenior() && moves > 0) r.moveLimit_ += moves;
+    return r;
+}
+
 PlayRecord PlayRecord::afterReset() const {
     PlayRecord r = *this;
     r.steps_ = 0;

@@ -62,6 +62,10 @@ public:
     // The newest counted drag taken back: one step fewer. Unchanged when !canUndo().
     PlayRecord afterUndo() const;
 
+    // Senior: the move limit is raised by `moves` (bought or earned once out of moves); it
+    // stays raised for the rest of the play, replays from the start included. Unchanged on
+    // classic levels and for moves <= 0.
+    PlayRecord afterMoreMoves(int moves) const;
     // Back to the start: steps 0, history cleared. Limit, hint and solve are kept.
     PlayRecord afterReset() const;
     // A paid hint was played: this play earns no first-perfect bonus.

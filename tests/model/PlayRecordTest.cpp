@@ -9,13 +9,14 @@ namespace {
 
 // One event of a play, and what the record must say about it.
 struct Event {
-    enum Kind { kMove, kReplayedMove, kUndo, kNoUndo, kReset, kHint, kSolve };
+    enum Kind { kMove, kReplayedMove, kUndo, kNoUndo, kReset, kHint, kSolve, kMoreMoves };
     explicit Event(Kind k) : kind(k) {}
     Kind kind;
     int block = 0;
     ILocation from, to;
     HintAction inverse = 0;      // kUndo: the move the undo must give
     bool perfectBefore = false;  // kSolve
+    int moves = 0;               // kMoreMoves
 };
 
 Event move(int block, int fx, int fy, int tx, int ty) {
@@ -33,6 +34,11 @@ Event undo(int block, kMoveDirection direction, int distance) {
 Event solve(bool perfectBefore = false) {
     Event e(Event::kSolve);
     e.perfectBefore = perfectBefore;
+    return e;
+}
+Event moreMoves(int moves) {
+    Event e(Event::kMoreMoves);
+    e.moves = moves;
     return e;
 }
 const Event kReplayed(Event::kReplayedMove);
@@ -97,6 +103,9 @@ PlayRecord play(const PlayRecord& start, const std::vector<Event>& events) {
                 break;
             case Event::kSolve:
                 r = r.afterSolve(e.perfectBefore);
+                break;
+            case Event::kMoreMoves:
+                r = r.afterMoreMoves(e.moves);
                 break;
         }
     }
@@ -199,6 +208,35 @@ const Case kCases[] = {
      PlayRecord::senior(2),
      {move(1, 0, 0, 0, 1), move(1, 0, 1, 0, 2), move(1, 0, 2, 0, 3), kReset},
      {0, 3, true, false, false, false},
+     {}},
+    {"five more moves at the limit let the play go on",
+     PlayRecord::senior(2),
+     {move(1, 0, 0, 0, 1), move(1, 0, 1, 0, 2), move(1, 0, 2, 0, 3), moreMoves(5), move(1, 0, 3, 0, 4)},
+     {4, 8, false, false, false, false},
+     {hint(1, kMoveDown, 1), hint(1, kMoveDown, 1), hint(1, kMoveDown, 1), hint(1, kMoveDown, 1)}},
+    {"raised limits add up and reach the new limit again",
+     PlayRecord::senior(1),
+     {move(1, 0, 0, 0, 1), moreMoves(5), moreMoves(5), move(1, 0, 1, 0, 0), move(1, 0, 0, 0, 1),
+      move(1, 0, 1, 0, 0), move(1, 0, 0, 0, 1), move(1, 0, 1, 0, 0), move(1, 0, 0, 0, 1), move(1, 0, 1, 0, 0),
+      move(1, 0, 0, 0, 1), move(1, 0, 1, 0, 0), move(1, 0, 0, 0, 1)},
+     {11, 11, false, true, false, false},
+     {hint(1, kMoveDown, 1), hint(1, kMoveUp, 1), hint(1, kMoveDown, 1), hint(1, kMoveUp, 1),
+      hint(1, kMoveDown, 1), hint(1, kMoveUp, 1), hint(1, kMoveDown, 1), hint(1, kMoveUp, 1),
+      hint(1, kMoveDown, 1), hint(1, kMoveUp, 1), hint(1, kMoveDown, 1)}},
+    {"a replay from the start keeps the raised limit",
+     PlayRecord::senior(2),
+     {move(1, 0, 0, 0, 1), move(1, 0, 1, 0, 2), move(1, 0, 2, 0, 3), moreMoves(5), kReset},
+     {0, 8, true, false, false, false},
+     {}},
+    {"no moves added is no change",
+     PlayRecord::senior(2),
+     {moreMoves(0), moreMoves(-5)},
+     {0, 3, true, false, false, false},
+     {}},
+    {"the classic pack takes no extra moves",
+     PlayRecord::classic(),
+     {moreMoves(5)},
+     {0, 0, true, false, false, false},
      {}},
     {"the classic pack has no limit",
      PlayRecord::classic(),

@@ -197,6 +197,20 @@ TEST_F(IapManagerTest, AnInterruptedSaveKeepsThePreviousFile) {
     EXPECT_EQ(iap()->getCoins(), 30) << "the old file is intact";
 }
 
+TEST_F(IapManagerTest, ASpendThatCannotBeSavedKeepsTheCoins) {
+    writeFile("sp", spFile("{\"c\":30}"));
+    pf::FileUtils::getInstance()->setBeforeRenameHookForTesting(
+        [](const std::string&, const std::string&) { return false; });
+    EXPECT_EQ(iap()->spendCoins(8), IapManager::Spend::kNotSaved);
+    EXPECT_FALSE(iap()->useCoins(8));
+    EXPECT_EQ(iap()->getCoins(), 30) << "the cache keeps the old balance";
+    EXPECT_EQ(iap()->spendCoins(31), IapManager::Spend::kTooFew);
+    pf::FileUtils::getInstance()->setBeforeRenameHookForTesting(nullptr);
+    EXPECT_EQ(iap()->spendCoins(8), IapManager::Spend::kSpent);
+    reloadStores();
+    EXPECT_EQ(iap()->getCoins(), 22);
+}
+
 TEST_F(IapManagerTest, ClearStatesKeepsOnlyTheBalance) {
     writeFile("sp", spFile("{\"c\":33,\"s_2\":true,\"f_5\":true}"));
     iap()->clearStates();
