@@ -231,23 +231,8 @@ void DesktopProgram::solve() {
             paceFrame(frameStart);
         },
         dt);
-    // The ad overlays of this host are clicked away as a player would: the reward video at
-    // its close button, the others anywhere.
-    autoplay.setHostOverlays([] {
-        bool clear = true;
-        pf::Scene* scene = pf::Director::getInstance()->getRunningOrEnteringScene();
-        if (!scene) return true;
-        for (pf::Node* child : scene->getChildren()) {
-            auto* overlay = dynamic_cast<DesktopAdOverlay*>(child);
-            if (!overlay || overlay->isClosed()) continue;
-            clear = false;
-            pf::Node* button = overlay->getCloseButton();
-            overlay->click(button && !overlay->isFinished()
-                               ? overlay->convertToWorldSpace(button->getPosition())
-                               : overlay->convertToWorldSpace(pf::Vec2::ZERO));
-        }
-        return clear;
-    });
+    // The ad overlays of this host are clicked away as a player would.
+    autoplay.setHostOverlays(&DesktopAdOverlay::closeAll);
     const int level = Game::current->getLevel() + 1;
     const bool senior = Game::current->isSenior();
     const bool solved = autoplay.solveRunning();
