@@ -252,15 +252,15 @@ bool Autoplay::bringOnStage(Game* game) {
     return stepUntil(
         [this, game] {
             if (takesTouches(game) || game->isSolved()) return true;
-            // The About page (pushed from the settings panel) goes back by its back button.
+            // The About page (pushed from the settings panel) goes back by its back button. The
+            // tap runs frames, so it comes after the look through the scene's children.
+            pf::Node* back = nullptr;
             pf::Scene* running = pf::Director::getInstance()->getRunningScene();
             if (running && game->getParent() != running)
                 for (pf::Node* child : running->getChildren())
-                    if (auto* about = dynamic_cast<AboutLayer*>(child))
-                        if (pf::Node* back = about->getMenu()
-                                                 ? about->getMenu()->getChildByTag(AboutLayer::kTagBack)
-                                                 : nullptr)
-                            tap(back);
+                    if (auto* about = dynamic_cast<AboutLayer*>(child); about && about->getMenu())
+                        back = about->getMenu()->getChildByTag(AboutLayer::kTagBack);
+            if (back) tap(back);
             return takesTouches(game) || game->isSolved();
         },
         5.0f);
@@ -368,20 +368,19 @@ bool Autoplay::closeOverlays(Game* game) {
         covered = true;
     }
     if (covered) return false;
+    SettingLayer* settings = nullptr;
     if (pf::Scene* scene = pf::Director::getInstance()->getRunningScene())
         for (pf::Node* child : scene->getChildren())
-            if (auto* settings = dynamic_cast<SettingLayer*>(child)) {
-                clear = false;
-                covered = true;
-                // Tapped once the panel has dropped in (its menu takes touches from then on).
-                if (settings->isDismissing() || settings->getContainer()->getNumberOfRunningActions() > 0)
-                    continue;
-                if (pf::Node* close = settings->getMenu()->getChildByTag(SettingLayer::kTagClose)) {
-                    pf::log("autoplay: closing the settings panel");
-                    tap(close);
-                }
+            if (auto* panel = dynamic_cast<SettingLayer*>(child)) settings = panel;
+    if (settings) {
+        // Tapped once the panel has dropped in (its menu takes touches from then on).
+        if (!settings->isDismissing() && settings->getContainer()->getNumberOfRunningActions() == 0)
+            if (pf::Node* close = settings->getMenu()->getChildByTag(SettingLayer::kTagClose)) {
+                pf::log("autoplay: closing the settings panel");
+                tap(close);
             }
-    if (covered) return false;
+        return false;
+    }
     if (game && game->isMoreMenuShowing()) {
         clear = false;
         // Its buttons open out from under the close button: tapped once they stand still.
