@@ -13,14 +13,18 @@
 #include "game/Game.h"
 #include "game/LevelManager.h"
 #include "platform/base/Log.h"
+#include "platform/base/RefPtr.h"
 #include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/core/View.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Menu.h"
 #include "shop/IapManager.h"
 #include "shop/SkinManager.h"
+#include "ui/AboutLayer.h"
 #include "ui/Dialog.h"
+#include "ui/SettingLayer.h"
 #include "ui/Strings.h"
 
 namespace {
@@ -210,18 +214,68 @@ bool Autoplay::takesTouches(Game* game) {
     return game->isRunning() && running && game->getParent() == running;
 }
 
-bool Autoplay::atTutorialStart(Game* game) {
+bool Autoplay::blocksStill(Game* game) {
+    if (game->isMoveInFlight() || game->isUndoing()) return false;
+    for (BlockSprite* block : game->getBlocks())
+        if (block->isHeld() || block->isGliding() || block->isSnapping() ||
+            block->getNumberOfRunningActions() > 0)
+            return false;
+    return true;
+}
+
+bool Autoplay::atStart(Game* game) {
     const HelpState* help = game->getHelpState();
-    if ((help && help->step != 0) || game->isMoveInFlight()) return false;
+    if ((help && help->step != 0) || game->getSteps() > 0 || !blocksStill(game)) return false;
     const GameState& layout = game->getLayout();
     const std::vector<BlockSprite*>& blocks = game->getBlocks();
     for (size_t i = 0; i < blocks.size(); ++i) {
         const Block b = i == 0 ? layout.goalBlock() : layout.blocks[i - 1];
-        if (blocks[i]->isHeld() || blocks[i]->isGliding() || blocks[i]->isSnapping() ||
-            !(blocks[i]->getLocation() == ILocation(b.x, b.y)))
-            return false;
+        if (!(blocks[i]->getLocation() == ILocation(b.x, b.y))) return false;
     }
     return true;
+}
+
+Game* Autoplay::levelInPlay() {
+    Game* game = Game::current;
+    if (!game) return nullptr;
+    auto* scene = dynamic_cast<pf::Scene*>(game->getParent());
+    return scene && pf::Director::getInstance()->isStacked(scene) ? game : nullptr;
+}
+
+void Autoplay::tap(const pf::Node* node) {
+    const pf::Vec2 at = worldCentre(node);
+    touch(kBegan, at.x, at.y);
+    touch(kEnded, at.x, at.y);
+}
+
+bool Autoplay::bringOnStage(Game* game) {
+    return stepUntil(
+        [this, game] {
+            if (takesTouches(game) || game->isSolved()) return true;
+            // The About page (pushed from the settings panel) goes back by its back button. The
+            // tap runs frames, so it comes after the look through the scene's children.
+            pf::Node* back = nullptr;
+            pf::Scene* running = pf::Director::getInstance()->getRunningScene();
+            if (running && game->getParent() != running)
+                for (pf::Node* child : running->getChildren())
+                    if (auto* about = dynamic_cast<AboutLayer*>(child); about && about->getMenu())
+                        back = about->getMenu()->getChildByTag(AboutLayer::kTagBack);
+            if (back) tap(back);
+            return takesTouches(game) || game->isSolved();
+        },
+        5.0f);
+}
+
+void Autoplay::liftFingers() {
+    pf::View* view = pf::Director::getInstance()->getView();
+    if (!view) return;
+    const auto down = pf::Director::getInstance()->getEventDispatcher()->getTouchesInProgress();
+    for (const auto& [id, at] : down) {
+        pf::log("autoplay: lifting touch %d", id);
+        const pf::Vec2 px = view->designToFrame(at);
+        view->handleTouchEnded(id, px.x, px.y);
+    }
+    if (!down.empty()) frames(1);
 }
 
 bool Autoplay::solveRunning() {
@@ -230,34 +284,49 @@ bool Autoplay::solveRunning() {
         pf::log("autoplay: no play scene is running");
         return false;
     }
-    game->retain();
-    if (!stepUntil([game] { return takesTouches(game); }, 5.0f)) {
-        pf::log("autoplay: the play scene of level %d did not come on stage", game->getLevel() + 1);
-        game->release();
+    pf::RefPtr<Game> keep(game);
+    // The level-complete screen is up, or on its way after the swim-off.
+    if (game->isSolved()) return true;
+    if (!levelInPlay()) {
+        pf::log("autoplay: level %d is being left; nothing to solve", game->getLevel() + 1);
         return false;
     }
-    if (game->isSolved()) {
-        game->release();
-        return true;
+    if (!bringOnStage(game)) {
+        pf::log("autoplay: the play scene of level %d did not come on stage", game->getLevel() + 1);
+        return false;
     }
-    if (game->isTutorial() && !atTutorialStart(game)) {
+    if (game->isSolved()) return true;
+    liftFingers();
+    clearOverlays(game);
+    // The fish on its way out: the level ends by itself.
+    if (BlockSprite* goal = game->getGoalBlock(); goal && goal->isLeaving()) {
+        stepUntil([game] { return game->isSolved(); }, 3.0f);
+        return game->isSolved();
+    }
+    // A hint replay plays on to its end; its menu then offers the replay of the level.
+    stepUntil([game] { return !game->isReplaying(); }, 120.0f);
+    if (pf::Menu* hintMenu = game->getHintMenu())
+        if (pf::Node* replay = hintMenu->getChildByTag(Game::kTagHintReplay)) {
+            stepUntil([] { return false; }, 0.25f);  // the menu fades in
+            tap(replay);
+        }
+    stepUntil([game] { return blocksStill(game); }, 3.0f);
+    if (game->isTutorial() && !atStart(game)) {
         // Neither a reset nor the solution from here brings the tutorial's guidance back to
         // its first step: the level begins again.
-        stepUntil([game] { return !game->isMoveInFlight(); }, 3.0f);
         const int index = game->getLevel();
-        game->release();
         game = enterLevel(false, index);
         if (!game) return false;
-        game->retain();
-    } else if (game->getSteps() > 0 || game->isMoveInFlight()) {
-        // The stored solution starts from the level's start position.
-        stepUntil([game] { return !game->isMoveInFlight() && !game->isUndoing(); }, 3.0f);
+        keep = game;
+    } else if (!atStart(game)) {
+        // The stored solution starts from the level's start position (and the move limit
+        // counts from there).
         game->reset();
-        stepUntil([] { return false; }, 0.2f);
+        stepUntil([game] { return blocksStill(game); }, 1.0f);
+        stepUntil([] { return false; }, 0.1f);
     }
     const bool solved = solve(game);
     if (!solved) pf::log("autoplay: level %d stayed unsolved", game->getLevel() + 1);
-    game->release();
     return solved;
 }
 
@@ -275,34 +344,67 @@ void Autoplay::dismissSeniorTips(Game* game) {
     touch(kEnded, 20, 20);
 }
 
-void Autoplay::clearOffers() {
-    // Closes what is open now; true when nothing is left. An offer may come up while an
-    // earlier one is going, so every frame of the wait looks again.
-    auto closeAll = [] {
-        bool clear = true;
-        if (pf::Scene* scene = pf::Director::getInstance()->getRunningScene())
-            for (pf::Node* child : scene->getChildren())
-                if (auto* dialog = dynamic_cast<Dialog*>(child)) {
-                    clear = false;
-                    if (dialog->isDismissing()) continue;
-                    pf::log("autoplay: closing a %s", dialog->getDescriptionKind().c_str());
-                    dialog->dismiss();
-                }
-        if (RewardAd::current()) {
-            clear = false;
-            RewardAd::dismissIfShowing();
+bool Autoplay::closeOverlays(Game* game) {
+    // A dialog swallows every touch while it is on stage and the settings panel every touch
+    // that reaches it, so the buttons below them are tapped only once they are gone.
+    bool clear = true;
+    bool covered = false;
+    if (pf::Scene* scene = pf::Director::getInstance()->getRunningScene())
+        for (pf::Node* child : scene->getChildren()) {
+            if (auto* dialog = dynamic_cast<Dialog*>(child)) {
+                clear = false;
+                covered = true;
+                if (dialog->isDismissing()) continue;
+                pf::log("autoplay: closing a %s", dialog->getDescriptionKind().c_str());
+                dialog->dismiss();
+            }
         }
-        return clear;
-    };
-    if (closeAll()) return;
-    stepUntil(closeAll, 3.0f);
+    if (RewardAd::current()) {
+        clear = false;
+        RewardAd::dismissIfShowing();
+    }
+    if (hostOverlays_ && !hostOverlays_()) {
+        clear = false;
+        covered = true;
+    }
+    if (covered) return false;
+    SettingLayer* settings = nullptr;
+    if (pf::Scene* scene = pf::Director::getInstance()->getRunningScene())
+        for (pf::Node* child : scene->getChildren())
+            if (auto* panel = dynamic_cast<SettingLayer*>(child)) settings = panel;
+    if (settings) {
+        // Tapped once the panel has dropped in (its menu takes touches from then on).
+        if (!settings->isDismissing() && settings->getContainer()->getNumberOfRunningActions() == 0)
+            if (pf::Node* close = settings->getMenu()->getChildByTag(SettingLayer::kTagClose)) {
+                pf::log("autoplay: closing the settings panel");
+                tap(close);
+            }
+        return false;
+    }
+    if (game && game->isMoreMenuShowing()) {
+        clear = false;
+        // Its buttons open out from under the close button: tapped once they stand still.
+        pf::Menu* more = game->getMoreMenu();
+        bool settled = true;
+        for (pf::Node* item : more->getChildren())
+            settled = settled && item->getNumberOfRunningActions() == 0;
+        if (pf::Node* close = more->getChildByTag(Game::kTagCloseMore); close && settled) tap(close);
+    }
+    return clear;
+}
+
+void Autoplay::clearOverlays(Game* game) {
+    // An offer may come up while an earlier one is going, so every frame of the wait looks
+    // again.
+    if (closeOverlays(game)) return;
+    stepUntil([this, game] { return closeOverlays(game); }, 3.0f);
 }
 
 bool Autoplay::playMoves(Game* game, bool senior, int index) {
     std::vector<HintAction> solution;
     LevelManager::getInstance()->loadHint(senior, index, solution);
     for (HintAction a : solution) {
-        clearOffers();
+        clearOverlays(game);
         BlockSprite* block = blockOfHint(game, a);
         if (!block) {
             pf::log("autoplay: level %d moves block %d, which it does not have", index + 1, hintBlock(a));
@@ -340,14 +442,14 @@ bool Autoplay::playMoves(Game* game, bool senior, int index) {
 }
 
 bool Autoplay::playHint(Game* game) {
-    clearOffers();
+    clearOverlays(game);
     IapManager* coins = IapManager::getInstance();
     if (coins->getCoins() < kHintPrice) coins->addCoins(kHintPrice - coins->getCoins(), false);
     game->useHint();
     if (!game->isHintUsed()) return false;
     if (!stepUntil([game] { return !game->isReplaying() && game->getHintMenu(); }, 600.0f)) return false;
     stepUntil([] { return false; }, 0.25f);  // the menu fades in
-    clearOffers();
+    clearOverlays(game);
     pf::Node* next = game->getHintMenu()->getChildByTag(Game::kTagHintNext);
     if (!next) return false;
     const pf::Vec2 at = worldCentre(next);

@@ -8,7 +8,9 @@
 // solved instead by the paid hint's replay and the "Next stage" button of the menu after it
 // (the hint's coins are topped up first, so a fresh profile can pay for every level). Before
 // each move it closes, as a player would, what the ad policy put over the level: dialogs (the
-// rate dialog, trial offers) and the floating reward box, so that no offer holds its touches.
+// rate dialog, trial offers) and the floating reward box, so that no offer holds its touches;
+// a host's own overlays (the desktop program's ad overlays) go through a function the host
+// lends (setHostOverlays).
 //
 // For each level it reports a Result, written as one JSON line by toJson:
 //   {"pack":"classic","level":3,"steps":5,"perfect":6,"solved":true,"time":4.517}
@@ -26,6 +28,9 @@
 #include <vector>
 
 class Game;
+namespace pf {
+class Node;
+}
 
 class Autoplay {
 public:
@@ -64,33 +69,62 @@ public:
     // Plays one level (index from 0). A level that cannot be started is reported unsolved.
     Result playLevel(bool senior, int index);
     // Solves the current play scene (Game::current) the same way, from its start position,
-    // and returns when the fish is out. A play scene still on its way in (created, or behind
-    // a transition) is waited for (at most 5 s); a board that has been played is reset first,
-    // and a tutorial that is not at its start begins again as a new play scene of the level
-    // (its guidance follows the stored solution step by step and counts no moves). False,
-    // with a log line, when no play scene comes on stage or the level stays unsolved; true
-    // at once for a level already solved.
+    // and returns when the fish is out, from whatever state a player left it in:
+    //  - a play scene still on its way in (created, or behind a transition) is waited for (at
+    //    most 5 s), and one under the About page is brought back with the page's back button;
+    //  - fingers still down are lifted where they are;
+    //  - what covers the board is closed: dialogs, the reward box, the settings panel (its
+    //    close bar), the more menu (its close button), the host's overlays;
+    //  - a swim-off under way is waited for (the level is then solved), a hint replay too
+    //    (then its menu's replay button starts the level again), and a block still gliding,
+    //    snapping or carried back by an undo;
+    //  - a board that is not at its start (moves made, the senior move limit reached) is
+    //    reset, as replay would; a tutorial that is not at its start begins again as a new
+    //    play scene of the level (its guidance follows the stored solution step by step and
+    //    counts no moves).
+    // True at once for a level already solved (the level-complete screen is up or on its
+    // way), even while the scene is being left. False, with a log line, without a level in
+    // play (see levelInPlay), or when the level stays unsolved.
     bool solveRunning();
+    // The play scene whose level is in play: Game::current unless its scene is on the way
+    // out (a replace took it off the stack; a transition may still show it). It may still be
+    // fading in, or wait under a pushed page. Null when there is none.
+    static Game* levelInPlay();
+
+    // closeAll closes (as a player would) every overlay the host shows over the scenes and
+    // answers true when none is left; called before each move and when a solve begins.
+    void setHostOverlays(std::function<bool()> closeAll) { hostOverlays_ = std::move(closeAll); }
 
 private:
     static void loadSheets();
     static bool takesTouches(Game* game);
-    static bool atTutorialStart(Game* game);
+    // Every block at its start cell and still, no move counted, the tutorial on its first step.
+    static bool atStart(Game* game);
+    static bool blocksStill(Game* game);
     // Starts level index of the pack as the running scene (no transition); the play scene
     // once it is on stage, or null with a log line.
     Game* enterLevel(bool senior, int index);
     void frames(int count);
     bool stepUntil(const std::function<bool()>& done, float maxSeconds);
     void touch(int phase, float x, float y);
+    void tap(const pf::Node* node);
+    // Waits (at most 5 s) until game takes touches; the About page pushed over it is left by
+    // its back button. False when it never does (or the level is solved meanwhile).
+    bool bringOnStage(Game* game);
+    // Ends every touch still in progress at its latest location.
+    void liftFingers();
     bool solve(Game* game);
     bool playMoves(Game* game, bool senior, int index);
     bool playHint(Game* game);
     void dismissSeniorTips(Game* game);
-    // Dismisses every dialog of the running scene and the reward box, and waits until they
-    // are gone (at most 2 s).
-    void clearOffers();
+    // Closes every dialog of the running scene, the reward box, the settings panel, the
+    // more menu of game and the host's overlays, and waits until they are gone (at most 3 s).
+    void clearOverlays(Game* game);
+    // One look: closes what can be closed now; true when nothing is left.
+    bool closeOverlays(Game* game);
 
     StepFrame stepFrame_;
     float frameDt_;
     bool useHint_ = false;
+    std::function<bool()> hostOverlays_;
 };

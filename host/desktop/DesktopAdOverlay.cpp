@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/actions/RemoveSelf.h"
+#include "platform/base/RefPtr.h"
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/EventListenerTouchOneByOne.h"
@@ -113,6 +115,21 @@ void DesktopAdOverlay::click(const pf::Vec2& worldPoint) {
         box.size = pf::Size(box.size.width + 60, box.size.height + 60);
         if (box.containsPoint(convertToNodeSpace(worldPoint))) close();
     }
+}
+
+bool DesktopAdOverlay::closeAll() {
+    pf::Scene* scene = pf::Director::getInstance()->getRunningOrEnteringScene();
+    if (!scene) return true;
+    // Held first: a close reports to the game, which may change the scene's children.
+    std::vector<pf::RefPtr<DesktopAdOverlay>> open;
+    for (pf::Node* child : scene->getChildren())
+        if (auto* overlay = dynamic_cast<DesktopAdOverlay*>(child); overlay && !overlay->isClosed())
+            open.emplace_back(overlay);
+    for (const pf::RefPtr<DesktopAdOverlay>& overlay : open) {
+        const pf::Node* button = overlay->finished_ ? nullptr : overlay->closeButton_;
+        overlay->click(overlay->convertToWorldSpace(button ? button->getPosition() : pf::Vec2::ZERO));
+    }
+    return open.empty();
 }
 
 void DesktopAdOverlay::close() {

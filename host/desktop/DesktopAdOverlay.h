@@ -48,6 +48,10 @@ public:
     void click(const pf::Vec2& worldPoint);
     // Closes now, reporting onClose (the reward video's finish is not reported here).
     void close();
+    // Clicks every open overlay of the running (or entering) scene where a player closes it:
+    // an unfinished reward video on its close button, the others anywhere. True when none
+    // was open.
+    static bool closeAll();
 
     void update(float dt) override;
     void onEnter() override;

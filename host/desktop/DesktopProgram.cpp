@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/Rovav.h"
 #include "game/Game.h"
+#include "host/desktop/DesktopAdOverlay.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -213,7 +214,7 @@ void DesktopProgram::backKey() {
 }
 
 void DesktopProgram::solve() {
-    if (!Game::current) {
+    if (!Autoplay::levelInPlay() && !(Game::current && Game::current->isSolved())) {
         pf::log("lumo: solve: no level is being played; ignored");
         return;
     }
@@ -230,6 +231,8 @@ void DesktopProgram::solve() {
             paceFrame(frameStart);
         },
         dt);
+    // The ad overlays of this host are clicked away as a player would.
+    autoplay.setHostOverlays(&DesktopAdOverlay::closeAll);
     const int level = Game::current->getLevel() + 1;
     const bool senior = Game::current->isSenior();
     const bool solved = autoplay.solveRunning();

@@ -77,6 +77,13 @@ bool Director::onStack(const Scene* scene) const {
                        [&](const RefPtr<Scene>& s) { return s.get() == scene; });
 }
 
+bool Director::isStacked(const Scene* scene) const {
+    return scene && std::any_of(stack_.begin(), stack_.end(), [&](const RefPtr<Scene>& s) {
+               auto* t = dynamic_cast<TransitionScene*>(s.get());
+               return s.get() == scene || (t && t->getInScene() == scene);
+           });
+}
+
 void Director::exitScene(Scene* scene) {
     RefPtr<Scene> keep(scene);
     scene->onExitTransitionDidStart();

@@ -55,6 +55,10 @@ public:
     // The running scene, or the scene a running transition leads to.
     Scene* getRunningOrEnteringScene() const;
     size_t getSceneStackSize() const { return stack_.size(); }
+    // scene is on the stack, or is the scene a transition there leads to: it is shown, about
+    // to be, or waits under a pushed scene. A scene that a replace took off is not, even while
+    // a transition still shows it on its way out.
+    bool isStacked(const Scene* scene) const;
     // Ask the host to quit; the host's loop reads isEndRequested().
     void end() { endRequested_ = true; }
     bool isEndRequested() const { return endRequested_; }

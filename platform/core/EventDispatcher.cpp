@@ -91,6 +91,12 @@ size_t EventDispatcher::getListenerCount() const {
     return listeners_.size();
 }
 
+std::map<int, Vec2> EventDispatcher::getTouchesInProgress() const {
+    std::map<int, Vec2> out;
+    for (const auto& [id, touch] : touches_) out[id] = touch->getLocation();
+    return out;
+}
+
 bool EventDispatcher::hasListenersForTarget(const Node* target) const {
     return std::any_of(listeners_.begin(), listeners_.end(),
                        [&](const RefPtr<EventListener>& l) { return l->node_ == target; });

@@ -57,6 +57,9 @@ public:
     void dispatchTouchEnded(int id, const Vec2& location);
     void dispatchTouchCancelled(int id, const Vec2& location);
     void dispatchKeyEvent(KeyCode key, bool pressed);
+    // The touches that began and have not ended or been cancelled yet (fingers still down),
+    // by id, at their latest location.
+    std::map<int, Vec2> getTouchesInProgress() const;
 
 private:
     enum class Phase { Began, Moved, Ended, Cancelled };

@@ -178,6 +178,19 @@ TEST_F(DesktopHostTest, AdsAreOverlaysAboveTheRunningScene) {
     o->click(o->convertToWorldSpace(o->getCloseButton()->getPosition()));
     EXPECT_EQ(events, std::vector<std::string>{"close"});
     run(0.2f);
+
+    // Clicked away as a player would (the autoplay's solve does so): the interstitial
+    // anywhere, an unfinished reward video on its close button.
+    events.clear();
+    EXPECT_TRUE(DesktopAdOverlay::closeAll()) << "none open";
+    host.showAd(1);
+    host.showAd(2);
+    run(0.5f);
+    EXPECT_FALSE(DesktopAdOverlay::closeAll()) << "two were open";
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(events, std::vector<std::string>{"close"});
+    EXPECT_TRUE(DesktopAdOverlay::closeAll());
+    run(0.2f);
     director->reset();
     Rovav::setHost(&host_);
 }

@@ -113,7 +113,9 @@ void Monkey::step() {
         harness_->step(std::uniform_int_distribution<int>(1, 90)(random_));
     } else {
         kind = "solve";
-        if (Game::current && Game::current->isRunning()) {
+        // A level in play, in whatever state (on its way in, under the About page); a play
+        // scene on its way out after the player left the level is not one.
+        if (Autoplay::levelInPlay()) {
             ++solves_;
             Autoplay autoplay([this] { harness_->step(); }, pftest::TestHarness::kFrameDt);
             Game* game = Game::current;

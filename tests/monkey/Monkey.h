@@ -40,7 +40,8 @@ public:
     const std::map<std::string, long>& events() const { return events_; }
     // Events after which each screen was up, by screen name.
     const std::map<std::string, long>& screens() const { return screens_; }
-    // Solves asked in a running level, and how many of them left the level unsolved.
+    // Solves asked while a level was in play (Autoplay::levelInPlay: not once the player has
+    // left it), and how many of them left the level unsolved.
     long solves() const { return solves_; }
     long unsolved() const { return unsolved_; }
     // Where the first few of those were asked ("classic level 1 after 0.43 s of play").

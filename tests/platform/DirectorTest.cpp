@@ -158,6 +158,38 @@ TEST_F(SceneTest, FadeTransitionRunsItsDurationThenItsTargetReplacesTheRunningSc
     EXPECT_EQ(touches, 1);
 }
 
+TEST_F(SceneTest, AStackedSceneIsShownEnteringOrWaitingAndAReplacedOneIsNot) {
+    Director* d = Director::getInstance();
+    pf::Scene* a = makeScene("a");
+    pf::RefPtr<pf::Scene> keepA(a);
+    h.runScene(a);
+    EXPECT_TRUE(d->isStacked(a));
+    EXPECT_FALSE(d->isStacked(nullptr));
+
+    // Pushed over (through a transition and after it): a waits.
+    pf::Scene* b = makeScene("b");
+    pf::RefPtr<pf::Scene> keepB(b);
+    d->pushScene(pf::TransitionFade::create(0.5f, b, pf::Color3B(0, 0, 0)));
+    EXPECT_TRUE(d->isStacked(a));
+    EXPECT_TRUE(d->isStacked(b)) << "the scene the transition leads to";
+    h.step(10);
+    EXPECT_TRUE(d->isStacked(a));
+    EXPECT_TRUE(d->isStacked(b));
+    h.step(40);
+    EXPECT_EQ(d->getRunningScene(), b);
+    EXPECT_TRUE(d->isStacked(a));
+
+    // Replaced: b is off the stack at once, though the fade still shows it for a while.
+    pf::Scene* c = makeScene("c");
+    d->replaceScene(pf::TransitionFade::create(0.5f, c, pf::Color3B(0, 0, 0)));
+    EXPECT_FALSE(d->isStacked(b));
+    h.step(10);
+    EXPECT_TRUE(b->isRunning());
+    EXPECT_FALSE(d->isStacked(b));
+    EXPECT_TRUE(d->isStacked(c));
+    EXPECT_TRUE(d->isStacked(a));
+}
+
 TEST_F(SceneTest, ANodeAddedToTheEnteringSceneDuringATransitionSurvivesIt) {
     Director* d = Director::getInstance();
     h.runScene(makeScene("a"));

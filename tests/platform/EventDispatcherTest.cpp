@@ -155,6 +155,18 @@ TEST_F(EventTest, ClaimedTouchKeepsGoingToItsClaimerWhenTheNodeIsHiddenMidTouch)
     EXPECT_EQ(journal, (std::vector<std::string>{"began:n", "ended:n"}));
 }
 
+TEST_F(EventTest, TouchesInProgressAreTheFingersStillDown) {
+    EXPECT_TRUE(dispatcher()->getTouchesInProgress().empty());
+    h.touchBegin(Vec2(10, 20), 1);
+    h.touchBegin(Vec2(30, 40), 2);
+    h.touchMove(Vec2(50, 60), 2);
+    EXPECT_EQ(dispatcher()->getTouchesInProgress(),
+              (std::map<int, Vec2>{{1, Vec2(10, 20)}, {2, Vec2(50, 60)}}));
+    h.touchEnd(Vec2(10, 20), 1);
+    h.touchCancel(Vec2(50, 60), 2);
+    EXPECT_TRUE(dispatcher()->getTouchesInProgress().empty());
+}
+
 TEST_F(EventTest, TouchCarriesDesignLocationsThroughTheViewMapping) {
     auto* n = box(scene, 0, 0, 750, 1334);
     std::vector<Vec2> seen;

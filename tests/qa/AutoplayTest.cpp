@@ -3,15 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "ads/RewardAd.h"
 #include "game/BlockSprite.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
 #include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/EventListenerTouchOneByOne.h"
 #include "platform/core/TransitionFade.h"
+#include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Menu.h"
 #include "qa/Autoplay.h"
+#include "shop/IapManager.h"
 #include "tests/harness/GameTestEnv.h"
+#include "ui/AboutLayer.h"
+#include "ui/RateDialog.h"
+#include "ui/SettingLayer.h"
 
 using AutoplayTest = GameTest;
 
@@ -188,5 +198,176 @@ TEST_F(AutoplayTest, SolvesTheTutorialFromAnyState) {
         ASSERT_NE(Game::current, nullptr);
         EXPECT_TRUE(Game::current->isSolved()) << c.what;
         EXPECT_NE(Game::current->getGameOverLayer(), nullptr) << c.what;
+    }
+}
+
+TEST_F(AutoplayTest, SolvesFromWhateverStateThePlayerLeftTheLevelIn) {
+    // Each state is one a player (or the monkey) can leave a running level in. The solve must
+    // end at the level-complete screen with the moves of the stored solution from the start:
+    // senior levels count every move (and the exit), classic levels all but the exit.
+    Autoplay autoplay([this] { harness_->step(); }, pftest::TestHarness::kFrameDt);
+    pftest::TestHarness& h = *harness_;
+    auto block = [](int n) { return Game::current->getBlocks()[static_cast<size_t>(n)]; };
+    // The host's own overlay (as the desktop program's ads are): a layer above everything
+    // that swallows every touch, closed only by the host's function.
+    const char* const kHostOverlay = "hostOverlay";
+    autoplay.setHostOverlays([kHostOverlay] {
+        pf::Node* overlay = pf::Director::getInstance()->getRunningScene()->getChildByName(kHostOverlay);
+        if (overlay) overlay->removeFromParent();
+        return overlay == nullptr;
+    });
+    const struct {
+        const char* what;
+        int level;
+        bool senior;
+        std::function<void()> leave;
+    } cases[] = {
+        {"settings panel open over the more menu", 1, false,
+         [&] {
+             Game::current->showMoreMenu();
+             h.step(30);
+             SettingLayer::show();
+             h.step(2);
+         }},
+        {"more menu opening (its buttons on their way out from under the close button)", 1, true,
+         [&] {
+             // 14 frames in, the Levels button sliding out still covers the close button.
+             Game::current->showMoreMenu();
+             h.step(14);
+         }},
+        {"quit dialog after a move", 1, false,
+         [&] {
+             dragBy(block(1), 0, 1);
+             Game::current->confirmQuit([] {});
+             h.step(5);
+         }},
+        {"rate dialog and the reward box", 2, true,
+         [&] {
+             RateDialog::show();
+             RewardAd::show();
+             h.step(20);
+         }},
+        {"an overlay of the host", 2, true,
+         [&] {
+             pf::Layer* overlay = pf::Layer::create();
+             overlay->setName(kHostOverlay);
+             auto* swallow = pf::EventListenerTouchOneByOne::create();
+             swallow->setSwallowTouches(true);
+             swallow->onTouchBegan = [](pf::Touch*, pf::Event*) { return true; };
+             pf::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+                 swallow, overlay);
+             h.runningScene()->addChild(overlay, 10000);
+             h.step(1);
+         }},
+        {"a finger holding a block half way", 1, false,
+         [&] {
+             const pf::Vec2 at = centreOf(block(1));
+             h.touchBegin(at);
+             h.touchMove(at + pf::Vec2(0, 60));
+         }},
+        {"a finger down on the water", 1, true,
+         [&] {
+             h.touchBegin(pf::Vec2(30, 30));
+             h.touchMove(pf::Vec2(40, 60));
+         }},
+        {"a block gliding after a quick release", 2, true,
+         [&] {
+             const pf::Vec2 at = centreOf(block(1));
+             h.touchBegin(at);
+             for (int i = 1; i <= 3; ++i) h.touchMove(at + pf::Vec2(40.0f * i, 0));
+             h.touchEnd(at + pf::Vec2(120, 0));
+         }},
+        {"an undo under way", 2, true,
+         [&] {
+             dragBy(block(1), 2, 0);
+             Game::current->undo();
+             h.step(2);
+             ASSERT_TRUE(Game::current->isUndoing());
+         }},
+        {"the senior move limit reached", 2, true,
+         [&] {
+             for (int i = 0; i < 12 && !Game::current->isOutOfMove(); ++i)
+                 dragBy(block(1), i % 2 ? -1.0f : 1.0f, 0);
+             ASSERT_TRUE(Game::current->isOutOfMove());
+         }},
+        {"replay pressed a frame ago (a block on its way back)", 1, false,
+         [&] {
+             // Away from where the solution takes it: a drag from where it is now would stop
+             // a cell short.
+             dragBy(block(1), 0, -1);
+             Game::current->reset();
+             h.step(1);
+         }},
+        {"a hint replay under way", 1, false,
+         [&] {
+             IapManager::getInstance()->addCoins(8, false);
+             Game::current->useHint();
+             h.step(10);
+             ASSERT_TRUE(Game::current->isReplaying());
+         }},
+        {"the hint menu after a replay", 1, true,
+         [&] {
+             IapManager::getInstance()->addCoins(8, false);
+             Game::current->useHint();
+             for (int i = 0; i < 600 && !Game::current->getHintMenu(); ++i) h.step();
+             ASSERT_NE(Game::current->getHintMenu(), nullptr);
+         }},
+        {"the About page pushed from the settings panel, on its way in", 1, false,
+         [&] {
+             SettingLayer::show();
+             h.step(20);
+             pf::Director::getInstance()->pushScene(
+                 pf::TransitionFade::create(1.0f, AboutLayer::createScene(), pf::Color3B(0, 0, 0)));
+             h.step(10);
+         }},
+        {"the About page on stage", 2, true,
+         [&] {
+             pf::Director::getInstance()->pushScene(AboutLayer::createScene());
+             h.step(2);
+         }},
+    };
+    for (const auto& c : cases) {
+        harness_->clearLog();
+        ASSERT_NE(start(c.level, c.senior), nullptr) << c.what;
+        c.leave();
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_TRUE(autoplay.solveRunning()) << c.what;
+        Game* game = Game::current;
+        ASSERT_NE(game, nullptr) << c.what;
+        EXPECT_TRUE(game->isSolved()) << c.what;
+        EXPECT_NE(game->getGameOverLayer(), nullptr) << c.what;
+        std::vector<HintAction> solution;
+        LevelManager::getInstance()->loadHint(c.senior, c.level, solution);
+        EXPECT_EQ(game->getSteps(), static_cast<int>(solution.size()) - (c.senior ? 0 : 1))
+            << c.what << ": the stored solution from the start";
+        EXPECT_TRUE(pf::Director::getInstance()->getEventDispatcher()->getTouchesInProgress().empty())
+            << c.what;
+        EXPECT_EQ(harness_->findByKind("SettingLayer"), nullptr) << c.what;
+        EXPECT_EQ(harness_->findByKind("Dialog"), nullptr) << c.what;
+    }
+}
+
+TEST_F(AutoplayTest, ALevelOnItsWayOutIsNoLongerInPlay) {
+    // The player left the level (home, the chooser): the play scene is still shown by the
+    // fade out, but there is nothing to solve any more; a level already solved stays solved.
+    Autoplay autoplay([this] { harness_->step(); }, pftest::TestHarness::kFrameDt);
+    for (bool solvedFirst : {false, true}) {
+        Game* game = start(1, false);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(Autoplay::levelInPlay(), game);
+        if (solvedFirst) {
+            ASSERT_TRUE(autoplay.solveRunning());
+        }
+        pf::Director::getInstance()->replaceScene(
+            pf::TransitionFade::create(0.5f, pf::Scene::create(), pf::Color3B(0, 0, 0)));
+        harness_->step(5);
+        ASSERT_EQ(Game::current, game) << "still shown by the transition";
+        EXPECT_EQ(Autoplay::levelInPlay(), nullptr);
+        harness_->clearLog();
+        EXPECT_EQ(autoplay.solveRunning(), solvedFirst);
+        if (!solvedFirst) {
+            EXPECT_TRUE(harness_->logContains("is being left")) << "says why";
+        }
+        harness_->step(60);
     }
 }
