@@ -12,6 +12,7 @@
 #include "game/BoardGeometry.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
+#include "game/OutOfMoveDialog.h"
 #include "platform/base/Log.h"
 #include "platform/base/RefPtr.h"
 #include "platform/core/Director.h"
@@ -20,6 +21,7 @@
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Menu.h"
+#include "shop/HintPanel.h"
 #include "shop/IapManager.h"
 #include "shop/SkinManager.h"
 #include "ui/AboutLayer.h"
@@ -357,6 +359,22 @@ bool Autoplay::closeOverlays(Game* game) {
                 if (dialog->isDismissing()) continue;
                 pf::log("autoplay: closing a %s", dialog->getDescriptionKind().c_str());
                 dialog->dismiss();
+            }
+            // The out-of-moves dialog and the hint panel swallow every touch too; a player
+            // closes them (the level at its limit is then started again like any other).
+            if (auto* outOfMoves = dynamic_cast<OutOfMoveDialog*>(child)) {
+                clear = false;
+                covered = true;
+                if (outOfMoves->isDismissing()) continue;
+                pf::log("autoplay: closing the out-of-moves dialog");
+                outOfMoves->dismiss();
+            }
+            if (auto* hints = dynamic_cast<HintPanel*>(child)) {
+                clear = false;
+                covered = true;
+                if (hints->isDismissing()) continue;
+                pf::log("autoplay: closing the hint panel");
+                hints->dismissSelf();
             }
         }
     if (RewardAd::current()) {

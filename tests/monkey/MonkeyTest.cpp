@@ -1,9 +1,12 @@
 // The monkey test: tens of thousands of random events over every screen of the headless game
 // (see Monkey.h). It fails when the game crashes (the process dies), when a screen was never
-// reached (the run would prove little), or when the resident memory grew by more than the
-// bound from the first screen to the end.
+// reached (the run would prove little), or when the resident memory grew past its bounds: by
+// more than --rss-growth-mb from the first screen to the end (the caches of every screen's
+// pictures fill in the first half), or by more than --rss-late-growth-mb in the second half,
+// when every screen has been seen and a leak is what would still grow.
 //
-//   lumo_monkey_test [--events N] [--seed S] [--rss-growth-mb M] [--require-solves]
+//   lumo_monkey_test [--events N] [--seed S] [--rss-growth-mb M] [--rss-late-growth-mb L]
+//                    [--require-solves]
 //
 // A solve that leaves the running level unsolved is listed; with --require-solves it is a
 // failure too (the autoplay is to solve a level from any state it is in).
@@ -20,7 +23,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: lumo_monkey_test [--events N] [--seed S] [--rss-growth-mb M] [--require-solves]\n";
+    "usage: lumo_monkey_test [--events N] [--seed S] [--rss-growth-mb M] [--rss-late-growth-mb L]\n"
+    "                        [--require-solves]\n";
 
 // VmRSS of this process in KiB (-1 when /proc cannot tell).
 long residentKiB() {
@@ -36,7 +40,8 @@ long residentKiB() {
 int main(int argc, char** argv) {
     long events = 20000;
     unsigned long seed = 1;
-    long growthMiB = 64;
+    long growthMiB = 128;
+    long lateGrowthMiB = 24;
     bool requireSolves = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -54,6 +59,8 @@ int main(int argc, char** argv) {
             seed = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--rss-growth-mb")
             growthMiB = std::atol(argv[++i]);
+        else if (a == "--rss-late-growth-mb")
+            lateGrowthMiB = std::atol(argv[++i]);
         else {
             std::fprintf(stderr, kUsage);
             return 2;
@@ -86,8 +93,9 @@ int main(int argc, char** argv) {
         everywhere = everywhere && n > 0;
     }
     std::printf(
-        "\nVmRSS: %ld KiB at the first screen, %ld KiB halfway, %ld KiB at the end (bound: +%ld MiB)\n",
-        rssStart, rssHalf, rssEnd, growthMiB);
+        "\nVmRSS: %ld KiB at the first screen, %ld KiB halfway, %ld KiB at the end (bounds: +%ld MiB "
+        "in all, +%ld MiB in the second half)\n",
+        rssStart, rssHalf, rssEnd, growthMiB, lateGrowthMiB);
     bool ok = true;
     if (!everywhere) {
         std::printf("FAILED: the monkey never reached some screen (a count of 0 above)\n");
@@ -102,6 +110,9 @@ int main(int argc, char** argv) {
         ok = false;
     } else if (rssEnd - rssStart > growthMiB * 1024) {
         std::printf("FAILED: resident memory grew by %ld KiB\n", rssEnd - rssStart);
+        ok = false;
+    } else if (rssEnd - rssHalf > lateGrowthMiB * 1024) {
+        std::printf("FAILED: resident memory grew by %ld KiB in the second half\n", rssEnd - rssHalf);
         ok = false;
     }
     return ok ? 0 : 1;
