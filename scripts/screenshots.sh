@@ -2,8 +2,9 @@
 # Remakes the README's pictures, docs/screenshots/<screen>_<lang>.png, for English and
 # Simplified Chinese: the title screen, the shop's skin and fish tabs (through the title's skin
 # button, and back), the mode choice, a classic level in play, its level-complete screen, the
-# hint panel, the level chooser and a senior level out of moves, in the default 450 x 800
-# window under Xvfb.
+# hint panel, the level chooser, a senior level out of moves, the reward box drifting on the
+# water, the coin animation of a reward video and the launch offer of a skin trial, in the
+# default 450 x 800 window under Xvfb.
 #
 # Each language starts on a fresh profile whose tutorial the QA autoplay has solved (so play
 # opens the mode choice, and classic the second level). The script command solve plays the
@@ -12,8 +13,15 @@
 # one block is dragged into a free cell and back until the moves reach the limit. Where to tap
 # and drag is read from scene dumps of headless runs of the same steps (buttons sit
 # differently per language); then windowed runs take the pictures.
-# Fixed seed; every wait is long enough for the screen's animations to end (the window runs
-# on measured frame times, so the swimming fish and ripples may sit a little differently).
+# The reward box is pictured on a classic level from another copy of the fresh profile, 12 s
+# after classic is tapped (the box shows up 2 s into the level and crosses the screen in
+# 30 s: by then it floats between the more button and the hint button); then the hint panel's
+# video button plays the desktop host's reward video (5 s), a tap closes it once watched to the
+# end, and the coin animation of its 8 coins is pictured while it lasts. The skin trial is
+# offered at launch once 10 levels are finished: a profile whose first 10 classic levels the
+# QA autoplay has solved is started and pictured.
+# Fixed seed; every other wait is long enough for the screen's animations to end (the window
+# runs on measured frame times, so the swimming fish and ripples may sit a little differently).
 #
 #   scripts/screenshots.sh            (LUMO_BUILD_DIR picks another build folder)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -151,6 +159,8 @@ for lang in en zh-Hans; do
 
   seniorData="$WORK/$lang-senior"
   rm -rf "$seniorData" && cp -r "$data" "$seniorData"
+  coinsData="$WORK/$lang-coins"
+  rm -rf "$coinsData" && cp -r "$data" "$coinsData"
 
   steps=("wait 2")
   skin="$(at "$lang" "$data" btn/skin_nor "${steps[@]}")"
@@ -240,10 +250,38 @@ EOF
   xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$seniorData" \
     --script "$WORK/senior.txt" > "$WORK/senior.log" 2>&1 || { cat "$WORK/senior.log" >&2; exit 1; }
 
-  for shot in title shop_skins shop_fish modes play complete hint levels outofmoves; do
-    [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/shots.log" "$WORK/senior.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
+  # The reward box on the water, then a reward video from the hint panel and its coins.
+  reward=("wait 2" "tap $play" "wait 1.5" "tap $classic" "wait 12")
+  probe "$lang" "$coinsData" "${reward[@]}"
+  grep -q '"kind" : "AdBox"' "$WORK/probe.json" ||
+    { echo "screenshots: no reward box on the water ($lang)" >&2; exit 1; }
+  boxHint="$(centre "$WORK/probe.json" btn/hint_nor)"
+  video="$(at "$lang" "$coinsData" btn/watch_ad "${reward[@]}" "tap $boxHint" "wait 1")"
+  # The host's video counts down 5 s; the tap closes the finished video, which pays.
+  coins=("tap $boxHint" "wait 1" "tap $video" "wait 5.5" "tap 375 600" "wait 0.8")
+  probe "$lang" "$coinsData" "${reward[@]}" "${coins[@]}"
+  grep -q '"kind" : "CoinAnimation"' "$WORK/probe.json" ||
+    { echo "screenshots: the reward video paid no coin animation ($lang)" >&2; exit 1; }
+  printf '%s\n' "${reward[@]}" "screenshot $OUT/rewardbox_$lang.png" "wait 0.2" "${coins[@]}" \
+    "screenshot $OUT/coins_$lang.png" "wait 0.2" > "$WORK/coins.txt"
+  xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$coinsData" \
+    --script "$WORK/coins.txt" > "$WORK/coins.log" 2>&1 || { cat "$WORK/coins.log" >&2; exit 1; }
+
+  # The launch offer of a skin trial, with 10 levels finished.
+  trialData="$WORK/$lang-trial"
+  "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$trialData" --autoplay classic:1-10 > "$WORK/autoplay.log" 2>&1 ||
+    { cat "$WORK/autoplay.log" >&2; exit 1; }
+  probe "$lang" "$trialData" "wait 2.5"
+  grep -q '"kind" : "TrySkinDialog"' "$WORK/probe.json" ||
+    { echo "screenshots: no skin trial offered at launch ($lang)" >&2; exit 1; }
+  printf '%s\n' "wait 2.5" "screenshot $OUT/trial_$lang.png" "wait 0.2" > "$WORK/trial.txt"
+  xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$trialData" \
+    --script "$WORK/trial.txt" > "$WORK/trial.log" 2>&1 || { cat "$WORK/trial.log" >&2; exit 1; }
+
+  for shot in title shop_skins shop_fish modes play complete hint levels outofmoves rewardbox coins trial; do
+    [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/shots.log" "$WORK/senior.log" "$WORK/coins.log" "$WORK/trial.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
   done
-  echo "screenshots: $lang done (skin $skin, fish $fish, back $back, play $play, classic $classic, next $next, hint $hint, more $more, levels $levels, senior $seniorButton, $limit drags $x1 $y1 -> $x2 $y2)"
+  echo "screenshots: $lang done (skin $skin, fish $fish, back $back, play $play, classic $classic, next $next, hint $hint, more $more, levels $levels, senior $seniorButton, $limit drags $x1 $y1 -> $x2 $y2, video $video)"
 done
 # The program writes plain RGBA PNGs (about 600 KB each here): a 256-colour palette keeps
 # them near 150 KB and looks the same.
