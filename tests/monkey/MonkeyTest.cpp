@@ -22,6 +22,15 @@
 
 namespace {
 
+// Under AddressSanitizer the resident memory holds its quarantine of freed blocks and its shadow
+// memory, so it measures nothing of the game's own: the bounds are reported, not checked, and
+// LeakSanitizer checks for leaks at exit instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCheckMemory = false;
+#else
+constexpr bool kCheckMemory = true;
+#endif
+
 const char* const kUsage =
     "usage: lumo_monkey_test [--events N] [--seed S] [--rss-growth-mb M] [--rss-late-growth-mb L]\n"
     "                        [--require-solves]\n";
@@ -108,6 +117,8 @@ int main(int argc, char** argv) {
     if (rssStart < 0 || rssEnd < 0) {
         std::printf("FAILED: /proc/self/status gives no VmRSS\n");
         ok = false;
+    } else if (!kCheckMemory) {
+        std::printf("memory bounds not checked under AddressSanitizer\n");
     } else if (rssEnd - rssStart > growthMiB * 1024) {
         std::printf("FAILED: resident memory grew by %ld KiB\n", rssEnd - rssStart);
         ok = false;
