@@ -22,6 +22,11 @@ const char* const LevelManager::kStepsFile = "steps";
 
 namespace {
 
+// The packs are a few kilobytes; a file far larger than that is not one.
+constexpr size_t kMaxPackBytes = 1 << 20;
+
+// The bytes of a packaged level or hint file; "" with one log line naming the file when it
+// is missing, cannot be read, is too large to be a pack, or is empty.
 std::string readAsset(const char* file) {
     pf::FileUtils* fu = pf::FileUtils::getInstance();
     const std::string path = fu->fullPathForFilename(file);
@@ -29,7 +34,24 @@ std::string readAsset(const char* file) {
         pf::log("level data not found: %s", file);
         return std::string();
     }
-    return fu->getStringFromFile(path);
+    pf::FileRead r = fu->readFile(path, kMaxPackBytes);
+    if (r.status == pf::ReadStatus::kTooLarge) {
+        pf::log("level data %s is larger than %zu bytes; not read", file, kMaxPackBytes);
+    } else if (r.status != pf::ReadStatus::kOk) {
+        pf::log("level data %s cannot be read: %s", file, r.reason.c_str());
+    } else if (r.data.empty()) {
+        pf::log("level data %s is empty", file);
+    }
+    return r.status == pf::ReadStatus::kOk ? std::move(r.data) : std::string();
+}
+
+// True when the hint records of the header fill the file exactly; a damaged or cut file
+// does not, even where the record asked for still reads.
+bool isWholeHintFile(const std::string& bytes) {
+    const std::vector<std::vector<HintAction>> hints = decodeHintFile(bytes);
+    size_t end = 4;  // the header
+    for (const std::vector<HintAction>& h : hints) end += h.size() + 1;
+    return static_cast<int>(hints.size()) == recordCount(bytes) && end == bytes.size();
 }
 
 bool readSmallInt(const Json::Value& v, int lo, int hi, int& out) {
@@ -157,7 +179,10 @@ const GameState& LevelManager::getLevel(bool senior, int index) const {
 }
 
 void LevelManager::loadHint(bool senior, int index, std::vector<HintAction>& out) const {
-    decodeHint(readAsset(senior ? kSeniorHints : kClassicHints), index, out);
+    const char* file = senior ? kSeniorHints : kClassicHints;
+    const std::string bytes = readAsset(file);
+    if (!bytes.empty() && !isWholeHintFile(bytes)) pf::log("%s: damaged, its records do not fill it", file);
+    decodeHint(bytes, index, out);
 }
 
 // --- progress ---------------------------------------------------------------------------
