@@ -53,12 +53,10 @@ bool Game::isPlayable(const std::vector<HintAction>& solution) const {
 // --- tutorial -------------------------------------------------------------------------------
 
 void Game::initHelpState() {
+    // The guidance walks the stored solution that init read and checked.
     help_.reset(new HelpState());
-    LevelManager::getInstance()->loadHint(false, level_, help_->actions);
-    if (help_->actions.empty()) {
-        pf::log("Game: the tutorial level has no stored solution");
-        return;
-    }
+    help_->actions = solution_;
+    if (help_->actions.empty()) return;  // init logged the missing solution
     showHelpAction(0);
 }
 
