@@ -9,7 +9,6 @@
 #include "game/BlockSprite.h"
 #include "game/BoardGeometry.h"
 #include "game/Game.h"
-#include "game/LevelManager.h"
 #include "platform/actions/Actions.h"
 #include "platform/base/Log.h"
 #include "platform/nodes/Label.h"
