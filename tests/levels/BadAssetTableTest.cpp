@@ -2,12 +2,9 @@
 // every way a device can spoil it: the game still starts on its title, goes on to the mode
 // choice and a level, names the file in its log, keeps the player's saved data, and writes
 // nothing into the asset folder.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -26,6 +23,7 @@
 #include "shop/SkinManager.h"
 #include "tests/harness/GameStores.h"
 #include "tests/harness/ScreenTestEnv.h"
+#include "tests/levels/SpoiledFile.h"
 
 namespace fs = std::filesystem;
 
@@ -58,15 +56,6 @@ const Asset kAssets[] = {
     // not there at all (a folder in its place) is met, and logged.
     {"sfx/start.mp3", false, false},
     // The font is no packaged asset: the text engine opens a system font.
-};
-
-enum class Spoil { kDamaged, kTruncated, kEmpty, kHuge, kFolder, kUnreadable };
-const struct {
-    Spoil spoil;
-    const char* name;
-} kSpoils[] = {
-    {Spoil::kDamaged, "damaged"}, {Spoil::kTruncated, "truncated"}, {Spoil::kEmpty, "empty"},
-    {Spoil::kHuge, "huge"},       {Spoil::kFolder, "folder"},       {Spoil::kUnreadable, "unreadable"},
 };
 
 struct Case {
@@ -145,29 +134,10 @@ TEST_P(BadAssetTableTest, TheGameStartsNamesTheFileAndKeepsTheSaves) {
     const std::string path = (assets / asset.name).string();
     std::string bytes = fu->getDataFromFile(path);
     ASSERT_GT(bytes.size(), 16u) << path;
-    ASSERT_EQ(::unlink(path.c_str()), 0);
-    switch (spoil) {
-        case Spoil::kDamaged:
-            for (size_t i = 0; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
-            break;
-        case Spoil::kTruncated:
-            bytes.resize(bytes.size() / 2);
-            break;
-        case Spoil::kEmpty:
-            bytes.clear();
-            break;
-        case Spoil::kHuge:
-        case Spoil::kUnreadable:
-            break;
-        case Spoil::kFolder:
-            ASSERT_TRUE(fu->createDirectory(path));
-            std::ofstream(path + "/inside") << "x";
-            break;
-    }
-    if (spoil != Spoil::kFolder) std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    if (spoil == Spoil::kHuge) {
-        ASSERT_EQ(::truncate(path.c_str(), 64 << 20), 0);  // 64 MB
-    }
+    // The file is a link into the build's asset folder: spoilFile replaces the link.
+    ASSERT_TRUE(spoilFile(path, bytes, spoil, [](std::string& b) {
+        for (size_t i = 0; i < b.size(); i += 7) b[i] = static_cast<char>(b[i] ^ 0x5a);
+    })) << path;
     const Snapshot before = snapshot(assets);
 
     // The next start, on that folder alone, with nothing of an earlier start in the caches.

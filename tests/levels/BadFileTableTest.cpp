@@ -3,10 +3,8 @@
 // file, and never writes over a file that it could not read (a damaged one is copied aside
 // before the next save replaces it).
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "shop/IapManager.h"
 #include "tests/harness/GameStores.h"
 #include "tests/harness/ScreenTestEnv.h"
+#include "tests/levels/SpoiledFile.h"
 
 namespace {
 
@@ -41,17 +40,6 @@ const SavedFile kFiles[] = {
      [] { levels()->saveFinishTime(false, 1, 5.0f); }},
     {"steps", [] { return levels()->isPerfect(0); }, [] { levels()->saveUsedSteps(true, 1, 5, true); }},
     {pf::UserDefault::FILE_NAME, [] { return !Settings::isMusicOn(); }, [] { Settings::setSoundOn(false); }},
-};
-
-// How the file is spoiled. Root reads through chmod 000, so "unreadable" is an I/O error of
-// the read, made by the platform's read fault hook.
-enum class Spoil { kDamaged, kTruncated, kEmpty, kHuge, kFolder, kUnreadable };
-const struct {
-    Spoil spoil;
-    const char* name;
-} kSpoils[] = {
-    {Spoil::kDamaged, "damaged"}, {Spoil::kTruncated, "truncated"}, {Spoil::kEmpty, "empty"},
-    {Spoil::kHuge, "huge"},       {Spoil::kFolder, "folder"},       {Spoil::kUnreadable, "unreadable"},
 };
 
 struct Case {
@@ -92,29 +80,7 @@ TEST_P(BadFileTableTest, TheGameStartsAndLosesNothingElse) {
 
     std::string bytes = readBytes(path);
     ASSERT_FALSE(bytes.empty());
-    switch (spoil) {
-        case Spoil::kDamaged:
-            bytes[0] ^= 0x01;
-            break;
-        case Spoil::kTruncated:
-            bytes.resize(bytes.size() / 2);
-            break;
-        case Spoil::kEmpty:
-            bytes.clear();
-            break;
-        case Spoil::kHuge:
-        case Spoil::kUnreadable:
-            break;
-        case Spoil::kFolder:
-            ASSERT_EQ(::unlink(path.c_str()), 0);
-            ASSERT_TRUE(fu->createDirectory(path));
-            std::ofstream(path + "/inside") << "x";
-            break;
-    }
-    if (spoil != Spoil::kFolder) std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    if (spoil == Spoil::kHuge) {
-        ASSERT_EQ(::truncate(path.c_str(), 64 << 20), 0);  // 64 MB
-    }
+    ASSERT_TRUE(spoilFile(path, bytes, spoil, [](std::string& b) { b[0] ^= 0x01; })) << path;
     if (spoil == Spoil::kUnreadable)
         fu->setReadFaultHookForTesting([path](const std::string& at) { return at == path ? EIO : 0; });
 
