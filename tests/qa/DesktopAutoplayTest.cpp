@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "tests/harness/ProgramTest.h"
 
 namespace {
 
@@ -21,20 +22,8 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-class DesktopAutoplayTest : public ::testing::Test {
+class DesktopAutoplayTest : public ProgramTest {
 protected:
-    void SetUp() override {
-        char dir[] = "/tmp/lumo-autoplay-test-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            std::system(("rm -rf '" + dir_ + "'").c_str());
-        else
-            std::printf("artefacts kept in %s\n", dir_.c_str());
-    }
-
     // An asset folder like the build's, with the classic level file replaced: "empty" (no
     // bytes) or "folder" (a directory in its place, which cannot be read).
     std::string assetsWithLevelFile(const std::string& kind) {
@@ -67,8 +56,6 @@ protected:
         output = readFile(dir_ + "/out.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-
-    std::string dir_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include "tests/harness/ProgramTest.h"
 
 namespace {
 
@@ -45,20 +46,8 @@ bool centreOfFrame(const Json::Value& root, const std::string& frame, double& x,
     return found;
 }
 
-class DesktopSolveTest : public ::testing::Test {
+class DesktopSolveTest : public ProgramTest {
 protected:
-    void SetUp() override {
-        char dir[] = "/tmp/lumo-solve-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            std::system(("rm -rf '" + dir_ + "'").c_str());
-        else
-            std::printf("artefacts kept in %s\n", dir_.c_str());
-    }
-
     // Runs the program headless on the test's writable folder; the script's "DUMP" stands
     // for the dump file, read back into dump. The exit status.
     int run(const std::string& script, Json::Value& dump, std::string& output) {
@@ -79,8 +68,6 @@ protected:
         Json::parseFromStream(builder, in, &dump, &errors);
         return status;
     }
-
-    std::string dir_;
 };
 
 }  // namespace

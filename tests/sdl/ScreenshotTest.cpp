@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/resources/Image.h"
+#include "tests/harness/ProgramTest.h"
 
 namespace {
 
@@ -40,20 +41,8 @@ bool haveXvfb() {
     return have;
 }
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public ProgramTest {
 protected:
-    void SetUp() override {
-        char dir[] = "/tmp/lumo-shot-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            std::system(("rm -rf '" + dir_ + "'").c_str());
-        else
-            std::printf("artefacts kept in %s\n", dir_.c_str());
-    }
-
     // Runs the program with a script that waits, dumps the scene and takes a screenshot.
     Shot run(const std::string& args, float waitSeconds, const std::string& env = "") {
         const std::string script = dir_ + "/script.txt";
@@ -78,8 +67,6 @@ protected:
         Json::parseFromStream(builder, in, &shot.dump, &errors);
         return shot;
     }
-
-    std::string dir_;
 };
 
 // Depth-first walk over the dump's nodes.
