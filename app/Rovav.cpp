@@ -1,5 +1,6 @@
 #include "app/Rovav.h"
 
+#include "ads/AdManager.h"
 #include "app/Host.h"
 
 namespace {
@@ -48,6 +49,10 @@ void Rovav::openLink(const std::string& url) {
 }
 void Rovav::setWallpaper(const std::string& name, const std::string& imagePath) {
     if (gHost) gHost->setWallpaper(name, imagePath);
+}
+
+void Rovav::onShareSuccess(int platform) {
+    AdManager::getInstance()->onShareSucc(platform);
 }
 
 std::vector<int> Rovav::getSharePlatforms() {

@@ -49,6 +49,10 @@ public:
 
     static void scheduleNotification(const std::string& text, float delaySeconds);
 
+    // The host reports a finished share (every host calls this, as the Java host's share
+    // callback does): the share reward of the ad policy, when shares are rewarded.
+    static void onShareSuccess(int platform);
+
     static std::string getModel();
     static std::string getOsVersion();
     static std::string getPackage();

@@ -37,6 +37,7 @@
 #include "shop/IapManager.h"
 #include "shop/ShopStore.h"
 #include "shop/SkinManager.h"
+#include "ui/CameraLayer.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/MenuItems.h"
 #include "ui/SettingLayer.h"
@@ -685,8 +686,8 @@ void Game::flash(const pf::Color3B& color) {
 void Game::showCameraLayer() {
     if (menu_) menu_->runAction(pf::FadeOut::create(0.2f));
     flash(pf::Color3B::WHITE);
-    // The camera bar opens 0.5 s after the flash once it exists; it calls showMenu() when it
-    // closes.
+    // The bar comes up as the flash fades; it calls showMenu() when it goes.
+    scheduleOnce([](float) { CameraLayer::show(); }, 0.5f, "camera");
 }
 
 void Game::confirmQuit(const std::function<void()>& action) {

@@ -167,7 +167,7 @@ public:
     void showMenu();
     void showMoreMenu();
     void hideMoreMenu();
-    // The camera flash, then the camera bar.
+    // The button bar fades out, a white flash, and 0.5 s later the camera bar (CameraLayer).
     void showCameraLayer();
     // Runs action at once when no move was made, else after the player confirms.
     void confirmQuit(const std::function<void()>& action);

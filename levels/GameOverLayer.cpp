@@ -25,6 +25,7 @@
 #include "ui/KovButton.h"
 #include "ui/MenuItems.h"
 #include "ui/MenuShollowTouches.h"
+#include "ui/SharePicture.h"
 #include "ui/Strings.h"
 
 namespace {
@@ -362,8 +363,15 @@ void GameOverLayer::onShareClick(pf::Ref* sender) {
 
 void GameOverLayer::shareTo(int platform) {
     Sounds::playEffect(Sounds::kEffectClick);
-    // The screenshot share to `platform` follows here once sharing exists.
-    (void)platform;
+    shareScreen(platform);
+}
+
+void GameOverLayer::shareScreen(int platform) {
+    // Each press shares its own picture, as soon as it is saved; the screen may have moved
+    // on by then, the picture is what it showed at the press.
+    SharePicture::take([platform](SharePicture* picture) {
+        if (picture) picture->share(platform, "", SharePicture::linkFor(platform));
+    });
 }
 
 void GameOverLayer::showGiftBox() {

@@ -5,7 +5,8 @@
 // classic levels the clear time and the best time, for senior levels the moves used against
 // the solution length with a perfect stamp (and a "+2" coin tag on a first perfect solve), for
 // the tutorial level a start message. Its buttons lead on: next level, replay, the level list,
-// the skin shop, and below them one share button per platform the host offers. On every
+// the skin shop, and below them one share button per platform the host offers (each
+// shares a picture of the solved board, SharePicture). On every
 // fifteenth level, when a reward video is ready, it shows only a gift box instead.
 //
 // It stores nothing: the play scene records the progress before it builds this screen, so
@@ -43,8 +44,12 @@ public:
     void onMenuClick(pf::Ref* sender);
     // A share button: its tag is the platform number (1..6).
     void onShareClick(pf::Ref* sender);
-    // Plays the click sound and starts the share to platform.
+    // Plays the click sound and shares to platform (shareScreen).
     void shareTo(int platform);
+    // Takes the share picture (the play layer with this screen and the skin's band) and,
+    // once it is saved, shares it to platform with no text, and the game's web page as the
+    // link on Facebook and Twitter. A failed save shares nothing.
+    void shareScreen(int platform);
 
     // Level index + 1 is a multiple of 15 and a reward video is ready.
     static bool isGiftBoxReady();

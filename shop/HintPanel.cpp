@@ -1,6 +1,10 @@
 #include "shop/HintPanel.h"
 
+#include <iterator>
+
 #include "ads/AdManager.h"
+#include "ads/ConfigManager.h"
+#include "app/Rovav.h"
 #include "app/Sounds.h"
 #include "app/Utils.h"
 #include "game/Game.h"
@@ -19,6 +23,8 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItemSprite.h"
 #include "shop/IapManager.h"
+#include "ui/MenuItems.h"
+#include "ui/SharePicture.h"
 #include "ui/Strings.h"
 
 namespace {
@@ -81,17 +87,18 @@ HintPanel::~HintPanel() {
 bool HintPanel::init(int level) {
     if (!initWithColor(pf::Color4B(0, 0, 0, kDimOpacity))) return false;
     level_ = level;
+    height_ = isShareRewardEnabled() ? kShareHeight : kHeight;
     const float W = getVisibleWidth();
 
     setOpacity(0);
     runAction(pf::FadeTo::create(kAnimationTime, kDimOpacity));
-    sheet_ = pf::LayerColor::create(pf::Color4B::WHITE, W, kHeight);
-    sheet_->setPosition(0, -kSlide - kHeight);
-    sheet_->runAction(pf::MoveBy::create(kAnimationTime, pf::Vec2(0, kHeight + kSlide)));
+    sheet_ = pf::LayerColor::create(pf::Color4B::WHITE, W, height_);
+    sheet_->setPosition(0, -kSlide - height_);
+    sheet_->runAction(pf::MoveBy::create(kAnimationTime, pf::Vec2(0, height_ + kSlide)));
     addChild(sheet_);
 
     if (pf::Sprite* coin = pf::Sprite::createWithSpriteFrameName("coins_big.png")) {
-        coin->setPosition(kMargin + getWidth(coin) / 2, kHeight - 50 - getHeight(coin) / 2);
+        coin->setPosition(kMargin + getWidth(coin) / 2, height_ - 50 - getHeight(coin) / 2);
         sheet_->addChild(coin);
     }
     balance_ = pf::Label::createWithSystemFont("", "", 32);
@@ -101,7 +108,7 @@ bool HintPanel::init(int level) {
     const bool withVideo = AdManager::getInstance()->isRewardAdEnabled();
     const float t = withVideo ? (W - 2 * kMargin - kButtonGap) / 2 : W - 2 * kMargin;
     const pf::Size size(t, kButtonHeight);
-    const float y = kHeight - 204;
+    const float y = height_ - 204;
     const auto click = [this](pf::Ref* sender) { onMenuItemClick(sender); };
 
     pf::Menu* menu = pf::Menu::create();
@@ -124,9 +131,72 @@ bool HintPanel::init(int level) {
         menu->addChild(video);
         videoButton_ = video;
     }
+    if (isShareRewardEnabled()) createShareSection(W, click);
     refresh();
     scheduleUpdate();
     return true;
+}
+
+void HintPanel::createShareSection(float W, const pf::MenuItem::Callback& click) {
+    pf::LayerColor* line = pf::LayerColor::create(argb(0xFFE4E4E4), W - 60, 4);
+    line->setPosition(30, height_ - 307);
+    sheet_->addChild(line);
+    pf::Label* title = pf::Label::createWithSystemFont(STR(kStrAskForHelp), "", 40);
+    title->setTextColor(pf::Color4B::BLACK);
+    title->setPosition(60 + getWidth(title) / 2, height_ - 356);
+    sheet_->addChild(title);
+    if (AdManager::getInstance()->getLeftHelpToday() > 0) {
+        shareCount_ = pf::Label::createWithSystemFont("", "", 24);
+        shareCount_->setTextColor(pf::Color4B::BLACK);
+        sheet_->addChild(shareCount_);
+        shareCount_->setString(to_string(kStrShareChances, AdManager::getInstance()->getLeftHelpToday()));
+        shareCount_->setPosition(getRight(title) + 16 + getWidth(shareCount_) / 2,
+                                 getBottom(title) + getHeight(shareCount_) / 2);
+    }
+    struct Button {
+        int tag;
+        const char* base;
+    };
+    static const Button kSimplified[] = {{kTagQZone, "hint/btn_qzone"},
+                                         {kTagMoments, "hint/btn_moment"},
+                                         {kTagWeChat, "hint/btn_wechat"},
+                                         {kTagQQ, "hint/btn_qq"}};
+    static const Button kOthers[] = {{kTagFacebook, "hint/btn_fb"}, {kTagTwitter, "hint/btn_tw"}};
+    const bool simplified = isChineseVersion() && !Rovav::isTraditionalChinese();
+    const Button* buttons = simplified ? kSimplified : kOthers;
+    const size_t count = simplified ? std::size(kSimplified) : std::size(kOthers);
+    pf::Menu* menu = pf::Menu::create();
+    menu->setPosition(0, 0);
+    sheet_->addChild(menu);
+    const float n = float(count);
+    const float gap = (W - 118 * n) / (n + 1);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string base = buttons[i].base;
+        pf::MenuItem* item =
+            createFrameMenuItem(base + "_nor.png", base + "_click.png", buttons[i].tag, click);
+        if (!item) continue;
+        item->setPosition(gap + 59 + (gap + 118) * float(i), 106);
+        menu->addChild(item);
+    }
+}
+
+int HintPanel::platformOfTag(int tag) {
+    switch (tag) {
+        case kTagQZone:
+            return kSocialQZone;
+        case kTagMoments:
+            return kSocialMoments;
+        case kTagWeChat:
+            return kSocialWeChat;
+        case kTagQQ:
+            return kSocialQQ;
+        case kTagFacebook:
+            return kSocialFacebook;
+        case kTagTwitter:
+            return kSocialTwitter;
+        default:
+            return 0;
+    }
 }
 
 void HintPanel::refresh() {
@@ -136,10 +206,19 @@ void HintPanel::refresh() {
 void HintPanel::onCoinsChanged(int coins) {
     if (balance_) {
         balance_->setString(to_string(kStrYouHaveCoins, coins));
-        balance_->setPosition(kBalanceLeft + getWidth(balance_) / 2, kHeight - 83);
+        balance_->setPosition(kBalanceLeft + getWidth(balance_) / 2, height_ - 83);
     }
     if (hintButton_) hintButton_->setEnabled(coins >= kPrice);
     if (videoButton_) videoButton_->setEnabled(AdManager::getInstance()->isRewardAdAvailable());
+    if (shareCount_) {
+        const int left = AdManager::getInstance()->getLeftHelpToday();
+        if (left < 1) {
+            shareCount_->removeFromParent();
+            shareCount_ = nullptr;
+        } else {
+            shareCount_->setString(to_string(kStrShareChances, left));
+        }
+    }
 }
 
 void HintPanel::update(float dt) {
@@ -148,7 +227,7 @@ void HintPanel::update(float dt) {
 
 void HintPanel::onMenuItemClick(pf::Ref* sender) {
     auto* node = dynamic_cast<pf::Node*>(sender);
-    if (!node || dismissing_) return;
+    if (!node || dismissing_ || sharing_) return;
     pf::RefPtr<HintPanel> keep(this);
     Sounds::playEffect(Sounds::kEffectClick);
     switch (node->getTag()) {
@@ -162,15 +241,43 @@ void HintPanel::onMenuItemClick(pf::Ref* sender) {
             AdManager::getInstance()->showRewardVideo(kAdUnitReward, [panel] { panel->refresh(); });
         } break;
         default:
+            if (const int platform = platformOfTag(node->getTag())) share(platform);
             break;
     }
 }
 
+void HintPanel::share(int platform) {
+    shareScreen(platform);
+}
+
+void HintPanel::shareScreen(int platform) {
+    if (dismissing_ || sharing_) return;
+    // The panel is not in the picture (it lies on the scene, not the play layer); it stays
+    // while the picture is saved, then slides away, the picture is shared, and it goes.
+    sharing_ = true;
+    pf::RefPtr<HintPanel> panel(this);
+    const bool started = SharePicture::take([panel, platform](SharePicture* picture) {
+        panel->sharing_ = false;
+        if (!picture || panel->dismissing_) return;
+        panel->dismissing_ = true;
+        pf::RefPtr<SharePicture> held(picture);
+        panel->sheet_->stopAllActions();
+        panel->sheet_->runAction(pf::MoveBy::create(kAnimationTime, pf::Vec2(0, -(panel->height_ + kSlide))));
+        panel->stopAllActions();
+        panel->runAction(pf::Sequence::create(
+            pf::FadeOut::create(kAnimationTime), pf::CallFunc::create([held, platform] {
+                held->share(platform, SharePicture::helpTextFor(platform), SharePicture::linkFor(platform));
+            }),
+            pf::RemoveSelf::create()));
+    });
+    if (!started) sharing_ = false;
+}
+
 void HintPanel::dismissSelf() {
-    if (dismissing_) return;
+    if (dismissing_ || sharing_) return;
     dismissing_ = true;
     sheet_->stopAllActions();
-    sheet_->runAction(pf::MoveBy::create(kAnimationTime, pf::Vec2(0, -(kHeight + kSlide))));
+    sheet_->runAction(pf::MoveBy::create(kAnimationTime, pf::Vec2(0, -(height_ + kSlide))));
     stopAllActions();
     runAction(pf::Sequence::create(pf::FadeOut::create(kAnimationTime), pf::RemoveSelf::create()));
 }
@@ -201,7 +308,7 @@ bool HintPanel::onTouchBegan(pf::Touch*, pf::Event*) {
 }
 
 void HintPanel::onTouchEnded(pf::Touch* touch, pf::Event*) {
-    if (touch->getLocation().y > kHeight && shownTime_ > kCloseAfterSeconds) dismissSelf();
+    if (touch->getLocation().y > height_ && shownTime_ > kCloseAfterSeconds) dismissSelf();
 }
 
 void HintPanel::onKeyReleased(pf::KeyCode key, pf::Event* event) {

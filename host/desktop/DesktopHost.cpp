@@ -1,17 +1,21 @@
 #include "host/desktop/DesktopHost.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <sstream>
 
 #include <json/json.h>
 
 #include "host/desktop/DesktopAdOverlay.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 #include "platform/core/Director.h"
 #include "platform/core/Scheduler.h"
 #include "platform/io/FileUtils.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -98,6 +102,7 @@ bool DesktopHost::parseConfigText(const std::string& text, Config& config, std::
     flag("supportLogin", config.supportLogin);
     flag("rewardCompletes", config.rewardCompletes);
     flag("adOverlays", config.adOverlays);
+    str("picturesDir", config.picturesDir);
     const char* const units[3] = {"launchAd", "interstitial", "rewardVideo"};
     for (int unit = 0; unit < 3; ++unit) {
         const Json::Value& v = root[units[unit]];
@@ -167,6 +172,8 @@ bool DesktopHost::parseArgs(const std::vector<std::string>& args, Config& config
             ok = parseSeconds(value, config.adSeconds);
         else if (key == "--reward-seconds")
             ok = parseSeconds(value, config.rewardSeconds);
+        else if (key == "--pictures" && !value.empty())
+            config.picturesDir = value;
         else if (key == "--login")
             ok = parseSwitch(value, config.supportLogin);
         else if (key == "--reward") {
@@ -265,10 +272,54 @@ void DesktopHost::setWallpaper(const std::string& name, const std::string& image
     pf::log("host: wallpaper %s from %s", name.c_str(), imagePath.c_str());
 }
 
+std::string DesktopHost::picturesFolder() const {
+    if (!config_.picturesDir.empty()) return config_.picturesDir;
+    const char* homeEnv = std::getenv("HOME");
+    const std::string home = homeEnv ? homeEnv : "";
+    // A fixed command line, no outside input in it.
+    if (FILE* answer = popen("xdg-user-dir PICTURES 2>/dev/null", "r")) {
+        char line[4096] = {0};
+        const bool read = std::fgets(line, sizeof line, answer) != nullptr;
+        pclose(answer);
+        std::string dir = read ? line : "";
+        while (!dir.empty() && (dir.back() == '\n' || dir.back() == '/')) dir.pop_back();
+        std::string homeTrimmed = home;
+        while (!homeTrimmed.empty() && homeTrimmed.back() == '/') homeTrimmed.pop_back();
+        if (!dir.empty() && dir[0] == '/' && dir != homeTrimmed) return dir;
+    }
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && xdg[0] == '/') return xdg;
+    if (!home.empty()) return home + "/Pictures";
+    return "";
+}
+
 void DesktopHost::share(int platform, const std::string& imagePath, const std::string& title,
                         const std::string& text, const std::string& link) {
     pf::log("host: share to %d: %s | %s | %s | %s", platform, imagePath.c_str(), title.c_str(), text.c_str(),
             link.c_str());
+    pf::FileUtils* files = pf::FileUtils::getInstance();
+    const std::string folder = picturesFolder();
+    std::string target;
+    if (!folder.empty() && files->createDirectory(folder)) {
+        const std::time_t seconds = static_cast<std::time_t>(pf::now());
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+        const std::string base = folder + "/lumo-" + stamp;
+        for (int n = 1; n <= 1000 && target.empty(); ++n) {
+            const std::string name = n == 1 ? base + ".jpg" : base + "-" + std::to_string(n) + ".jpg";
+            if (!files->isFileExist(name)) target = name;
+        }
+    }
+    if (target.empty() || !files->copyFile(imagePath, target)) {
+        pf::log("host: the picture %s could not be saved in %s; not shared", imagePath.c_str(),
+                folder.empty() ? "(no pictures folder)" : folder.c_str());
+        Toast::show("The picture could not be saved");
+        return;
+    }
+    lastShared_ = target;
+    pf::log("host: picture saved as %s", target.c_str());
+    Toast::show("Picture saved: " + target);
     later([this, platform] {
         if (callbacks_.onShareSuccess) callbacks_.onShareSuccess(platform);
     });

@@ -4,8 +4,11 @@
 // supported, from command-line flags or a JSON settings file. Ads, reward videos, QQ logins
 // and shares are simulated so that the game's flows can be played on the desktop: their
 // results are handed to the callbacks the program installs (the ones the Java host would
-// call). Ads are shown as full-window overlays above the running scene (DesktopAdOverlay):
-// the reward video calls back when it is watched to the end and when it closes. Without a
+// call). A share delivers the picture where a desktop user looks for it: a copy in the
+// pictures folder (picturesFolder()) named by the date and time, told in a toast, and then
+// the share's success is reported as the Java host reports it; a picture that cannot be
+// copied is logged and reports nothing. Ads are shown as full-window overlays above the running scene
+// (DesktopAdOverlay): the reward video calls back when it is watched to the end and when it closes. Without a
 // running scene, or with the overlays off, a reward video reports at once, on the game thread
 // after the current frame (finish unless configured to close early, then close); logins and
 // shares always report that way.
@@ -45,6 +48,8 @@ public:
         bool supportLogin = true;
         // A simulated reward video is watched to the end (else it is closed early).
         bool rewardCompletes = true;
+        // Where shared pictures go; empty: the user's pictures folder (picturesFolder()).
+        std::string picturesDir;
     };
 
     // What the Java host would call back into the game.
@@ -62,15 +67,16 @@ public:
     // Reads the flags it knows (--channel=, --version=, --build=, --language=, --traditional,
     // --share=1,2,5, --ads=on|off, --ads-ready=on|off, --launch-ad=, --interstitial=,
     // --reward-video= (each ready|unready|off), --ad-overlays=on|off, --ad-seconds=S,
-    // --reward-seconds=S, --login=on|off, --reward=finish|close, --host-config=FILE) into
+    // --reward-seconds=S, --login=on|off, --reward=finish|close, --pictures=DIR,
+    // --host-config=FILE) into
     // config; the other arguments are returned in order. False with a message in error for a
     // malformed value or an unreadable settings file.
     static bool parseArgs(const std::vector<std::string>& args, Config& config,
                           std::vector<std::string>& rest, std::string& error);
     // Reads a JSON object with the keys channel, version, build, package, model, osVersion,
     // idfa, language (strings), traditionalChinese, adsEnabled, adsReady, supportLogin,
-    // rewardCompletes, adOverlays (booleans), launchAd, interstitial, rewardVideo ("ready",
-    // "unready" or "off"), adSeconds, rewardSeconds (non-negative numbers) and sharePlatforms
+    // rewardCompletes, adOverlays (booleans), picturesDir (string), launchAd, interstitial, rewardVideo
+    // ("ready", "unready" or "off"), adSeconds, rewardSeconds (non-negative numbers) and sharePlatforms
     // (array of integers). Unknown keys are ignored; false when the text is not such an object
     // or a known key has a bad value.
     static bool parseConfigText(const std::string& text, Config& config, std::string& error);
@@ -104,9 +110,18 @@ public:
     void setWallpaper(const std::string& name, const std::string& imagePath) override;
 
     std::vector<int> getSharePlatforms() override { return config_.sharePlatforms; }
-    // Logs the share; it then succeeds.
+    // Logs the share and copies the picture into the pictures folder as
+    // lumo-YYYY-MM-DD-HHMMSS.jpg (local time; "-2", "-3", ... when that name is taken), shows
+    // the path in a toast, then reports success after the frame. Nothing is reported when the
+    // picture cannot be copied (logged, and a toast says so).
     void share(int platform, const std::string& imagePath, const std::string& title, const std::string& text,
                const std::string& link) override;
+    // The folder shared pictures go to: the configured one; else what `xdg-user-dir PICTURES`
+    // answers (unless it answers the home folder itself, its answer when no pictures folder
+    // is set); else $XDG_PICTURES_DIR; else ~/Pictures. "" without any of them.
+    std::string picturesFolder() const;
+    // The path the last share's picture was copied to ("" before one).
+    const std::string& lastSharedPicture() const { return lastShared_; }
 
     void scheduleNotification(const std::string& text, float delaySeconds) override;
 
@@ -132,4 +147,5 @@ private:
     Callbacks callbacks_;
     int lastAd_ = -1;
     int adsShown_ = 0;
+    std::string lastShared_;
 };

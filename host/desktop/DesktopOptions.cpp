@@ -78,8 +78,8 @@ void describe(CLI::App& app, DesktopOptions& o) {
     app.allow_extras();  // the desktop host's flags
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.footer(
-        "Desktop host flags (--ads=on|off, --share=1,2, --login=on|off, --host-config=FILE, ...)\n"
-        "are passed on to the host.");
+        "Desktop host flags (--ads=on|off, --share=1,2, --login=on|off, --pictures=DIR (where shared\n"
+        "pictures go), --host-config=FILE, ...) are passed on to the host.");
 
     app.add_option("--size", "window size (default 450x800; the headless frame size too)")
         ->type_name("WxH")

@@ -97,7 +97,7 @@ bool DesktopProgram::setUp(const std::string& executable) {
     callbacks.onExit = [] { pf::Director::getInstance()->end(); };
     callbacks.onRewardAdFinish = [] { AdManager::getInstance()->onRewardAdCompleted(); };
     callbacks.onRewardAdClose = [] { AdManager::getInstance()->onRewardAdClosed(); };
-    callbacks.onShareSuccess = [](int platform) { AdManager::getInstance()->onShareSucc(platform); };
+    callbacks.onShareSuccess = [](int platform) { Rovav::onShareSuccess(platform); };
     backends_->host->setCallbacks(callbacks);
     Rovav::setHost(backends_->host.get());
 

@@ -8,6 +8,7 @@
 #include <jni.h>
 
 #include "ads/AdManager.h"
+#include "app/Rovav.h"
 
 extern "C" {
 
@@ -20,7 +21,7 @@ JNIEXPORT void JNICALL Java_com_zuvozad_ad_AdProvider_onRewardAdClose(JNIEnv*, j
 }
 
 JNIEXPORT void JNICALL Java_com_zuvozad_sns_SnsAdapter_onShareSuccess(JNIEnv*, jclass, jint platform) {
-    AdManager::getInstance()->onShareSucc(static_cast<int>(platform));
+    Rovav::onShareSuccess(static_cast<int>(platform));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_zuvozad_rovav_Rovav_nativeIsAdEnabled(JNIEnv*, jclass) {

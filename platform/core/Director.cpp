@@ -8,6 +8,7 @@
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/TransitionScene.h"
+#include "platform/nodes/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 
@@ -222,6 +223,8 @@ void Director::reset() {
     scenes.clear();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
+    // Picture saves still running would queue their completions after the queue is emptied.
+    RenderTexture::waitForSaves();
     scheduler_->discardFunctionsFromOtherThreads();
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);

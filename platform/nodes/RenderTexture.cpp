@@ -1,6 +1,12 @@
 #include "platform/nodes/RenderTexture.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
@@ -12,8 +18,43 @@
 namespace pf {
 
 namespace {
+
 constexpr int kMaxSide = 8192;
+
+// The worker threads of saves in flight. Finished ones are joined when the next save starts;
+// waitForSaves joins them all. Never destroyed, so a worker finishing during the process's
+// exit still finds it.
+struct SaveWorkers {
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex mutex;
+    std::vector<Worker> threads;
+
+    // Joins the workers that have finished (the caller holds the mutex).
+    void reapFinished() {
+        auto finished = [](Worker& w) {
+            if (!w.done->load()) return false;
+            if (w.thread.joinable()) w.thread.join();
+            return true;
+        };
+        threads.erase(std::remove_if(threads.begin(), threads.end(), finished), threads.end());
+    }
+};
+
+SaveWorkers& workers() {
+    static SaveWorkers* saves = new SaveWorkers();
+    return *saves;
 }
+
+}  // namespace
+
+// A save's completion: the render texture (kept alive until then) and the caller's callback.
+struct RenderTexture::PendingSave {
+    RefPtr<RenderTexture> self;
+    SaveCallback callback;
+};
 
 RenderTexture* RenderTexture::create(int width, int height) {
     return pf::createWith<RenderTexture>(&RenderTexture::initWithSize, width, height);
@@ -106,17 +147,45 @@ bool RenderTexture::saveToFile(const std::string& name, Image::Format format, co
     const std::string fullPath = files->resolveWritePath(name);
     Scheduler* scheduler = Director::getInstance()->getScheduler();
 
-    retain();  // released on the game thread once the callback has run
-    std::thread([this, pixels = std::move(pixels), format, fullPath, callback, scheduler, files]() {
-        std::vector<uint8_t> bytes = pixels.encode(format, 90);
-        bool ok = !bytes.empty() && files->writeDataToFile(bytes.data(), bytes.size(), fullPath);
-        if (!ok) log("RenderTexture: saving \"%s\" failed", fullPath.c_str());
-        scheduler->performFunctionInGameThread([this, ok, fullPath, callback]() {
-            if (callback) callback(this, ok ? fullPath : std::string());
-            release();
+    // What the completion needs on the game thread. The worker only passes it on: it is moved
+    // into the queued function, so its last owner (and this render texture's release) is
+    // always on the game thread, whether the completion runs or is discarded at a reset.
+    auto pending = std::make_shared<PendingSave>();
+    pending->self = this;
+    pending->callback = callback;
+
+    SaveWorkers& saves = workers();
+    std::lock_guard<std::mutex> lock(saves.mutex);
+    saves.reapFinished();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    try {
+        std::thread worker([pending = std::move(pending), pixels = std::move(pixels), format, fullPath,
+                            scheduler, files, done]() mutable {
+            std::vector<uint8_t> bytes = pixels.encode(format, 90);
+            const bool ok = !bytes.empty() && files->writeDataToFile(bytes.data(), bytes.size(), fullPath);
+            if (!ok) log("RenderTexture: saving \"%s\" failed", fullPath.c_str());
+            scheduler->performFunctionInGameThread([pending = std::move(pending), ok, fullPath]() {
+                if (pending->callback) pending->callback(pending->self.get(), ok ? fullPath : std::string());
+            });
+            done->store(true);
         });
-    }).detach();
+        saves.threads.push_back(SaveWorkers::Worker{std::move(worker), std::move(done)});
+    } catch (const std::system_error& e) {
+        log("RenderTexture: cannot start the save of \"%s\": %s", fullPath.c_str(), e.what());
+        return false;
+    }
     return true;
+}
+
+void RenderTexture::waitForSaves() {
+    SaveWorkers& saves = workers();
+    std::vector<SaveWorkers::Worker> running;
+    {
+        std::lock_guard<std::mutex> lock(saves.mutex);
+        running.swap(saves.threads);
+    }
+    for (SaveWorkers::Worker& w : running)
+        if (w.thread.joinable()) w.thread.join();
 }
 
 }  // namespace pf

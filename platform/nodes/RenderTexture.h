@@ -9,10 +9,14 @@
 //
 // saveToFile(name, format, callback): reads the pixels back on the game thread, then a worker
 // thread encodes them (JPEG without alpha, or PNG) and writes the file atomically under the
-// writable directory; the callback runs afterwards on the game thread (through the
-// Scheduler's queue) with this render texture and the full path written, or "" when the
-// save failed. The render texture keeps itself alive until the callback has run. Only the
-// worker thread touches the encoded copy; nodes stay on the game thread.
+// writable directory (a temporary file renamed over it: a failed save leaves the old file
+// as it was); the callback runs afterwards on the game thread (through the Scheduler's queue)
+// with this render texture and the full path written, or "" when the save failed. The render
+// texture is kept alive until the callback has run or been dropped. The worker touches only
+// its own copy of the pixels, the file and the Scheduler's queue; nodes, references and the
+// callback stay on the game thread. Saves in flight are joined by waitForSaves, which
+// Director::reset calls before it drops the queued completions, so no worker outlives what
+// it reports to.
 
 #include <functional>
 #include <string>
@@ -46,6 +50,9 @@ public:
     bool saveToFile(const std::string& name, bool isJpeg, const SaveCallback& callback) {
         return saveToFile(name, isJpeg ? Image::Format::Jpeg : Image::Format::Png, callback);
     }
+    // Blocks until every save started so far has written its file (or failed) and queued its
+    // completion. Game thread.
+    static void waitForSaves();
     // The target's current pixels, read back (the clear colour in the headless backend).
     bool readPixels(Image& out);
 
@@ -62,6 +69,8 @@ protected:
     bool initWithSize(int width, int height);
 
 private:
+    struct PendingSave;
+
     RefPtr<Texture2D> texture_;
     Sprite* sprite_ = nullptr;  // child
     Renderer* drawingWith_ = nullptr;

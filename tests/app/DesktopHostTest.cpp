@@ -1,7 +1,11 @@
+#include <cstdlib>
+#include <ctime>
+
 #include "app/Rovav.h"
 #include "app/Stats.h"
 #include "host/desktop/DesktopAdOverlay.h"
 #include "host/desktop/DesktopHost.h"
+#include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/nodes/Label.h"
 #include "platform/scene/Scene.h"
@@ -51,6 +55,8 @@ TEST(DesktopHostArgs, SettingsFile) {
 TEST_F(DesktopHostTest, SimulatedRewardVideoLoginAndShareCallBackAfterTheFrame) {
     DesktopHost::Config c;
     c.channel = "OPPO";
+    c.picturesDir = writable_ + "Pictures";
+    writeFile("lumo.jpg", "picture");
     DesktopHost host(c);
     Rovav::setHost(&host);
     std::vector<std::string> events;
@@ -66,7 +72,7 @@ TEST_F(DesktopHostTest, SimulatedRewardVideoLoginAndShareCallBackAfterTheFrame) 
     EXPECT_TRUE(Rovav::isAdReady(2));
     Rovav::showAd(2);
     Rovav::loginQQ();
-    Rovav::share(5, "/tmp/lumo.jpg", "LUMO", "text", "http://x");
+    Rovav::share(5, writable_ + "lumo.jpg", "LUMO", "text", "http://x");
     EXPECT_TRUE(events.empty()) << "results arrive on a later frame, as from the Java host";
     backend_.step(0.016f);
     EXPECT_EQ(events, (std::vector<std::string>{"finish", "close", "login 5 desktop-openid", "share 5"}));
@@ -193,4 +199,78 @@ TEST_F(DesktopHostTest, AdsAreOverlaysAboveTheRunningScene) {
     run(0.2f);
     director->reset();
     Rovav::setHost(&host_);
+}
+
+// A share puts a copy of the picture in the pictures folder, named by the local date and
+// time and unique within a second, says where in a toast, and reports success as the Java
+// host would (the ad policy's share reward); a picture that cannot be copied reports nothing.
+TEST_F(DesktopHostTest, ShareCopiesThePictureIntoThePicturesFolderByDateAndTime) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    DesktopHost::Config c;
+    c.picturesDir = writable_ + "shots/lumo";  // made when missing
+    DesktopHost host(c);
+    Rovav::setHost(&host);
+    std::vector<int> reported;
+    DesktopHost::Callbacks cb;
+    cb.onShareSuccess = [&](int p) { reported.push_back(p); };
+    host.setCallbacks(cb);
+    pf::Director::getInstance()->runWithScene(pf::Scene::create());
+    backend_.step(0.016f);
+    std::vector<std::string> toasts;
+    pf::setLogHook([&](const std::string& line) {
+        if (line.rfind("toast:", 0) == 0) toasts.push_back(line.substr(6));
+    });
+
+    writeFile("lumo.jpg", "first");
+    Rovav::share(1, writable_ + "lumo.jpg", "LUMO", "", "");
+    writeFile("lumo.jpg", "second");
+    Rovav::share(4, writable_ + "lumo.jpg", "LUMO", "", "https://x");
+    backend_.step(0.016f);
+    // kNow is 2023-11-14 22:13:20 UTC; the two shares fall in the same second.
+    const std::string first = "shots/lumo/lumo-2023-11-14-221320.jpg";
+    const std::string second = "shots/lumo/lumo-2023-11-14-221320-2.jpg";
+    EXPECT_EQ(readFile(first), "first");
+    EXPECT_EQ(readFile(second), "second");
+    EXPECT_EQ(host.lastSharedPicture(), writable_ + second);
+    EXPECT_EQ(reported, (std::vector<int>{1, 4}));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Picture saved: " + writable_ + first,
+                                                "Picture saved: " + writable_ + second}));
+
+    // A missing picture is not delivered and reports nothing.
+    reported.clear();
+    Rovav::share(2, writable_ + "gone.jpg", "LUMO", "", "");
+    backend_.step(0.016f);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(host.lastSharedPicture(), writable_ + second);
+    EXPECT_EQ(toasts.back(), "The picture could not be saved");
+    pf::setLogHook(nullptr);
+    Rovav::setHost(&host_);
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST(DesktopHostArgs, PicturesFolderFromTheFlagTheSettingsOrTheEnvironment) {
+    DesktopHost::Config c;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(DesktopHost::parseArgs({"--pictures=/srv/shots"}, c, rest, error)) << error;
+    EXPECT_EQ(DesktopHost(c).picturesFolder(), "/srv/shots");
+    ASSERT_TRUE(DesktopHost::parseConfigText(R"({"picturesDir": "/srv/other"})", c, error));
+    EXPECT_EQ(c.picturesDir, "/srv/other");
+
+    // Without a setting: xdg-user-dir when it names a folder of its own, else the variable,
+    // else ~/Pictures. PATH without xdg-user-dir leaves the other two.
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    const char* homeEnv = std::getenv("HOME");
+    const std::string savedHome = homeEnv ? homeEnv : "";
+    setenv("PATH", "/nonexistent", 1);
+    setenv("HOME", "/home/player", 1);
+    setenv("XDG_PICTURES_DIR", "/home/player/Bilder", 1);
+    EXPECT_EQ(DesktopHost().picturesFolder(), "/home/player/Bilder");
+    unsetenv("XDG_PICTURES_DIR");
+    EXPECT_EQ(DesktopHost().picturesFolder(), "/home/player/Pictures");
+    setenv("PATH", savedPath.c_str(), 1);
+    setenv("HOME", savedHome.c_str(), 1);
 }

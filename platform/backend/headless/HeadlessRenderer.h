@@ -1,11 +1,22 @@
 #pragma once
-// HeadlessRenderer: a renderer that draws nothing. It counts what it is given (frames,
-// submissions, vertices, clips, render targets) so tests can see that drawing happened, and
-// keeps each render target's clear colour so that reading one back gives a picture of the
-// target's size filled with that colour. Game thread only.
+// HeadlessRenderer: the renderer of the headless backend. Frames draw nothing: it counts what
+// it is given (frames, submissions, vertices, clips, render targets) so tests can see that
+// drawing happened.
+//
+// Render targets are drawn for real, on the CPU, so that a picture made with a RenderTexture
+// (a share screenshot) holds what the scene graph says even without a window: triangles with
+// their texture (nearest texel) and vertex colour, the custom strips, both blend modes (the
+// same equations as the GL renderer), and clips through a stencil of its own (the alpha
+// threshold included). A target's canvas starts as its clear colour; reading it back gives
+// the canvas, top row first. A texture sampled while drawing is read from its decoded image
+// (the headless backend never uploads, so every texture keeps it) or, for another render
+// target, from that target's canvas. Drawing outside a render target stays free.
+// Game thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 
@@ -44,11 +55,43 @@ public:
     int getRenderTargetDepth() const { return targetDepth_; }
 
 private:
+    // The pixels of one render target: RGBA top row first, and the stencil (how many of the
+    // open clip masks cover each pixel).
+    struct Canvas {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        std::vector<uint8_t> stencil;
+    };
+    // An open clip level of the target being drawn.
+    struct Clip {
+        float threshold = 1;
+        bool content = false;  // false while its mask is drawn
+        bool inverted = false;
+    };
+    // A render target between begin and end (null canvas: a null target, drawn nowhere).
+    struct OpenTarget {
+        const Texture2D* target = nullptr;
+        Canvas* canvas = nullptr;
+        std::vector<Clip> clips;
+    };
+    // One corner of a triangle to raster: position, texture coordinate, colour (0..1).
+    struct Corner {
+        float x, y, u, v;
+        float r, g, b, a;
+    };
+
+    OpenTarget* drawingTarget();
+    void raster(OpenTarget& t, const Texture2D* tex, const Corner& c0, const Corner& c1, const Corner& c2,
+                BlendMode mode);
+    // The texel at (u, v) as 0..1 components; white for no texture.
+    void sample(const Texture2D* tex, float u, float v, float out[4]) const;
+
     Counters current_, last_, totals_;
     Rect visibleRect_;
     int clipDepth_ = 0;
     int targetDepth_ = 0;
-    std::map<const Texture2D*, Color4F> targetClear_;
+    std::map<const Texture2D*, Canvas> canvases_;
+    std::vector<OpenTarget> open_;
 };
 
 }  // namespace pf
