@@ -42,6 +42,8 @@ std::string ownFileName() {
 
 }  // namespace
 
+const char* const SharePicture::kNameBanner = "banner";
+
 std::string SharePicture::bannerFile() {
     if (!isChineseVersion()) return "res/share_en.png";
     return Rovav::isTraditionalChinese() ? "res/share_tw.png" : "res/share_cn.png";
@@ -55,6 +57,23 @@ std::string SharePicture::helpTextFor(int platform) {
     return isFacebookOrTwitter(platform) ? "Playing #Lumo# Who can help me pass this stage?" : "";
 }
 
+pf::LayerColor* SharePicture::createBand(float vw) {
+    const SkinRes skin = SkinManager::getInstance()->getSkin();
+    pf::LayerColor* band = pf::LayerColor::create(skin.shareBandColor, vw, kBandHeight);
+    pf::LayerColor* line = pf::LayerColor::create(skin.shareLineColor, vw, kLineHeight);
+    if (!band || !line) return nullptr;
+    line->setPosition(0, kLineY);
+    band->addChild(line);
+    if (pf::Sprite* banner = pf::Sprite::create(bannerFile())) {
+        banner->setAnchorPoint(pf::Vec2::ANCHOR_BOTTOM_LEFT);
+        banner->setPosition(kBannerX + (vw > kWideScreen ? kWideShift : 0), kBannerY);
+        band->addChild(banner, 0, kNameBanner);
+    } else {
+        pf::log("SharePicture: no banner %s", bannerFile().c_str());
+    }
+    return band;
+}
+
 bool SharePicture::take(const Callback& done) {
     Game* game = Game::current;
     if (!game) {
@@ -62,20 +81,9 @@ bool SharePicture::take(const Callback& done) {
         return false;
     }
     const float vw = getVisibleWidth(), vh = getVisibleHeight();
-    const SkinRes skin = SkinManager::getInstance()->getSkin();
 
-    pf::LayerColor* band = pf::LayerColor::create(skin.shareBandColor, vw, kBandHeight);
-    pf::LayerColor* line = pf::LayerColor::create(skin.shareLineColor, vw, kLineHeight);
-    if (!band || !line) return false;
-    line->setPosition(0, kLineY);
-    band->addChild(line);
-    if (pf::Sprite* banner = pf::Sprite::create(bannerFile())) {
-        banner->setAnchorPoint(pf::Vec2::ANCHOR_BOTTOM_LEFT);
-        banner->setPosition(kBannerX + (vw > kWideScreen ? kWideShift : 0), kBannerY);
-        band->addChild(banner);
-    } else {
-        pf::log("SharePicture: no banner %s", bannerFile().c_str());
-    }
+    pf::LayerColor* band = createBand(vw);
+    if (!band) return false;
 
     pf::RenderTexture* target = pf::RenderTexture::create(static_cast<int>(vw), static_cast<int>(vh));
     if (!target) {

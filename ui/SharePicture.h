@@ -47,6 +47,10 @@ public:
 
     // The banner picture for the device's language.
     static std::string bannerFile();
+    // The band of a picture vw wide, with its line and its banner (named kNameBanner);
+    // autoreleased, null when it cannot be made.
+    static pf::LayerColor* createBand(float vw);
+    static const char* const kNameBanner;  // "banner"
     // The texts that go with a share: the link (the game's web page for Facebook and
     // Twitter, else empty) and the plea for help of the camera bar and the hint panel (for
     // Facebook and Twitter, else empty).
