@@ -1,4 +1,5 @@
-// Render textures: a background save calls back on the game thread with a readable JPEG.
+// Render textures: a background save calls back on the game thread with a readable JPEG of
+// what was drawn; a save still running at a reset never calls back.
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,37 @@ TEST(RenderTextureTest, SaveCallsBackOnTheGameThreadWithAJpegOfTheSize) {
     EXPECT_EQ(saved.width(), 120);
     EXPECT_EQ(saved.height(), 80);
     EXPECT_FALSE(saved.hasAlpha());
-    // The headless target keeps its clear colour: red, give or take JPEG rounding.
+    // The headless renderer draws into the target: red where it was cleared, the blue square
+    // in the lower-left corner (give or take JPEG rounding).
     Color4B c = restest::pixelAt(saved, 0.9f, 0.1f);
     EXPECT_GT(c.r, 240);
     EXPECT_LT(c.g, 16);
     EXPECT_EQ(c.a, 255);
+    Color4B square = restest::pixelAt(saved, 20.0f / 120, 1 - 20.0f / 80);
+    EXPECT_LT(square.r, 16);
+    EXPECT_GT(square.b, 240);
     rt->release();
+}
+
+TEST(RenderTextureTest, ASaveRunningAtAResetIsJoinedAndNeverCallsBack) {
+    int called = 0;
+    {
+        restest::Fixture fx;
+        fx.harness().runScene(Scene::create());
+        RenderTexture* rt = RenderTexture::create(400, 400);
+        ASSERT_NE(rt, nullptr);
+        rt->beginWithClear(0, 1, 0, 1);
+        rt->end();
+        ASSERT_TRUE(
+            rt->saveToFile("late.jpg", true, [&called](RenderTexture*, const std::string&) { ++called; }));
+    }  // the harness resets the Director with the save in flight
+    restest::Fixture next;
+    next.harness().runScene(Scene::create());
+    for (int i = 0; i < 20; ++i) {
+        next.harness().step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(called, 0);
 }
 
 TEST(RenderTextureTest, BadSizeGivesNull) {
