@@ -8,7 +8,8 @@
 // their texture (nearest texel) and vertex colour, the custom strips, both blend modes (the
 // same equations as the GL renderer), and clips through a stencil of its own (the alpha
 // threshold included). A target's canvas starts as its clear colour; reading it back gives
-// the canvas, top row first. A texture sampled while drawing is read from its decoded image
+// the canvas, top row first (false for a target never drawn into: its texture's own pixels
+// stand). A texture sampled while drawing is read from its decoded image
 // (the headless backend never uploads, so every texture keeps it) or, for another render
 // target, from that target's canvas. Drawing outside a render target stays free.
 // Game thread only.
