@@ -124,6 +124,9 @@ public:
             error = PQerrorMessage(conn_);
             return false;
         }
+        // Notices ("already exists, skipping") are not errors; the server's log stays quiet.
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
         prepared_ = false;
         return true;
     }
