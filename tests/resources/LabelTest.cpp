@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL_ttf.h>
-
 #include "platform/nodes/Label.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/text/FontEngine.h"

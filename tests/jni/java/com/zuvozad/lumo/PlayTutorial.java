@@ -14,8 +14,8 @@ import java.util.Objects;
  * Plays the game's library the way an activity would: loads liblumo_jni.so, makes a pbuffer
  * surface through it, launches on the title screen, taps play, solves the tutorial with
  * touches (each guided block dragged onto its ghost) and waits for the level-complete screen.
- * A frame of the level is read back and its board rows checked. Every wait is a fixed number
- * of frames. Prints one line per finding; exit status 0 when everything held, 1 otherwise.
+ * A frame of the level is read back and its board rows checked, and the process's mappings
+ * show the library, EGL and no SDL. Every wait is a fixed number of frames. Prints one line per finding; exit status 0 when everything held, 1 otherwise.
  *
  * Arguments: library path, asset folder, writable folder[, a PPM file for the level's frame].
  */
@@ -259,6 +259,6 @@ public final class PlayTutorial {
         String maps = new String(Files.readAllBytes(Paths.get("/proc/self/maps")), StandardCharsets.UTF_8);
         check(maps.contains("liblumo_jni.so"), "liblumo_jni.so is mapped");
         check(maps.contains("libEGL"), "EGL is mapped");
-        System.out.println("libSDL2 mapped: " + maps.contains("libSDL2"));
+        check(!maps.contains("libSDL2"), "no SDL library in the process");
     }
 }
