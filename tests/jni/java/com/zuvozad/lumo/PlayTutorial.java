@@ -12,7 +12,7 @@ import java.util.Objects;
 
 /**
  * Plays the game's library the way an activity would: loads liblumo_jni.so, makes a pbuffer
- * surface through it, launches on the title screen, taps play, solves the tutorial with
+ * surface through it, launches on the title screen, pauses and resumes, taps play, solves the tutorial with
  * touches (each guided block dragged onto its ghost) and waits for the level-complete screen.
  * A frame of the level is read back and its board rows checked, and the process's mappings
  * show the library, EGL and no SDL. Every wait is a fixed number of frames. Prints one line per finding; exit status 0 when everything held, 1 otherwise.
@@ -40,6 +40,12 @@ public final class PlayTutorial {
 
         Map<String, Object> title = dump();
         check(findKind(title, "SplashLayer") != null, "the title screen runs");
+        // In the background the frame loop stands: nothing is drawn until the game resumes.
+        LumoNative.nativePause();
+        check(LumoNative.nativeDrawFrameAndReadPixels(DT) == null, "paused: no frame is drawn");
+        LumoNative.nativeResume();
+        check(LumoNative.nativeDrawFrameAndReadPixels(DT) != null, "resumed: frames are drawn again");
+
         Map<String, Object> play = findFrame(title, "splash/play_nor.png");
         check(play != null, "the title has its play button");
         if (play == null) finish();
