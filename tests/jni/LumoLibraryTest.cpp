@@ -78,6 +78,12 @@ TEST(LumoLibrary, ExportsTheCallbacksAndTheActivitysNativeMethodsOnly) {
 class LumoLibraryPlayTest : public ProgramTest {};
 
 TEST_F(LumoLibraryPlayTest, AJavaActivityPlaysTheTutorialToTheLevelCompleteScreen) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitized library needs its runtime loaded first, which a plain JVM does not do (and
+    // the JVM's own signals and allocations are not for the sanitizers to judge); the bridge
+    // runs under them in the JNI tests' own program.
+    GTEST_SKIP() << "the sanitizer builds do not load the library into a plain JVM";
+#endif
     const std::string data = dir_ + "/data";
     const std::string command = "cd '" + dir_ + "' && LIBGL_ALWAYS_SOFTWARE=1 timeout 180 '" + LUMO_JAVA +
                                 "' -Xmx256m -cp '" + LUMO_JNI_TEST_CLASSES +

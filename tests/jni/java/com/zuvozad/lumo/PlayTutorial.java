@@ -32,12 +32,19 @@ public final class PlayTutorial {
         }
         System.load(args[0]);
         LumoNative.nativeUseFixedClock(1700000000.0, 1);
+        check(!LumoNative.nativeInit("", args[2], "en"), "init refuses an empty asset folder");
+        check(!LumoNative.nativeInit(args[1], "/proc/lumo-cannot-be-made", "en"), "init refuses a writable folder it cannot make");
         check(LumoNative.nativeInit(args[1], args[2], "en"), "init");
+        check(LumoNative.nativeDrawFrameAndReadPixels(DT) == null, "before a surface nothing is drawn");
         check(LumoNative.nativeCreatePbufferSurface(WIDTH, HEIGHT), "pbuffer surface " + WIDTH + " x " + HEIGHT);
         check(LumoNative.nativeSurfaceCreated(), "surface created: the context taken");
         LumoNative.nativeSurfaceChanged(WIDTH, HEIGHT);
         frames(60);
 
+        check(!LumoNative.nativeInit(args[1], args[2], "en"), "init is refused once the game runs");
+        boolean reminder = false;
+        for (String call : com.zuvozad.rovav.Recorder.take()) reminder |= call.startsWith("scheduleNotification ");
+        check(reminder, "the launch scheduled the daily reminder through the Java host");
         Map<String, Object> title = dump();
         check(findKind(title, "SplashLayer") != null, "the title screen runs");
         // In the background the frame loop stands: nothing is drawn until the game resumes.
