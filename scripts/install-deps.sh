@@ -17,8 +17,10 @@ packages=(
   libcli11-dev
   # asset generator: vector drawing, fonts, MP3 encoding
   libcairo2-dev libpango1.0-dev libfontconfig-dev libmp3lame-dev
-  # tests and benchmarks: GoogleTest, Google Benchmark, a JVM for the JNI host, Xvfb for screenshots
+  # tests and benchmarks: GoogleTest, Google Benchmark, a JVM for the JNI host, Xvfb for screenshots,
+  # a local HTTP server (cpp-httplib) and gzip bodies (zlib) for the network tests
   googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless xvfb xauth
+  libcpp-httplib-dev zlib1g-dev
   # the README pictures (scripts/screenshots.sh): palette PNGs
   pngquant
   # source formatting (scripts/format.sh)

@@ -8,6 +8,8 @@
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/TransitionScene.h"
+#include "platform/net/Downloader.h"
+#include "platform/net/HttpClient.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 
@@ -202,6 +204,10 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::reset() {
+    // No transfer outlives the platform: downloads report their cancellation while the scenes
+    // still stand, then the HTTP client drops what it had in flight and joins its thread.
+    Downloader::cancelAll();
+    HttpClient::destroyInstance();
     finishedTransition_ = nullptr;
     sceneChangePending_ = false;
     std::vector<RefPtr<Scene>> scenes(stack_.begin(), stack_.end());

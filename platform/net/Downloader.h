@@ -5,8 +5,17 @@
 // storagePath only by a rename once the whole body has arrived (and matches its announced
 // length); a failed or cut transfer leaves nothing under the final name.
 //
-// Completions (onFileTaskSuccess, onTaskError) are called on the game thread. Destroying the
-// downloader cancels what is in flight without calling back. Game thread only.
+// The timeout bounds each transfer as a whole (connecting included). An HTTP status other than
+// 2xx is an Error::Http; a body past maxFileBytes, a cut body or no connection an
+// Error::Network; a storage folder that does not exist (the caller creates it) or cannot be
+// written an Error::File. Two tasks to the same storagePath run one after the other.
+//
+// Completions (onFileTaskSuccess, onTaskError) are called on the game thread, once per task.
+// Destroying the downloader cancels what is in flight without calling back. cancelAll (the
+// platform's teardown, Director::reset) stops every downloader's transfers and reports each
+// task not yet reported as Error::Cancelled, at once; the downloaders stay usable.
+// Transfers run on one worker thread per downloader, started with its first task.
+// Game thread only.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +28,7 @@ struct DownloaderHints {
     uint32_t countOfMaxProcessingTasks = 6;
     uint32_t timeoutInSeconds = 45;
     std::string tempFileNameSuffix = ".tmp";
+    uint64_t maxFileBytes = 64ull << 20;
 };
 
 struct DownloadTask {
@@ -42,6 +52,10 @@ public:
     std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& url,
                                                                const std::string& storagePath,
                                                                const std::string& identifier = "");
+
+    // Stops the transfers of every live downloader (joining their threads) and reports what
+    // they had not reported yet as Error::Cancelled.
+    static void cancelAll();
 
     std::function<void(const DownloadTask& task)> onFileTaskSuccess;
     // errorCode: an Error; internalCode: the transport's own code (curl or HTTP status).
