@@ -37,14 +37,15 @@ bool AdImageView::init(const std::string& imagePath) {
     return true;
 }
 
+// The widget reports its first state before the highlight exists.
 void AdImageView::onPressStateChangedToNormal() {
-    highlight_->setVisible(false);
+    if (highlight_) highlight_->setVisible(false);
 }
 
 void AdImageView::onPressStateChangedToPressed() {
-    highlight_->setVisible(true);
+    if (highlight_) highlight_->setVisible(true);
 }
 
 void AdImageView::onPressStateChangedToDisabled() {
-    highlight_->setVisible(false);
+    if (highlight_) highlight_->setVisible(false);
 }

@@ -13,8 +13,8 @@
 #include "platform/io/FileUtils.h"
 #include "platform/net/HttpClient.h"
 #include "tests/harness/GameStores.h"
+#include "tests/net/CapturingServer.h"
 #include "tests/net/NetTestEnv.h"
-#include "tests/net/RawHttpServer.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ class ConfigLoadTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        server_ = std::make_unique<RawHttpServer>([this](const RawHttpServer::Request& r) {
-            RawHttpServer::Reply reply = config_;
+        server_ = std::make_unique<CapturingServer>([this](const CapturingServer::Request& r) {
+            CapturingServer::Reply reply = config_;
             if (r.target.compare(0, 11, "/v2/configs") != 0) {
-                reply = RawHttpServer::Reply();
+                reply = CapturingServer::Reply();
                 reply.status = 404;
             }
             return reply;
@@ -48,8 +48,8 @@ protected:
     }
     size_t configRequests() const { return server_->requestsTo("/v2/configs").size(); }
 
-    RawHttpServer::Reply config_;
-    std::unique_ptr<RawHttpServer> server_;
+    CapturingServer::Reply config_;
+    std::unique_ptr<CapturingServer> server_;
 };
 
 }  // namespace
@@ -87,22 +87,22 @@ TEST_F(ConfigLoadTest, AFailedOrUnusableAnswerLeavesTheCacheAndTheValues) {
         const char* what;
         int status;
         const char* body;
-        RawHttpServer::Mode mode;
+        CapturingServer::Mode mode;
     };
     const Case cases[] = {
-        {"a 500 with JSON", 500, R"({"adi": 1})", RawHttpServer::Mode::kNormal},
-        {"not JSON", 200, "<html>busy</html>", RawHttpServer::Mode::kNormal},
-        {"a JSON list", 200, "[1, 2]", RawHttpServer::Mode::kNormal},
-        {"an empty body", 200, "", RawHttpServer::Mode::kNormal},
-        {"a cut body", 200, R"({"adi": 1})", RawHttpServer::Mode::kTruncated},
-        {"garbage", 200, "", RawHttpServer::Mode::kGarbage},
-        {"silence", 200, "", RawHttpServer::Mode::kSilent},
+        {"a 500 with JSON", 500, R"({"adi": 1})", CapturingServer::Mode::kNormal},
+        {"not JSON", 200, "<html>busy</html>", CapturingServer::Mode::kNormal},
+        {"a JSON list", 200, "[1, 2]", CapturingServer::Mode::kNormal},
+        {"an empty body", 200, "", CapturingServer::Mode::kNormal},
+        {"a cut body", 200, R"({"adi": 1})", CapturingServer::Mode::kTruncated},
+        {"garbage", 200, "", CapturingServer::Mode::kGarbage},
+        {"silence", 200, "", CapturingServer::Mode::kSilent},
     };
     const std::string cache = R"({"adi": 7})";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeCache(cache);
-        config_ = RawHttpServer::Reply();
+        config_ = CapturingServer::Reply();
         config_.status = c.status;
         config_.body = c.body;
         config_.mode = c.mode;
@@ -110,7 +110,7 @@ TEST_F(ConfigLoadTest, AFailedOrUnusableAnswerLeavesTheCacheAndTheValues) {
         config()->load();
         ASSERT_TRUE(stepUntil([&] { return configRequests() > before; }));
         // The answer (or the time-out) arrives within the client's limits.
-        stepFor(c.mode == RawHttpServer::Mode::kSilent ? 2.5 : 0.5);
+        stepFor(c.mode == CapturingServer::Mode::kSilent ? 2.5 : 0.5);
         EXPECT_EQ(readWritable("configs"), cache);
         EXPECT_EQ(config()->getInt("adi", 3), 7);
         EXPECT_EQ(configRequests(), before + 1) << "no retry";

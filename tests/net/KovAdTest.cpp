@@ -8,6 +8,7 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,10 @@
 #include "net/ServerUrls.h"
 #include "platform/io/FileUtils.h"
 #include "platform/net/HttpClient.h"
+#include "platform/nodes/ClippingNode.h"
 #include "tests/harness/GameStores.h"
+#include "tests/net/CapturingServer.h"
 #include "tests/net/NetTestEnv.h"
-#include "tests/net/RawHttpServer.h"
 #include "ui/KovButton.h"
 
 namespace {
@@ -34,8 +36,8 @@ protected:
     void SetUp() override {
         NetTest::SetUp();
         picture_ = pngBytes(600, 800);
-        server_ =
-            std::make_unique<RawHttpServer>([this](const RawHttpServer::Request& r) { return answer(r); });
+        server_ = std::make_unique<CapturingServer>(
+            [this](const CapturingServer::Request& r) { return answer(r); });
         ASSERT_TRUE(server_->isListening());
         ServerUrls::useServer(server_->url());
         ad_ = Json::Value(Json::objectValue);
@@ -48,8 +50,8 @@ protected:
         NetTest::TearDown();
     }
 
-    RawHttpServer::Reply answer(const RawHttpServer::Request& r) {
-        RawHttpServer::Reply reply;
+    CapturingServer::Reply answer(const CapturingServer::Request& r) {
+        CapturingServer::Reply reply;
         if (r.target == "/kov/register") {
             reply.body = registerBody_;
         } else if (r.target == "/kov/login") {
@@ -70,7 +72,7 @@ protected:
         return reply;
     }
 
-    std::vector<RawHttpServer::Request> kov(const std::string& what) const {
+    std::vector<CapturingServer::Request> kov(const std::string& what) const {
         return server_->requestsTo("/kov/" + what);
     }
     size_t kovRequests() const { return server_->requestsTo("/kov/").size(); }
@@ -100,7 +102,7 @@ protected:
     bool sendNullAd_ = false;
     int pictureStatus_ = 200;
     Json::Value ad_;
-    std::unique_ptr<RawHttpServer> server_;
+    std::unique_ptr<CapturingServer> server_;
 };
 
 }  // namespace
@@ -111,7 +113,7 @@ TEST_F(KovAdTest, AFirstRunRegistersWithASignedRequestAndShowsNothing) {
     ASSERT_TRUE(stepUntil([&] { return writableExists("token"); }));
     stepFor(0.3);
     ASSERT_EQ(kovRequests(), 1u) << "register only";
-    const RawHttpServer::Request r = kov("register")[0];
+    const CapturingServer::Request r = kov("register")[0];
     EXPECT_EQ(r.method, "POST");
     ASSERT_FALSE(r.body.empty());
     EXPECT_EQ(r.body.back(), '\n');
@@ -162,6 +164,17 @@ TEST_F(KovAdTest, ALaterRunLogsInShowsTheAdAndReportsTheShowAndEveryTap) {
     EXPECT_EQ(kov("stats")[0].header("Authorization"), "Bearer dev-1");
     EXPECT_EQ(kov("stats")[0].header("Content-Type"), "application/json");
 
+    // Pressed, only the picture's pixels are tinted; a finger that slides off is no tap.
+    AdImageView* picture = d->getPicture();
+    EXPECT_FALSE(picture->getHighlight()->isVisible());
+    harness_->touchBegin(worldCentre(picture));
+    EXPECT_TRUE(picture->getHighlight()->isVisible());
+    EXPECT_FLOAT_EQ(picture->getHighlight()->getAlphaThreshold(), 0.5f);
+    harness_->touchMove(pf::Vec2(5, 5));
+    harness_->touchEnd(pf::Vec2(5, 5));
+    EXPECT_FALSE(picture->getHighlight()->isVisible());
+    EXPECT_TRUE(host_.callsStartingWith("openLink").empty());
+
     // Each tap on the picture opens the link and reports a click; the dialog stays.
     for (int i = 1; i <= 2; ++i) {
         clearSounds();
@@ -187,6 +200,20 @@ TEST_F(KovAdTest, ALaterRunLogsInShowsTheAdAndReportsTheShowAndEveryTap) {
     harness_->stepSeconds(0.5);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(events().size(), 3u) << "closing reports nothing";
+}
+
+TEST_F(KovAdTest, APictureLargerThanTheScreenIsScaledDownToFitIt) {
+    picture_ = pngBytes(1500, 3000);
+    writeToken("dev-1");
+    launchAndWaitForTheDialog();
+    AdImageView* picture = dialog()->getPicture();
+    EXPECT_EQ(picture->getContentSize().width, 1500);
+    const float fit = std::min(getVisibleWidth() / 1500, getVisibleHeight() / 3000);
+    EXPECT_FLOAT_EQ(picture->getScale(), fit);
+    // The close button stays on the screen.
+    const pf::Vec2 close = worldCentre(dialog()->getCloseButton());
+    EXPECT_LT(close.x, getVisibleWidth());
+    EXPECT_LT(close.y, getVisibleHeight());
 }
 
 TEST_F(KovAdTest, TheTitleBuiltAgainInTheSameRunDoesNotContactTheServer) {

@@ -17,8 +17,8 @@
 #include "net/ServerUrls.h"
 #include "platform/net/HttpClient.h"
 #include "tests/harness/GameStores.h"
+#include "tests/net/CapturingServer.h"
 #include "tests/net/NetTestEnv.h"
-#include "tests/net/RawHttpServer.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ class NetworkUtilsTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        server_ = std::make_unique<RawHttpServer>([this](const RawHttpServer::Request&) { return reply_; });
+        server_ =
+            std::make_unique<CapturingServer>([this](const CapturingServer::Request&) { return reply_; });
         ASSERT_TRUE(server_->isListening());
         ServerUrls::useServer(server_->url());
         host_.channel = "Test";
@@ -55,7 +56,7 @@ protected:
         ASSERT_TRUE(stepUntil([&] { return answer.calls > 0; }, seconds)) << "no answer in time";
     }
     // The names of the game's own headers in the order the server saw them.
-    static std::vector<std::string> gameHeaders(const RawHttpServer::Request& request) {
+    static std::vector<std::string> gameHeaders(const CapturingServer::Request& request) {
         static const std::vector<std::string> ours = {"x-kov-session-token", "accept-encoding", "x-channel",
                                                       "x-version", "x-platform"};
         std::vector<std::string> names;
@@ -67,8 +68,8 @@ protected:
         return names;
     }
 
-    RawHttpServer::Reply reply_;
-    std::unique_ptr<RawHttpServer> server_;
+    CapturingServer::Reply reply_;
+    std::unique_ptr<CapturingServer> server_;
 };
 
 const std::vector<std::string> kAllHeaders = {"x-kov-session-token", "accept-encoding", "x-channel",
@@ -88,7 +89,7 @@ TEST_F(NetworkUtilsTest, AGetCarriesTheSessionTokenAndTheCommonHeadersInOrder) {
     EXPECT_EQ(answer.body, R"({"x":1})");
 
     ASSERT_EQ(server_->requestCount(), 1u);
-    const RawHttpServer::Request request = server_->requests()[0];
+    const CapturingServer::Request request = server_->requests()[0];
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.target, "/v2/ping?a=1") << "the path follows the API base directly";
     EXPECT_EQ(gameHeaders(request), kAllHeaders);
@@ -115,7 +116,7 @@ TEST_F(NetworkUtilsTest, WithoutAUsableTokenNoSessionHeaderIsSentAtAll) {
         NetworkUtils::get("v2/ping", answer.callback());
         waitFor(answer);
         ASSERT_EQ(server_->requestCount(), before + 1);
-        const RawHttpServer::Request request = server_->requests().back();
+        const CapturingServer::Request request = server_->requests().back();
         EXPECT_EQ(gameHeaders(request), kHeadersWithoutSession);
         EXPECT_FALSE(request.hasHeader("X-Evil"));
     }
@@ -129,7 +130,7 @@ TEST_F(NetworkUtilsTest, AnAbsoluteUrlIsUsedAsItIsWithTheSameHeaders) {
     waitFor(answer);
     EXPECT_TRUE(answer.ok);
     ASSERT_EQ(server_->requestCount(), 1u);
-    const RawHttpServer::Request request = server_->requests()[0];
+    const CapturingServer::Request request = server_->requests()[0];
     EXPECT_EQ(request.target, "/api/finishTime?t=3");
     EXPECT_EQ(gameHeaders(request), kAllHeaders);
     EXPECT_EQ(request.header("X-KOV-SESSION-TOKEN"), "sess-abs");
@@ -200,7 +201,7 @@ TEST_F(NetworkUtilsTest, AJsonBodyIsCompactWithANewlineAndItsContentHeaders) {
     NetworkUtils::postJson("user/loginByQQ", value, answer.callback());
     waitFor(answer);
     ASSERT_EQ(server_->requestCount(), 1u);
-    const RawHttpServer::Request request = server_->requests()[0];
+    const CapturingServer::Request request = server_->requests()[0];
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.target, "/user/loginByQQ");
     EXPECT_EQ(request.body, "{\"list\":[true],\"n\":3,\"name\":\"a b\\u6d4b\"}\n");
@@ -229,7 +230,7 @@ TEST_F(NetworkUtilsTest, AnEmptyJsonValueIsPostedWithNoBodyAndNoContentHeaders) 
         NetworkUtils::postJson("lumo/states", value, answer.callback());
         waitFor(answer);
         ASSERT_EQ(server_->requestCount(), before + 1);
-        const RawHttpServer::Request request = server_->requests().back();
+        const CapturingServer::Request request = server_->requests().back();
         EXPECT_EQ(request.method, "POST");
         EXPECT_EQ(request.body, "");
         EXPECT_FALSE(request.hasHeader("Content-Type"));
@@ -274,19 +275,19 @@ TEST_F(NetworkUtilsTest, ABrokenServerGivesOneQuietFailureInBoundedTime) {
     pf::HttpClient::getInstance()->setTimeoutForRead(2);
     struct Case {
         const char* what;
-        RawHttpServer::Mode mode;
+        CapturingServer::Mode mode;
         size_t hugeBytes;
     };
     const Case cases[] = {
-        {"silence", RawHttpServer::Mode::kSilent, 0},
-        {"a cut body", RawHttpServer::Mode::kTruncated, 0},
-        {"garbage", RawHttpServer::Mode::kGarbage, 0},
-        {"a body past the cap", RawHttpServer::Mode::kNormal, 16u << 20},
-        {"a trickle", RawHttpServer::Mode::kSlowLoris, 0},
+        {"silence", CapturingServer::Mode::kSilent, 0},
+        {"a cut body", CapturingServer::Mode::kTruncated, 0},
+        {"garbage", CapturingServer::Mode::kGarbage, 0},
+        {"a body past the cap", CapturingServer::Mode::kNormal, 16u << 20},
+        {"a trickle", CapturingServer::Mode::kSlowLoris, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        reply_ = RawHttpServer::Reply();
+        reply_ = CapturingServer::Reply();
         reply_.mode = c.mode;
         reply_.hugeBytes = c.hugeBytes;
         reply_.body = R"({"partial":true})";

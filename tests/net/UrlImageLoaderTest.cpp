@@ -17,8 +17,8 @@
 #include "platform/core/Director.h"
 #include "platform/io/FileUtils.h"
 #include "platform/scene/Scene.h"
+#include "tests/net/CapturingServer.h"
 #include "tests/net/NetTestEnv.h"
-#include "tests/net/RawHttpServer.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ protected:
         NetTest::SetUp();
         harness_->runScene(pf::Scene::create());
         picture_ = pngBytes(200, 100);
-        server_ = std::make_unique<RawHttpServer>([this](const RawHttpServer::Request& r) {
-            RawHttpServer::Reply reply;
+        server_ = std::make_unique<CapturingServer>([this](const CapturingServer::Request& r) {
+            CapturingServer::Reply reply;
             reply.contentType = "image/png";
             if (r.target == "/pic/a.png" || r.target == "/pic/b.png")
                 reply.body = picture_;
@@ -78,7 +78,7 @@ protected:
     }
 
     std::string picture_;
-    std::unique_ptr<RawHttpServer> server_;
+    std::unique_ptr<CapturingServer> server_;
 };
 
 }  // namespace

@@ -1,23 +1,22 @@
 #pragma once
-// RawHttpServer: a small HTTP/1.1 server on 127.0.0.1 (a free port) for the network tests. It
-// records every request as it arrived — the request line, the header lines in their order and
-// spelling, the body — and answers what the test's handler says, including the faults a
-// hostile or broken server produces: a cut body, bytes that are not HTTP, no answer at all, an
-// answer that trickles in a byte at a time, a body of any size.
+// CapturingServer: the maker's servers as the network tests need them — an HTTP server on
+// 127.0.0.1 (a free port) that records every request as it arrived (the request line, the
+// header lines in their order and spelling, the body) and answers what the test's handler
+// says, including the faults of a broken or hostile server: a cut body, bytes that are not
+// HTTP, no answer at all, an answer that trickles in a byte at a time, a huge body.
 //
-// One thread accepts; each connection is served on its own thread and closed after one
-// answer. Every loop polls with a short time-out and ends when the server stops, so nothing
-// waits without bound. The handler runs on the connection threads. Destruction stops and
-// joins everything.
+// Built on the raw socket server of the test harness: one thread per connection, one answer
+// per connection, every wait bounded and ended when the server stops. The handler runs on the
+// connection threads; the accessors are thread-safe. Destruction stops and joins everything.
 
-#include <atomic>
-#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-class RawHttpServer {
+#include "tests/harness/RawHttpServer.h"
+
+class CapturingServer {
 public:
     struct Request {
         std::string method;
@@ -27,7 +26,7 @@ public:
         // The value of the first header of that name (case-insensitive), "" when absent.
         std::string header(const std::string& name) const;
         bool hasHeader(const std::string& name) const;
-        // Header names in order.
+        // Header names in order, lower case.
         std::vector<std::string> headerNames() const;
     };
     enum class Mode {
@@ -46,13 +45,12 @@ public:
     };
     using Handler = std::function<Reply(const Request& request)>;
 
-    explicit RawHttpServer(Handler handler);
-    ~RawHttpServer();
-    RawHttpServer(const RawHttpServer&) = delete;
-    RawHttpServer& operator=(const RawHttpServer&) = delete;
+    explicit CapturingServer(Handler handler);
+    ~CapturingServer();
+    CapturingServer(const CapturingServer&) = delete;
+    CapturingServer& operator=(const CapturingServer&) = delete;
 
-    bool isListening() const { return listenFd_ >= 0; }
-    int port() const { return port_; }
+    bool isListening() const { return listening_; }
     // "http://127.0.0.1:<port>/"
     std::string url() const;
 
@@ -61,20 +59,15 @@ public:
     // The requests whose target starts with prefix.
     std::vector<Request> requestsTo(const std::string& prefix) const;
 
-    void setHandler(Handler handler);
+    // Parses a request head ("GET /x HTTP/1.1\r\nName: value\r\n...\r\n\r\n").
+    static Request parse(const std::string& head, const std::string& body);
 
 private:
-    void acceptLoop();
-    void serve(int fd);
-    bool readRequest(int fd, Request& request);
-    bool sendAll(int fd, const std::string& data);
+    void answer(pftest::RawHttpServer::Exchange& exchange);
 
     Handler handler_;
-    int listenFd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
+    bool listening_ = false;
     mutable std::mutex mutex_;
     std::vector<Request> requests_;
-    std::thread acceptor_;
-    std::vector<std::thread> connections_;
+    std::unique_ptr<pftest::RawHttpServer> raw_;
 };
