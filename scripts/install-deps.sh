@@ -13,6 +13,8 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libstb-dev fonts-wqy-microhei
   # game: JSON, digests, HTTP
   libjsoncpp-dev libssl-dev libcurl4-openssl-dev
+  # the maker's server: HTTP, SQLite and PostgreSQL (its tests start a throwaway cluster)
+  libcpp-httplib-dev libsqlite3-dev sqlite3 postgresql libpq-dev
   # command lines of the desktop program and the tools (header-only)
   libcli11-dev
   # asset generator: vector drawing, fonts, MP3 encoding
