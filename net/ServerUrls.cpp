@@ -75,7 +75,7 @@ bool ServerUrls::useServer(const std::string& url) {
     u.api = base;
     u.web = base;
     u.kov = base + "kov/";
-    u.wallpaper = base + "wallpaper/";
+    u.wallpaper = base;
     return true;
 }
 

@@ -26,9 +26,9 @@ public:
     static bool setKovBase(const std::string& url);
     static bool setWallpaperBase(const std::string& url);
 
-    // Points every server at one lumo-server by its layout: the API at url, the web host at
-    // url (it serves "api/finishTime" itself), the house ads under url + "kov/" and the
-    // wallpapers under url + "wallpaper/". False when url is not an http(s) address.
+    // Points every server at one lumo-server by its layout: the API, the web host (it serves
+    // "api/finishTime") and the wallpapers (under "wp/") at url, the house ads under url +
+    // "kov/". False when url is not an http(s) address.
     static bool useServer(const std::string& url);
 
     // Back to the build's values.

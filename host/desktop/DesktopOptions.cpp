@@ -144,8 +144,8 @@ void describe(CLI::App& app, DesktopOptions& o) {
                  "time (repeatable runs, e.g. screenshots)");
     const auto url = [](const std::string& v) { return !ServerUrls::normalize(v).empty(); };
     app.add_option("--api-url", o.apiUrl,
-                   "the maker's servers: a lumo-server's address (the API;\n"
-                   "house ads under kov/, wallpapers under wallpaper/);\n"
+                   "the maker's servers: a lumo-server's address (the API,\n"
+                   "web host and wallpapers; house ads under kov/);\n"
                    "default $LUMO_API_URL, else the build's servers")
         ->type_name("URL")
         ->envname("LUMO_API_URL")
