@@ -23,7 +23,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # under ThreadSanitizer while the build makes the assets. A plain `ctest` in build-tsan runs
 # every test under it; the replays of the shipped level packs then take minutes each, near
 # their 300 s limit on a busy machine.
-LUMO_TSAN_TESTS='^(SchedulerTest|RenderTextureTest|SplashLayerTest|Generator|PackVerifier)\.|^SpriteSheetTest\.AddImageTakesThePrefetchedPictureOnce$|^JniHostTest\.AThreadNotYetAttachedIsAttached$'
+LUMO_TSAN_TESTS='^(SchedulerTest|RenderTextureTest|SplashLayerTest|Generator|PackVerifier|HttpClientTest|DownloaderTest)\.|^Peers/(HttpClientFaultTest|DownloaderFailureTest)\.|^SpriteSheetTest\.AddImageTakesThePrefetchedPictureOnce$|^JniHostTest\.AThreadNotYetAttachedIsAttached$'
 
 sanitize=""
 case "${1:-}" in

@@ -1,6 +1,10 @@
 #include "platform/net/DownloadTransfer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -22,9 +26,9 @@ DownloadTransfer::~DownloadTransfer() {
 }
 
 void DownloadTransfer::closeAndRemove() {
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
         std::remove(tempPath_.c_str());
     }
 }
@@ -34,8 +38,9 @@ bool DownloadTransfer::begin() {
         failure_ = {Downloader::Error::File, 0, "no storage path"};
         return false;
     }
-    file_ = std::fopen(tempPath_.c_str(), "wb");
-    if (!file_) {
+    // Written as it arrives (unbuffered): what lies in the temporary file is what came.
+    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
         int code = errno;
         failure_ = {Downloader::Error::File, code,
                     std::string("cannot write the file: ") + std::strerror(code)};
@@ -76,7 +81,14 @@ size_t DownloadTransfer::onWrite(char* data, size_t size, size_t count, void* se
                        "file larger than " + std::to_string(t->maxBytes_) + " bytes"};
         return 0;
     }
-    if (std::fwrite(data, 1, n, t->file_) != n) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(t->fd_, data + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += static_cast<size_t>(w);
+    }
+    if (done != n) {
         int code = errno;
         t->failure_ = {Downloader::Error::File, code,
                        std::string("cannot write the file: ") + std::strerror(code)};
@@ -105,9 +117,9 @@ void DownloadTransfer::finish(CURLcode result) {
         }
     }
     if (outcome.error == Downloader::Error::None) {
-        std::FILE* f = file_;
-        file_ = nullptr;
-        bool closed = std::fclose(f) == 0;
+        int fd = fd_;
+        fd_ = -1;
+        bool closed = ::close(fd) == 0;
         int code = errno;
         if (!closed || std::rename(tempPath_.c_str(), task_->storagePath.c_str()) != 0) {
             code = errno;

@@ -9,7 +9,6 @@
 // reports nothing.
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,7 +47,7 @@ private:
     std::string tempPath_;
     Report report_;
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;  // the temporary file while it is being written
     uint64_t written_ = 0;
     Outcome failure_;  // set when begin or the write callback gave up
     char errorBuffer_[CURL_ERROR_SIZE] = {};

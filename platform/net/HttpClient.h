@@ -6,10 +6,18 @@
 // Every exchange asks for gzip and decodes it before the callback, has a connect and a total
 // time-out, follows at most a few redirects, verifies the TLS peer and host for https, and
 // fails (succeed = false) when the body grows past the response cap instead of reading it whole
-// into memory.
+// into memory (a Content-Length past the cap fails before the body is read).
+//
+// Header lines go on the wire as given, in order ("Name:" with an empty value included); a
+// line with a line break or without a name, or a Content-Length that is not the body's, fails
+// the request without sending it. Nothing content-related is added: a POST carries the
+// caller's Content-Type or none, an empty POST carries only "Content-Length: 0" (so that
+// servers know no body follows) and no body. Log lines show the URL's path and the status,
+// never a header value or the query.
 //
 // A process-wide singleton, created on first use; destroyInstance() (at shutdown and between
-// tests) cancels what is in flight without calling back and joins the worker thread.
+// tests; Director::reset calls it) cancels what is in flight without calling back and joins the
+// worker thread.
 // send and the setters are for the game thread only.
 
 #include <cstddef>

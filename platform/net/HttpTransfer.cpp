@@ -129,13 +129,12 @@ bool HttpTransfer::begin() {
     curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList_);
     if (request_.type == HttpRequest::Type::Post) {
-        if (request_.body.empty()) {
-            // A POST with no body: no Content-Length, no Content-Type.
-            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "POST");
-        } else {
-            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
-            curl_easy_setopt(h, CURLOPT_POSTFIELDS, request_.body.data());
-        }
+        // The body as given; an empty one goes out as "Content-Length: 0" with no body, which
+        // servers need to know that nothing follows (some wait for a body until they time out
+        // without it). No Content-Type is added (see buildHeaders).
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request_.body.data());
     } else {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
@@ -161,12 +160,14 @@ size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self)
     if (line.compare(0, 5, "HTTP/") == 0) {
         t->announcedLength_ = -1;
         t->encoded_ = false;
+        t->headersEnded_ = false;
     } else if (headerIs(line, "Content-Length", &value)) {
         long long length = -1;
         if (parseLength(value, &length)) t->announcedLength_ = length;
     } else if (headerIs(line, "Content-Encoding", &value)) {
         t->encoded_ = !value.empty() && value != "identity";
     } else if (line == "\r\n" || line == "\n") {
+        t->headersEnded_ = true;
         // The header block is complete: refuse a body announced past the cap before it comes.
         if (!t->encoded_ && t->announcedLength_ > static_cast<long long>(t->limits_.maxResponseBytes)) {
             t->tooLarge_ = true;
@@ -187,6 +188,8 @@ void HttpTransfer::finish(CURLcode result) {
     response.responseCode = status;
     if (!setupError_.empty()) {
         response.error = setupError_;
+    } else if (result == CURLE_OK && !headersEnded_) {
+        response.error = "response cut off in its headers";
     } else if (result == CURLE_OK) {
         response.succeed = true;
         response.data = std::move(body_);

@@ -59,6 +59,9 @@ private:
     // encoded (its decoded size is then only known while it arrives).
     long long announcedLength_ = -1;
     bool encoded_ = false;
+    // The last header block ended with its blank line (a peer that closes in the middle of
+    // the headers has not sent a response).
+    bool headersEnded_ = false;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

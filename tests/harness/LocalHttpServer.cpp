@@ -4,7 +4,10 @@
 
 namespace pftest {
 
-LocalHttpServer::LocalHttpServer() = default;
+// Without TCP_NODELAY the body, written after the head, waits for the peer's delayed ACK (40 ms).
+LocalHttpServer::LocalHttpServer() {
+    server_.set_tcp_nodelay(true);
+}
 
 LocalHttpServer::~LocalHttpServer() {
     stop();

@@ -205,7 +205,9 @@ TEST_F(HttpClientTest, HeadersGoOnTheWireAsGivenInOrder) {
         << head;
 }
 
-TEST_F(HttpClientTest, EmptyPostSendsNoBodyAndNoContentHeaders) {
+// An empty POST says that no body follows ("Content-Length: 0"; a server may otherwise wait
+// for one) and carries no content type.
+TEST_F(HttpClientTest, EmptyPostSendsNoBodyAndNoContentType) {
     RawHttpServer raw([](RawHttpServer::Exchange& ex) {
         ex.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
     });
@@ -219,11 +221,17 @@ TEST_F(HttpClientTest, EmptyPostSendsNoBodyAndNoContentHeaders) {
     ASSERT_EQ(1u, raw.requests().size());
     const std::string head = raw.requests()[0];
     EXPECT_EQ(0u, head.find("POST /lumo/states HTTP/1.1\r\n")) << head;
-    for (const char* name : {"Content-Type", "Content-Length", "Transfer-Encoding", "Expect"})
+    for (const char* name : {"Content-Type", "Transfer-Encoding", "Expect"})
         EXPECT_FALSE(hasHeader(head, name)) << name << "\n" << head;
+    std::vector<std::string> sent = headerLines(head);
+    EXPECT_EQ(1, std::count_if(sent.begin(), sent.end(),
+                               [](const std::string& l) { return l.rfind("Content-Length", 0) == 0; }));
+    EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), "Content-Length: 0")) << head;
     EXPECT_EQ(head.size(), head.find("\r\n\r\n") + 4) << "no body";
 }
 
+// cpp-httplib reads a POST without a length until its read time-out (5 s) and then answers
+// 400: the empty POST must be answered well before that.
 TEST_F(HttpClientTest, EmptyPostIsAnsweredByAnHttplibServer) {
     LocalHttpServer server;
     server.server().Post("/user/states/2", [](const httplib::Request& req, httplib::Response& res) {
@@ -233,8 +241,9 @@ TEST_F(HttpClientTest, EmptyPostIsAnsweredByAnHttplibServer) {
     HttpRequest request;
     request.type = HttpRequest::Type::Post;
     request.url = server.url("/user/states/2");
-    HttpResponse r = exchange(request);
+    HttpResponse r = exchange(request, 4.0);
     EXPECT_TRUE(r.succeed) << r.error;
+    EXPECT_EQ(200, r.responseCode);
     EXPECT_EQ("posted 0", r.data);
 }
 
