@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "app/Rovav.h"
 #include "app/Stats.h"
 #include "host/desktop/DesktopAdOverlay.h"
@@ -193,4 +195,26 @@ TEST_F(DesktopHostTest, AdsAreOverlaysAboveTheRunningScene) {
     run(0.2f);
     director->reset();
     Rovav::setHost(&host_);
+}
+
+TEST_F(DesktopHostTest, AWallpaperIsCopiedIntoThePicturesFolder) {
+    const char* old = std::getenv("XDG_PICTURES_DIR");
+    const std::string saved = old ? old : "";
+    const std::string pictures = writable_ + "Pictures";
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    writeFile("imgCache/abc", "picture bytes");
+    DesktopHost host{DesktopHost::Config()};
+    host.setWallpaper("summer.jpg", writable_ + "imgCache/abc");
+    EXPECT_EQ(readFile("Pictures/lumo-summer.jpg"), "picture bytes");
+    // A name with folders in it stays in the pictures folder.
+    host.setWallpaper("../../night.jpg", writable_ + "imgCache/abc");
+    EXPECT_TRUE(fileExists("Pictures/lumo-night.jpg"));
+    EXPECT_FALSE(fileExists("night.jpg"));
+    // A missing picture saves nothing and does not fail.
+    host.setWallpaper("lotus.jpg", writable_ + "imgCache/none");
+    EXPECT_FALSE(fileExists("Pictures/lumo-lotus.jpg"));
+    if (old)
+        setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_PICTURES_DIR");
 }
