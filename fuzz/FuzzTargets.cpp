@@ -12,6 +12,7 @@ const std::vector<Target>& targets() {
         {"board_rules", boardRules},
         {"xxtea", xxtea},
         {"secure_settings", secureSettings},
+        {"server_answers", serverAnswers},
         {"iap_store", iapStore},
         {"user_default", userDefault},
         {"level_records", levelRecords},
