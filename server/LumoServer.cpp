@@ -52,6 +52,7 @@ int LumoServer::bind() {
     http_->set_payload_max_length(settings_.maxBody);
     http_->set_read_timeout(settings_.readTimeout, 0);
     http_->set_write_timeout(settings_.writeTimeout, 0);
+    http_->set_tcp_nodelay(true);
     http_->set_keep_alive_timeout(5);
     http_->set_keep_alive_max_count(1000);
     int port = settings_.port == 0

@@ -1,11 +1,11 @@
 #pragma once
 // SqliteStore: the Store in one SQLite file, the server's default.
 //
-// One connection in WAL mode (readers never wait for the writer, a crash loses at most the
-// transaction in progress), shared by the request threads under one mutex; every statement
-// is prepared once and reused with bound parameters. A file that exists but is not a
-// database, or whose schema is newer than this program's, makes open() fail and is left as
-// it is. The folder of the file is created when missing.
+// One connection in WAL mode with synchronous=NORMAL (a crash of the program loses nothing
+// committed; a power cut at most the last transactions, never the file's consistency), shared by the request
+// threads under one mutex; every statement is prepared once and reused with bound parameters. A file that
+// exists but is not a database, or whose schema is newer than this program's, makes open() fail and is left
+// as it is. The folder of the file is created when missing.
 
 #include <memory>
 #include <mutex>
