@@ -46,7 +46,9 @@ int serverAnswers(const uint8_t* data, size_t size) {
     if (object) {
         for (const Json::Value* ad : {&value, &value["ad"]}) {
             KovAd* kept = KovAd::create(*ad);
-            if (kept) fuzzCheck(isWebAddress(kept->img) && isWebAddress(kept->url), "an ad's addresses are http(s)");
+            if (kept)
+                fuzzCheck(isWebAddress(kept->img) && isWebAddress(kept->url),
+                          "an ad's addresses are http(s)");
         }
     }
 
