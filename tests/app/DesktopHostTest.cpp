@@ -274,3 +274,19 @@ TEST(DesktopHostArgs, PicturesFolderFromTheFlagTheSettingsOrTheEnvironment) {
     setenv("PATH", savedPath.c_str(), 1);
     setenv("HOME", savedHome.c_str(), 1);
 }
+
+TEST_F(DesktopHostTest, AWallpaperIsCopiedIntoThePicturesFolder) {
+    writeFile("imgCache/abc", "picture bytes");
+    DesktopHost::Config c;
+    c.picturesDir = writable_ + "Pictures";
+    DesktopHost host(c);
+    host.setWallpaper("summer.jpg", writable_ + "imgCache/abc");
+    EXPECT_EQ(readFile("Pictures/lumo-summer.jpg"), "picture bytes");
+    // A name with folders in it stays in the pictures folder.
+    host.setWallpaper("../../night.jpg", writable_ + "imgCache/abc");
+    EXPECT_TRUE(fileExists("Pictures/lumo-night.jpg"));
+    EXPECT_FALSE(fileExists("night.jpg"));
+    // A missing picture saves nothing and does not fail.
+    host.setWallpaper("lotus.jpg", writable_ + "imgCache/none");
+    EXPECT_FALSE(fileExists("Pictures/lumo-lotus.jpg"));
+}
