@@ -1,7 +1,7 @@
 // The GL renderer drawn for real (offscreen SDL window, Mesa's software rasteriser) and read
 // back: colours, blending, texture orientation, batching, nested and inverted clips, the
 // alpha threshold, render targets and the custom strip command.
-#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/gl/GlRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
         r().setDrawableSize(kSize, kSize);
     }
 
-    static SdlRenderer& r() { return backend_->renderer(); }
+    static GlRenderer& r() { return backend_->renderer(); }
 
     void begin(const Color4F& clear = Color4F(0, 0, 0, 1)) {
         r().beginFrame(clear, Rect(0, 0, kSize, kSize));

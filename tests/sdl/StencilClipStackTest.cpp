@@ -1,5 +1,5 @@
 // The stencil arithmetic of nested clips: which bits a mask writes and which a content tests.
-#include "platform/backend/sdl/StencilClipStack.h"
+#include "platform/backend/gl/StencilClipStack.h"
 
 #include <gtest/gtest.h>
 

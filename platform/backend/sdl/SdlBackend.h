@@ -1,6 +1,6 @@
 #pragma once
 // SdlBackend: the desktop backend — an SDL window with an OpenGL ES 2 (or GL 2.1) context,
-// its SdlRenderer, SdlView and an SDL_mixer SdlAudioDevice.
+// its GlRenderer, SdlView and an SDL_mixer SdlAudioDevice.
 //
 // open() initialises SDL's video and events, creates the window (size, title, surface
 // attributes from the Application's GLContextAttrs), the renderer and the view, and opens
@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
-#include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/SdlView.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/core/GLContextAttrs.h"
@@ -47,13 +47,13 @@ public:
     AudioDevice* getAudioDevice() override { return &audio_; }
 
     SdlWindow& window() { return window_; }
-    SdlRenderer& renderer() { return renderer_; }
+    GlRenderer& renderer() { return renderer_; }
     SdlView& view() { return *view_; }
     SdlAudioDevice& audio() { return audio_; }
 
 private:
     SdlWindow window_;
-    SdlRenderer renderer_;
+    GlRenderer renderer_;
     std::unique_ptr<SdlView> view_;
     SdlAudioDevice audio_;
     bool sdlStarted_ = false;

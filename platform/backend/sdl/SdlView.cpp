@@ -1,13 +1,13 @@
 #include "platform/backend/sdl/SdlView.h"
 
-#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 
 namespace pf {
 
-SdlView::SdlView(SdlWindow& window, SdlRenderer& renderer) : window_(window), renderer_(renderer) {
+SdlView::SdlView(SdlWindow& window, GlRenderer& renderer) : window_(window), renderer_(renderer) {
     // Touches and mouse stay apart: each is translated once, by its own events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -30,12 +30,12 @@
 
 namespace pf {
 
-class SdlRenderer;
+class GlRenderer;
 class SdlWindow;
 
 class SdlView : public View {
 public:
-    SdlView(SdlWindow& window, SdlRenderer& renderer);
+    SdlView(SdlWindow& window, GlRenderer& renderer);
 
     Size getFrameSize() const override;
     void pollEvents() override;
@@ -66,7 +66,7 @@ private:
     int touchIdFor(SDL_FingerID finger, bool create);
 
     SdlWindow& window_;
-    SdlRenderer& renderer_;
+    GlRenderer& renderer_;
     int frameW_ = 0, frameH_ = 0;
     bool quit_ = false;
     bool background_ = false;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/gl/GlApi.h"
 #include "platform/base/Log.h"
 
 namespace pf {

@@ -1,5 +1,5 @@
 #pragma once
-// SdlRenderer: the Renderer of the desktop window, on OpenGL ES 2 (or desktop GL 2.1).
+// GlRenderer: the Renderer of the window backends (SDL, EGL), on OpenGL ES 2 (or desktop GL 2.1).
 //
 // Drawing follows submission order exactly (the scene graph's order). Consecutive triangle
 // submissions with the same texture, blend mode and clip phase join one batch and become
@@ -23,26 +23,27 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/backend/sdl/GlApi.h"
-#include "platform/backend/sdl/GlBatch.h"
-#include "platform/backend/sdl/GlProgram.h"
-#include "platform/backend/sdl/StencilClipStack.h"
+#include "platform/backend/gl/GlApi.h"
+#include "platform/backend/gl/GlBatch.h"
+#include "platform/backend/gl/GlProgram.h"
+#include "platform/backend/gl/StencilClipStack.h"
 #include "platform/render/Renderer.h"
 
 namespace pf {
 
-class SdlRenderer : public Renderer {
+class GlRenderer : public Renderer {
 public:
-    SdlRenderer() = default;
-    SdlRenderer(const SdlRenderer&) = delete;
-    SdlRenderer& operator=(const SdlRenderer&) = delete;
-    ~SdlRenderer() override;
+    GlRenderer() = default;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+    ~GlRenderer() override;
 
-    // Loads GL, builds the programs and buffers. The context must be current.
-    bool init(bool esContext);
+    // Loads GL through the backend's loader, builds the programs and buffers. The context
+    // must be current.
+    bool init(bool esContext, GlProcLoader loader);
     void shutdown();
 
-    // Size in pixels of the window's framebuffer (the default target).
+    // Size in pixels of the window's (or surface's) framebuffer, the default target.
     void setDrawableSize(int width, int height);
 
     // The Renderer contract.
@@ -60,7 +61,7 @@ public:
     bool readRenderTarget(Texture2D* target, Image& out) override;
     void releaseTexture(Texture2D* texture) override;
 
-    // Reads the window's framebuffer as it is now (after endFrame, before the swap): RGBA,
+    // Reads the default framebuffer as it is now (after endFrame, before the swap): RGBA,
     // top row first. False when nothing was drawn yet.
     bool readFramebuffer(Image& out);
 

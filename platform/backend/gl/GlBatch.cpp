@@ -1,8 +1,8 @@
-#include "platform/backend/sdl/GlBatch.h"
+#include "platform/backend/gl/GlBatch.h"
 
 #include <cstring>
 
-#include "platform/backend/sdl/GlProgram.h"
+#include "platform/backend/gl/GlProgram.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/gl/GlRenderer.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -75,11 +75,11 @@ void main() {
 
 }  // namespace
 
-SdlRenderer::~SdlRenderer() {
+GlRenderer::~GlRenderer() {
     shutdown();
 }
 
-void SdlRenderer::ortho(float* m, float left, float right, float bottom, float top) {
+void GlRenderer::ortho(float* m, float left, float right, float bottom, float top) {
     std::fill(m, m + 16, 0.0f);
     float w = right - left, h = top - bottom;
     if (w == 0) w = 1;
@@ -92,9 +92,9 @@ void SdlRenderer::ortho(float* m, float left, float right, float bottom, float t
     m[15] = 1.0f;
 }
 
-bool SdlRenderer::init(bool esContext) {
+bool GlRenderer::init(bool esContext, GlProcLoader loader) {
     shutdown();
-    if (!gl_.load(esContext)) return false;
+    if (!gl_.load(esContext, loader)) return false;
     if (!colored_.build(gl_, "colored", kColoredVertex, kColoredFragment) ||
         !coloredThreshold_.build(gl_, "threshold", kColoredVertex, kThresholdFragment) ||
         !strip_.build(gl_, "strip", kStripVertex, kStripFragment) || !batch_.init(gl_)) {
@@ -122,7 +122,7 @@ bool SdlRenderer::init(bool esContext) {
     return true;
 }
 
-void SdlRenderer::shutdown() {
+void GlRenderer::shutdown() {
     if (!gl_.DeleteTextures) return;  // never initialised
     for (auto& entry : offscreens_) {
         if (entry.second.framebuffer) gl_.DeleteFramebuffers(1, &entry.second.framebuffer);
@@ -142,14 +142,14 @@ void SdlRenderer::shutdown() {
     gl_ = GlApi{};
 }
 
-void SdlRenderer::setDrawableSize(int width, int height) {
+void GlRenderer::setDrawableSize(int width, int height) {
     drawableW_ = std::max(1, width);
     drawableH_ = std::max(1, height);
 }
 
 // --- GL state -------------------------------------------------------------------------
 
-void SdlRenderer::useProgram(ProgramKind kind) {
+void GlRenderer::useProgram(ProgramKind kind) {
     const GlProgram* p = kind == ProgramKind::Strip              ? &strip_
                          : kind == ProgramKind::ColoredThreshold ? &coloredThreshold_
                                                                  : &colored_;
@@ -162,13 +162,13 @@ void SdlRenderer::useProgram(ProgramKind kind) {
     if (kind == ProgramKind::ColoredThreshold) gl_.Uniform1f(p->uThreshold, currentThreshold());
 }
 
-void SdlRenderer::bindTexture(GLuint id) {
+void GlRenderer::bindTexture(GLuint id) {
     if (id == boundTexture_) return;
     gl_.BindTexture(GL_TEXTURE_2D, id);
     boundTexture_ = id;
 }
 
-void SdlRenderer::setBlend(BlendMode mode) {
+void GlRenderer::setBlend(BlendMode mode) {
     if (blendKnown_ && mode == blend_) return;
     // Colours are straight alpha; the destination alpha accumulates coverage so that a
     // render target keeps a meaningful alpha channel.
@@ -180,7 +180,7 @@ void SdlRenderer::setBlend(BlendMode mode) {
     blendKnown_ = true;
 }
 
-void SdlRenderer::applyStencil(const StencilState& s) {
+void GlRenderer::applyStencil(const StencilState& s) {
     if (s.test) {
         gl_.Enable(GL_STENCIL_TEST);
         gl_.StencilFunc(s.func == StencilState::Func::Always ? GL_ALWAYS : GL_EQUAL, s.ref, s.readMask);
@@ -195,12 +195,12 @@ void SdlRenderer::applyStencil(const StencilState& s) {
     stencil_ = s;
 }
 
-void SdlRenderer::bindTarget(const Target& t) {
+void GlRenderer::bindTarget(const Target& t) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     gl_.Viewport(0, 0, t.width, t.height);
 }
 
-float SdlRenderer::currentThreshold() const {
+float GlRenderer::currentThreshold() const {
     if (targets_.empty()) return 1.0f;
     const Target& t = targets_.back();
     if (t.thresholds.empty() || t.clips.current().writeColor) return 1.0f;
@@ -209,7 +209,7 @@ float SdlRenderer::currentThreshold() const {
 
 // --- textures -------------------------------------------------------------------------
 
-GLuint SdlRenderer::textureFor(const Texture2D* texture) {
+GLuint GlRenderer::textureFor(const Texture2D* texture) {
     GLuint handle = static_cast<GLuint>(texture->backendHandle);
     if (handle && !texture->dirty) return handle;
     const Image& image = texture->getImage();
@@ -237,7 +237,7 @@ GLuint SdlRenderer::textureFor(const Texture2D* texture) {
     return handle;
 }
 
-SdlRenderer::Offscreen* SdlRenderer::offscreenFor(Texture2D* texture) {
+GlRenderer::Offscreen* GlRenderer::offscreenFor(Texture2D* texture) {
     int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
     auto it = offscreens_.find(texture);
@@ -294,7 +294,7 @@ SdlRenderer::Offscreen* SdlRenderer::offscreenFor(Texture2D* texture) {
     return &o;
 }
 
-void SdlRenderer::releaseTexture(Texture2D* texture) {
+void GlRenderer::releaseTexture(Texture2D* texture) {
     if (!ready_ || !texture) return;
     GLuint handle = static_cast<GLuint>(texture->backendHandle);
     if (handle && handle == batchTexture_ && !batch_.empty()) flush();
@@ -315,7 +315,7 @@ void SdlRenderer::releaseTexture(Texture2D* texture) {
 
 // --- frames ---------------------------------------------------------------------------
 
-void SdlRenderer::beginFrame(const Color4F& clear, const Rect& visible) {
+void GlRenderer::beginFrame(const Color4F& clear, const Rect& visible) {
     if (!ready_) return;
     if (frameOpen_) endFrame();
     frameOpen_ = true;
@@ -336,7 +336,7 @@ void SdlRenderer::beginFrame(const Color4F& clear, const Rect& visible) {
     gl_.StencilMask(0);
 }
 
-void SdlRenderer::endFrame() {
+void GlRenderer::endFrame() {
     if (!ready_ || !frameOpen_) return;
     flush();
     if (targets_.size() > 1) {
@@ -354,7 +354,7 @@ void SdlRenderer::endFrame() {
     lastStats_ = stats_;
 }
 
-void SdlRenderer::flush() {
+void GlRenderer::flush() {
     if (batch_.empty()) return;
     useProgram(currentThreshold() < 1.0f ? ProgramKind::ColoredThreshold : ProgramKind::Colored);
     bindTexture(batchTexture_);
@@ -363,8 +363,8 @@ void SdlRenderer::flush() {
     ++stats_.drawCalls;
 }
 
-void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
-                                const uint16_t* indices, size_t indexCount, BlendMode mode) {
+void GlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                               const uint16_t* indices, size_t indexCount, BlendMode mode) {
     if (!ready_ || targets_.empty() || !vertices || vertexCount == 0) return;
     if (indices && indexCount == 0) return;  // an empty index list draws nothing
     if (vertexCount > GlBatch::kMaxVertices) {
@@ -382,8 +382,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     stats_.vertices += static_cast<int>(vertexCount);
 }
 
-void SdlRenderer::drawTexturedStrip(const Texture2D* texture, const float* xyuv, size_t vertexCount,
-                                    float opacity) {
+void GlRenderer::drawTexturedStrip(const Texture2D* texture, const float* xyuv, size_t vertexCount,
+                                   float opacity) {
     if (!ready_ || targets_.empty() || !texture || !xyuv || vertexCount < 3) return;
     GLuint tex = textureFor(texture);
     if (!tex) return;
@@ -407,7 +407,7 @@ void SdlRenderer::drawTexturedStrip(const Texture2D* texture, const float* xyuv,
 
 // --- clipping -------------------------------------------------------------------------
 
-void SdlRenderer::beginClip(float alphaThreshold) {
+void GlRenderer::beginClip(float alphaThreshold) {
     if (!ready_ || targets_.empty()) return;
     flush();
     Target& t = targets_.back();
@@ -428,13 +428,13 @@ void SdlRenderer::beginClip(float alphaThreshold) {
     applyStencil(s);
 }
 
-void SdlRenderer::beginClipContent(bool inverted) {
+void GlRenderer::beginClipContent(bool inverted) {
     if (!ready_ || targets_.empty()) return;
     flush();
     applyStencil(targets_.back().clips.beginContent(inverted));
 }
 
-void SdlRenderer::endClip() {
+void GlRenderer::endClip() {
     if (!ready_ || targets_.empty()) return;
     Target& t = targets_.back();
     if (t.clips.empty()) return;
@@ -446,7 +446,7 @@ void SdlRenderer::endClip() {
 
 // --- render targets -------------------------------------------------------------------
 
-void SdlRenderer::beginRenderTarget(Texture2D* target, const Color4F& clear) {
+void GlRenderer::beginRenderTarget(Texture2D* target, const Color4F& clear) {
     // Render targets may be drawn outside a frame too (a scene prepares a picture while it is
     // being built): then the target stack simply starts empty.
     if (!ready_) return;
@@ -478,7 +478,7 @@ void SdlRenderer::beginRenderTarget(Texture2D* target, const Color4F& clear) {
     gl_.StencilMask(0);
 }
 
-void SdlRenderer::endRenderTarget() {
+void GlRenderer::endRenderTarget() {
     // The window's own entry (while a frame is open) is never popped.
     const size_t floor = frameOpen_ ? 1 : 0;
     if (!ready_ || targets_.size() <= floor) return;
@@ -493,7 +493,7 @@ void SdlRenderer::endRenderTarget() {
     applyStencil(targets_.back().clips.current());
 }
 
-bool SdlRenderer::readRenderTarget(Texture2D* target, Image& out) {
+bool GlRenderer::readRenderTarget(Texture2D* target, Image& out) {
     if (!ready_ || !target) return false;
     flush();
     auto it = offscreens_.find(target);
@@ -516,11 +516,11 @@ bool SdlRenderer::readRenderTarget(Texture2D* target, Image& out) {
     return out.initWithRGBA(o.width, o.height, std::move(pixels), true);
 }
 
-void SdlRenderer::finish() {
+void GlRenderer::finish() {
     if (ready_) gl_.Finish();
 }
 
-bool SdlRenderer::readFramebuffer(Image& out) {
+bool GlRenderer::readFramebuffer(Image& out) {
     if (!ready_ || drawableW_ <= 0 || drawableH_ <= 0) return false;
     flush();
     int w = drawableW_, h = drawableH_;

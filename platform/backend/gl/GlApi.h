@@ -1,10 +1,12 @@
 #pragma once
-// GlApi: the OpenGL entry points the SDL backend uses, loaded at run time.
+// GlApi: the OpenGL entry points the GL renderer uses, loaded at run time.
 //
-// The backend runs on an OpenGL ES 2 context or, where none can be had, a desktop OpenGL 2.1
+// The renderer runs on an OpenGL ES 2 context or, where none can be had, a desktop OpenGL 2.1
 // context. Both expose the same subset of functions used here, so every call goes through
-// this table, filled by SDL_GL_GetProcAddress once a context is current. Nothing links
-// against a GL library directly, which keeps the ES/desktop choice a run-time decision.
+// this table, filled once a context is current by the loader function of the backend that
+// made the context (SDL_GL_GetProcAddress in the SDL backend, eglGetProcAddress in the EGL
+// one). Nothing links against a GL library directly, which keeps the ES/desktop choice a
+// run-time decision and the renderer free of any window system.
 //
 // One instance per context, owned by the renderer; game thread only.
 
@@ -15,6 +17,9 @@ namespace pf {
 
 // Constants that the ES 2 header lacks but the code needs on either kind of context.
 constexpr GLenum kGlDepth24Stencil8 = 0x88F0;  // packed depth/stencil renderbuffer format
+
+// Looks up a GL function of the current context by name; null when there is none.
+using GlProcLoader = void* (*)(const char* name);
 
 struct GlApi {
 #define PF_GL_FUNCTIONS(X)                                         \
@@ -89,10 +94,10 @@ struct GlApi {
     // false on desktop OpenGL 2.1 ("#version 120").
     bool es = true;
 
-    // Loads every entry point from the current context. Framebuffer functions fall back to
-    // their EXT names on old desktop drivers. False (and one log line naming the first
-    // missing function) when any is absent.
-    bool load(bool esContext);
+    // Loads every entry point from the current context through the loader. Framebuffer
+    // functions fall back to their EXT names on old desktop drivers. False (and one log line
+    // naming the first missing function) when any is absent or there is no loader.
+    bool load(bool esContext, GlProcLoader loader);
 };
 
 }  // namespace pf

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/StencilClipStack.h"
+#include "platform/backend/gl/StencilClipStack.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 #pragma once
-// GlProgram: one linked shader program of the SDL renderer and its uniform locations.
+// GlProgram: one linked shader program of the GL renderer and its uniform locations.
 //
 // Sources are written once in the common subset of GLSL ES 1.00 and GLSL 1.20; build()
 // prefixes the version line (and default precision on ES). Attribute slots are fixed for
@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/gl/GlApi.h"
 
 namespace pf {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend/sdl/GlApi.h"
+#include "platform/backend/gl/GlApi.h"
 
 namespace pf {
 
