@@ -118,6 +118,7 @@ int gameChild(int frames, int level) {
     Rovav::setHost(&host);
     AppDelegate app;
     app.initGLContextAttrs();
+    app.prefetchFirstScene();  // as the desktop program does: decoding overlaps the window
 
     pf::SdlBackend backend;
     pf::SdlBackend::Config config;
@@ -130,6 +131,7 @@ int gameChild(int frames, int level) {
         std::fprintf(stderr, "window_bench: no window\n");
         return 1;
     }
+    if (std::getenv("WINDOW_BENCH_KEEP_FREED")) backend.renderer().setKeepFreedMemory(true);
     pf::installBackend(backend);
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "window_bench: the game did not launch\n");
@@ -146,6 +148,7 @@ int gameChild(int frames, int level) {
 
     director->replaceScene(Game::createScene(level - 1, false));
     runFrames(backend, 120);  // the play scene is on stage, its pictures uploaded
+    const long playRssKb = statusKb("VmRSS");
 
     int drawCalls = 0;
     const double wall0 = monotonicNs(), thread0 = cpuMs(CLOCK_THREAD_CPUTIME_ID),
@@ -161,6 +164,19 @@ int gameChild(int frames, int level) {
     const double processMs = (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - proc0) / n;
     const long playPeakKb = statusKb("VmHWM");
 
+    // Overdraw, counted outside the timed frames (the count costs game-thread time).
+    const int counted = 30;
+    double fragments = 0;
+    backend.renderer().setCountFragments(true);
+    for (int i = 0; i < counted; ++i) {
+        director->mainLoop(1.0f / 60);
+        fragments += backend.renderer().lastFrameStats().fragments;
+    }
+    backend.renderer().setCountFragments(false);
+    int fw = 0, fh = 0;
+    backend.window().drawableSize(fw, fh);
+    const double pixels = fw > 0 && fh > 0 ? static_cast<double>(fw) * fh : 1;
+
     // What opening a sound output costs when there is none (or what it costs at all).
     pf::SdlAudioDevice probe;
     const double audio0 = monotonicNs();
@@ -169,10 +185,11 @@ int gameChild(int frames, int level) {
     const double audioMs = (monotonicNs() - audio0) * 1e-6;
 
     std::printf(
-        "startup_ms=%.2f title_hwm_kb=%ld title_rss_kb=%ld play_hwm_kb=%ld frame_ms=%.4f thread_ms=%.4f "
+        "startup_ms=%.2f title_hwm_kb=%ld title_rss_kb=%ld play_rss_kb=%ld play_hwm_kb=%ld frame_ms=%.4f "
+        "thread_ms=%.4f "
         "process_ms=%.4f fragments_per_pixel=%.4f draw_calls=%.2f audio_open_ms=%.2f audible=%d\n",
-        startupMs, titlePeakKb, titleRssKb, playPeakKb, frameMs, threadMs, processMs, 0.0, drawCalls / n,
-        audioMs, audible ? 1 : 0);
+        startupMs, titlePeakKb, titleRssKb, playRssKb, playPeakKb, frameMs, threadMs, processMs,
+        fragments / counted / pixels, drawCalls / n, audioMs, audible ? 1 : 0);
     std::fprintf(stderr, "window_bench: %s\n", backend.window().describe().c_str());
     std::fflush(stdout);
 
@@ -264,6 +281,7 @@ int parent(int frames, int runs, int level) {
     row("process start -> first presented frame, ms", G("startup_ms"), B("startup_ms"));
     row("peak resident memory on the title, MB", G("title_hwm_kb") / 1024, B("hwm_kb") / 1024);
     row("resident memory, title settled, MB", G("title_rss_kb") / 1024, B("rss_kb") / 1024);
+    row("resident memory in play, MB", G("play_rss_kb") / 1024, B("rss_kb") / 1024);
     row("peak resident memory after play, MB", G("play_hwm_kb") / 1024, B("hwm_kb") / 1024);
     row("frames per second in play", 1000 / G("frame_ms"), 1000 / B("frame_ms"));
     row("game-thread CPU ms per frame", G("thread_ms"), B("thread_ms"));
