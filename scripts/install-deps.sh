@@ -9,7 +9,7 @@ packages=(
   # toolchain
   build-essential cmake pkg-config git
   # platform: window, GL, audio, text, images
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libfreetype-dev
   libpng-dev libjpeg62-turbo-dev libstb-dev fonts-wqy-microhei
   # game: JSON, digests, HTTP
   libjsoncpp-dev libssl-dev libcurl4-openssl-dev

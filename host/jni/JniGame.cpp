@@ -26,6 +26,10 @@ bool JniGame::init(const std::string& assetDir, const std::string& writableDir, 
         pf::log("JniGame: the game runs already; init ignored");
         return false;
     }
+    if (assetDir.empty()) {
+        pf::log("JniGame: no asset folder");
+        return false;
+    }
     pf::FileUtils* files = pf::FileUtils::getInstance();
     if (writableDir.empty() || !files->createDirectory(writableDir)) {
         pf::log("JniGame: cannot make the writable folder \"%s\"", writableDir.c_str());

@@ -34,8 +34,9 @@ public:
     static JniGame* getInstance();
 
     // The packaged-asset folder (searched for every asset the game loads), the writable
-    // folder (made when missing) and the device language ("en", "zh-Hans", …). False when
-    // the writable folder cannot be made or the game has launched already.
+    // folder (made when missing) and the device language ("en", "zh-Hans", …; empty: "en").
+    // False when a folder is not given, the writable folder cannot be made, or the game has
+    // launched already.
     bool init(const std::string& assetDir, const std::string& writableDir, const std::string& language);
     // From now on the clock stands at unixSeconds and moves only with the frames' dt; the
     // random numbers start from seed.

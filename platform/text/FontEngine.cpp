@@ -1,6 +1,7 @@
 #include "platform/text/FontEngine.h"
 
-#include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,14 @@ bool isBreakAnywhere(uint32_t cp) {
            (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
            (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
            (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+// 26.6 fixed point to whole pixels.
+long floor26(long v) {
+    return v >> 6;  // arithmetic shift: rounds towards minus infinity
+}
+long ceil26(long v) {
+    return (v + 63) >> 6;
 }
 
 std::string encode(const std::vector<uint32_t>& cps, size_t from, size_t to) {
@@ -101,36 +110,125 @@ std::string FontEngine::getFontFile() const {
     return kDefaultFontFile;
 }
 
+// One opened size of the face: its metrics in whole pixels and the glyphs met so far
+// (advance, the rasterised coverage and where it sits against the pen and baseline).
+struct FontEngine::Face {
+    struct Glyph {
+        long advance = 0;  // 26.6, the outline's advance at this size (not rounded to pixels)
+        int left = 0, top = 0, width = 0, rows = 0;
+        std::vector<uint8_t> coverage;  // rows x width, 0..255
+    };
+    FT_Face face = nullptr;
+    int ascent = 0;
+    int lineSkip = 0;
+    bool kerning = false;
+    std::map<uint32_t, Glyph> glyphs;
+
+    const Glyph& glyph(uint32_t codepoint, unsigned& index) {
+        index = FT_Get_Char_Index(face, codepoint);  // 0: the face's missing-glyph box
+        auto it = glyphs.find(codepoint);
+        if (it != glyphs.end()) return it->second;
+        Glyph& g = glyphs[codepoint];
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return g;
+        FT_GlyphSlot slot = face->glyph;
+        g.advance = (slot->linearHoriAdvance + 512) >> 10;  // 16.16 to 26.6, unrounded like the outline
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = static_cast<int>(bm.width);
+        g.rows = static_cast<int>(bm.rows);
+        g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
+        for (int y = 0; y < g.rows; ++y) {
+            const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+            std::copy(row, row + g.width, g.coverage.begin() + static_cast<ptrdiff_t>(y) * g.width);
+        }
+        return g;
+    }
+
+    // Lays one line out: calls place(glyph, x, y) for every glyph with the top-left corner of its
+    // coverage in pixels against the line's box; answers the box's width. The pen starts at 0
+    // and moves in fractions of a pixel by the advances plus kerning, each glyph drawn at the
+    // whole pixel under the pen; the box spans the pen's travel and every
+    // glyph's ink, and starts at the leftmost of them.
+    template <typename Place>
+    int layoutLine(const std::vector<uint32_t>& cps, Place place) {
+        struct Placed {
+            const Glyph* glyph;
+            int x;
+        };
+        std::vector<Placed> placed;
+        placed.reserve(cps.size());
+        long pen = 0;
+        unsigned previous = 0;
+        int minX = 0, maxX = 0;
+        for (uint32_t cp : cps) {
+            unsigned index = 0;
+            const Glyph& g = glyph(cp, index);
+            if (kerning && previous && index) {
+                FT_Vector k;
+                if (FT_Get_Kerning(face, previous, index, FT_KERNING_UNFITTED, &k) == 0) pen += k.x;
+            }
+            const int x = static_cast<int>(floor26(pen)) + g.left;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x + g.width);
+            placed.push_back({&g, x});
+            pen += g.advance;
+            previous = index;
+        }
+        maxX = std::max(maxX, static_cast<int>(floor26(pen)));
+        for (const Placed& p : placed) place(*p.glyph, p.x - minX, ascent - p.glyph->top);
+        return maxX - minX;
+    }
+};
+
 void FontEngine::closeFonts() {
     for (auto& entry : fonts_) {
-        if (entry.second != nullptr) TTF_CloseFont(entry.second);
+        if (entry.second != nullptr) {
+            FT_Done_Face(entry.second->face);
+            delete entry.second;
+        }
     }
     fonts_.clear();
 }
 
-TTF_Font* FontEngine::fontForSize(float fontSize) {
+FontEngine::Face* FontEngine::fontForSize(float fontSize) {
     if (!(fontSize > 0)) return nullptr;
     int px = std::clamp(int(std::lround(fontSize)), kMinPixelSize, kMaxPixelSize);
     auto it = fonts_.find(px);
     if (it != fonts_.end()) return it->second;
-    if (!ttfReady_) {
-        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-            if (!reportedFailure_) log("FontEngine: TTF_Init failed: %s", TTF_GetError());
+    if (!library_) {
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            if (!reportedFailure_) log("FontEngine: FreeType cannot start");
             reportedFailure_ = true;
             return nullptr;
         }
-        ttfReady_ = true;
     }
     std::string path = getFontFile();
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), px, faceIndex_);
-    if (font == nullptr) {
-        if (!reportedFailure_) {
-            log("FontEngine: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
-        }
+    FT_Face face = nullptr;
+    FT_Error error = FT_New_Face(library_, path.c_str(), faceIndex_, &face);
+    if (error == 0 && FT_Set_Char_Size(face, 0, FT_F26Dot6(px) * 64, 0, 0) != 0) {
+        FT_Done_Face(face);
+        error = 1;
+    }
+    if (error != 0) {
+        if (!reportedFailure_)
+            log("FontEngine: cannot open font \"%s\" (FreeType error %d)", path.c_str(), error);
         reportedFailure_ = true;
         return nullptr;  // not cached: a later setFontFile may fix it
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    Face* font = new Face();
+    font->face = face;
+    const FT_Fixed scale = face->size->metrics.y_scale;
+    if (FT_IS_SCALABLE(face)) {
+        font->ascent = static_cast<int>(ceil26(FT_MulFix(face->ascender, scale)));
+        font->lineSkip = static_cast<int>(ceil26(FT_MulFix(face->height, scale)));
+    } else {
+        font->ascent = static_cast<int>(ceil26(face->size->metrics.ascender));
+        font->lineSkip = static_cast<int>(ceil26(face->size->metrics.height));
+    }
+    font->kerning = FT_HAS_KERNING(face);
     fonts_[px] = font;
     return font;
 }
@@ -139,24 +237,22 @@ bool FontEngine::isAvailable() {
     return fontForSize(24) != nullptr;
 }
 
-float FontEngine::widthOf(TTF_Font* font, const std::string& s) {
+float FontEngine::widthOf(Face* font, const std::string& s) {
     if (s.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-    return float(w);
+    return float(font->layoutLine(decodeUtf8(s), [](const Face::Glyph&, int, int) {}));
 }
 
 float FontEngine::measureLine(const std::string& line, float fontSize) {
-    TTF_Font* font = fontForSize(fontSize);
+    Face* font = fontForSize(fontSize);
     return font == nullptr ? 0 : widthOf(font, line);
 }
 
 float FontEngine::lineHeight(float fontSize) {
-    TTF_Font* font = fontForSize(fontSize);
-    return font == nullptr ? 0 : float(TTF_FontLineSkip(font));
+    Face* font = fontForSize(fontSize);
+    return font == nullptr ? 0 : float(font->lineSkip);
 }
 
-std::vector<FontEngine::Line> FontEngine::wrapParagraph(TTF_Font* font, const std::string& paragraph,
+std::vector<FontEngine::Line> FontEngine::wrapParagraph(Face* font, const std::string& paragraph,
                                                         float maxWidth) {
     std::vector<Line> lines;
     if (maxWidth <= 0) {
@@ -241,9 +337,9 @@ std::vector<FontEngine::Line> FontEngine::wrapParagraph(TTF_Font* font, const st
 
 FontEngine::TextLayout FontEngine::layout(const std::string& text, float fontSize, float maxWidth) {
     TextLayout result;
-    TTF_Font* font = fontForSize(fontSize);
+    Face* font = fontForSize(fontSize);
     if (font == nullptr || text.empty()) return result;
-    result.lineHeight = float(TTF_FontLineSkip(font));
+    result.lineHeight = float(font->lineSkip);
     size_t start = 0;
     for (;;) {
         size_t nl = text.find('\n', start);
@@ -263,7 +359,7 @@ FontEngine::TextLayout FontEngine::layout(const std::string& text, float fontSiz
 bool FontEngine::render(const std::string& text, float fontSize, float boxWidth, float boxHeight,
                         TextHAlignment hAlign, TextVAlignment vAlign, Image& out) {
     out.clear();
-    TTF_Font* font = fontForSize(fontSize);
+    Face* font = fontForSize(fontSize);
     if (font == nullptr || text.empty()) return false;
     TextLayout lay = layout(text, fontSize, boxWidth > 0 ? boxWidth : 0);
     int width = int(std::ceil(boxWidth > 0 ? boxWidth : lay.width));
@@ -279,46 +375,35 @@ bool FontEngine::render(const std::string& text, float fontSize, float boxWidth,
     else if (vAlign == TextVAlignment::BOTTOM)
         top = float(height) - lay.height;
 
-    const SDL_Color white = {255, 255, 255, 255};
     for (size_t li = 0; li < lay.lines.size(); ++li) {
         const Line& line = lay.lines[li];
         if (line.text.empty()) continue;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.text.c_str(), white);
-        if (surface == nullptr) continue;
         float left = 0;
         if (hAlign == TextHAlignment::CENTER)
             left = (float(width) - line.width) / 2;
         else if (hAlign == TextHAlignment::RIGHT)
             left = float(width) - line.width;
-        int ox = int(std::lround(left));
-        int oy = int(std::lround(top + lay.lineHeight * float(li)));
-        if (SDL_LockSurface(surface) == 0) {
-            const SDL_PixelFormat* fmt = surface->format;
-            if (fmt->BytesPerPixel == 4) {
-                for (int y = 0; y < surface->h; ++y) {
-                    int dy = oy + y;
-                    if (dy < 0 || dy >= height) continue;
-                    const auto* row = reinterpret_cast<const uint32_t*>(
-                        static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch);
-                    for (int x = 0; x < surface->w; ++x) {
-                        int dx = ox + x;
-                        if (dx < 0 || dx >= width) continue;
-                        uint8_t a = uint8_t((row[x] & fmt->Amask) >> fmt->Ashift);
-                        uint8_t& dst = pixels[(size_t(dy) * width + dx) * 4 + 3];
-                        dst = std::max(dst, a);
-                    }
+        const int ox = int(std::lround(left));
+        const int oy = int(std::lround(top + lay.lineHeight * float(li)));
+        font->layoutLine(decodeUtf8(line.text), [&](const Face::Glyph& g, int gx, int gy) {
+            for (int y = 0; y < g.rows; ++y) {
+                const int dy = oy + gy + y;
+                if (dy < 0 || dy >= height) continue;
+                for (int x = 0; x < g.width; ++x) {
+                    const int dx = ox + gx + x;
+                    if (dx < 0 || dx >= width) continue;
+                    uint8_t& dst = pixels[(size_t(dy) * width + dx) * 4 + 3];
+                    dst = std::max(dst, g.coverage[size_t(y) * g.width + x]);
                 }
             }
-            SDL_UnlockSurface(surface);
-        }
-        SDL_FreeSurface(surface);
+        });
     }
     return out.initWithRGBA(width, height, std::move(pixels), true);
 }
 
 bool FontEngine::isGlyphProvided(uint32_t codepoint) {
-    TTF_Font* font = fontForSize(24);
-    return font != nullptr && TTF_GlyphIsProvided32(font, codepoint) != 0;
+    Face* font = fontForSize(24);
+    return font != nullptr && FT_Get_Char_Index(font->face, codepoint) != 0;
 }
 
 }  // namespace pf

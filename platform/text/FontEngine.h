@@ -1,6 +1,6 @@
 #pragma once
 // FontEngine: the one "system font" of the platform — measuring, wrapping, aligning and
-// rasterising text with a single CJK-capable TrueType face (SDL_ttf).
+// rasterising text with a single CJK-capable TrueType face (FreeType, light hinting).
 //
 // Every backend uses this same code, so text lays out identically headless and on screen.
 // The face comes from, in order: setFontFile(), the LUMO_FONT environment variable, or
@@ -13,7 +13,7 @@
 // Line height is the face's line skip at that size.
 //
 // When the face cannot be opened every measurement is zero and render() fails; one log
-// line says why. Game thread only (SDL_ttf fonts are not shared across threads).
+// line says why. Game thread only (the FreeType faces are not shared across threads).
 
 #include <cstdint>
 #include <map>
@@ -22,7 +22,7 @@
 
 #include "platform/resources/Image.h"
 
-struct _TTF_Font;
+struct FT_LibraryRec_;
 
 namespace pf {
 
@@ -77,16 +77,18 @@ private:
     FontEngine(const FontEngine&) = delete;
     FontEngine& operator=(const FontEngine&) = delete;
 
-    _TTF_Font* fontForSize(float fontSize);
+    struct Face;  // one opened size with its glyphs
+
+    Face* fontForSize(float fontSize);
     void closeFonts();
-    std::vector<Line> wrapParagraph(_TTF_Font* font, const std::string& paragraph, float maxWidth);
-    float widthOf(_TTF_Font* font, const std::string& s);
+    std::vector<Line> wrapParagraph(Face* font, const std::string& paragraph, float maxWidth);
+    float widthOf(Face* font, const std::string& s);
 
     std::string explicitPath_;
     int faceIndex_ = 0;
-    bool ttfReady_ = false;
+    FT_LibraryRec_* library_ = nullptr;  // FreeType, started on first use
     bool reportedFailure_ = false;
-    std::map<int, _TTF_Font*> fonts_;
+    std::map<int, Face*> fonts_;
 };
 
 }  // namespace pf

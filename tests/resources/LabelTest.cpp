@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL_ttf.h>
+#include <cmath>
+#include <string>
 
 #include "platform/nodes/Label.h"
 #include "platform/resources/TextureCache.h"
@@ -69,6 +70,48 @@ TEST_F(LabelTest, ChineseWrapsBetweenAnyCharactersAndHasRealGlyphs) {
     EXPECT_EQ(lay.lines[0].text, "绚丽主");
     EXPECT_EQ(lay.lines[1].text, "题五彩");
     EXPECT_EQ(lay.lines[2].text, "鱼衣");
+}
+
+TEST_F(LabelTest, TheInkOfALineFillsItsMeasuredWidth) {
+    // Glyphs that reach left of their pen (j), kerned pairs (AV, To), wide and CJK glyphs, and
+    // a trailing space that takes width but no ink.
+    const struct {
+        const char* text;
+        bool endsInInk;
+    } cases[] = {{"jig", true}, {"AVAVA To", true}, {"Wg,", true}, {"绚丽主", true}, {"LOGIN ", false}};
+    FontEngine* fe = FontEngine::getInstance();
+    for (float size : {24.0f, 40.0f}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(int(size)));
+            Image image;
+            ASSERT_TRUE(fe->render(c.text, size, 0, 0, TextHAlignment::LEFT, TextVAlignment::TOP, image));
+            const float width = fe->measureLine(c.text, size);
+            EXPECT_EQ(image.width(), int(std::ceil(width)));
+            EXPECT_EQ(image.height(), int(fe->lineHeight(size)));
+            int first = 0, last = 0;
+            inkColumns(image, first, last);
+            // Within a side bearing of the edges (at most an eighth of the size here).
+            const int bearing = int(size / 8);
+            EXPECT_LE(first, bearing) << "the ink starts at the left edge";
+            if (c.endsInInk)
+                EXPECT_GE(last, image.width() - 1 - bearing) << "the ink reaches the right edge";
+            else
+                EXPECT_LT(last, image.width() - 1 - bearing) << "a trailing space is room without ink";
+            // The baseline sits at the ascent: capitals and ascenders start in the upper third,
+            // and "jig" hangs its descenders into the lowest fifth.
+            int top = image.height(), bottom = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.data()[(size_t(y) * image.width() + x) * 4 + 3] > 64) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            EXPECT_LT(top, image.height() / 3);
+            if (std::string(c.text) == "jig") {
+                EXPECT_GE(bottom, image.height() * 4 / 5);
+            }
+        }
+    }
 }
 
 TEST_F(LabelTest, ContentSizeFollowsDimensionsAndIsStable) {
