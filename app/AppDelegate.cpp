@@ -42,6 +42,10 @@ pf::Size AppDelegate::designResolutionFor(float w, float h) {
     return pf::Size(static_cast<float>(dw), static_cast<float>(dh));
 }
 
+void AppDelegate::prefetchFirstScene() {
+    if (!firstScene_) SplashLayer::prefetchSheets();
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     pf::Director* director = pf::Director::getInstance();
     pf::View* view = director->getView();

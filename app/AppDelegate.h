@@ -34,6 +34,11 @@ public:
     // Makes the first scene, run without a transition at launch, instead of the title screen.
     void setFirstSceneFactory(SceneFactory factory) { firstScene_ = std::move(factory); }
 
+    // Starts decoding the title screen's pictures in the background, unless a first scene of
+    // the host's was set; a host calls it before it creates its view, so that the decoding
+    // and the window's creation overlap, and the launch finds the pictures decoded.
+    void prefetchFirstScene();
+
     // Colour 8/8/8/8, depth 24, stencil 8, no multisampling.
     void initGLContextAttrs() override;
     // False when there is no view and none can be made.

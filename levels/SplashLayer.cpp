@@ -58,6 +58,22 @@ pf::MenuItemSprite* frameItem(const std::string& normal, const std::string& pres
     return item;
 }
 
+// The shared sheets the title loads: the game's, the skin's, the title's, the shop's and the
+// language's pictures. Traditional Chinese reads the English pictures.
+std::vector<std::string> titleSheets() {
+    const bool simplified = isChineseVersion() && !Rovav::isTraditionalChinese();
+    return {"res/main.plist", SkinManager::getInstance()->getSkin().plist, "res/splash.plist",
+            "res/shop.plist", simplified ? "res/cn.plist" : "res/en.plist"};
+}
+
+// The skin's background and the textures of the sheets.
+std::vector<std::string> titlePictures(const std::vector<std::string>& sheets) {
+    std::vector<std::string> pictures = {SkinManager::getInstance()->getSkin().background};
+    for (const std::string& sheet : sheets)
+        pictures.push_back(pf::SpriteFrameCache::getInstance()->getTextureFileOf(sheet));
+    return pictures;
+}
+
 }  // namespace
 
 pf::Scene* SplashLayer::createScene() {
@@ -76,21 +92,21 @@ void SplashLayer::resetSheetsLoaded() {
     gSheetsLoaded = false;
 }
 
+void SplashLayer::prefetchSheets() {
+    if (gSheetsLoaded) return;
+    pf::TextureCache::getInstance()->prefetchAsync(titlePictures(titleSheets()));
+}
+
 void SplashLayer::loadSheets() {
     if (gSheetsLoaded) return;
     const SkinRes skin = SkinManager::getInstance()->getSkin();
-    // Traditional Chinese reads the English pictures.
-    const bool simplified = isChineseVersion() && !Rovav::isTraditionalChinese();
-    const std::string sheets[] = {"res/main.plist", skin.plist, "res/splash.plist", "res/shop.plist",
-                                  simplified ? "res/cn.plist" : "res/en.plist"};
+    const std::vector<std::string> sheets = titleSheets();
     pf::TextureCache* textures = pf::TextureCache::getInstance();
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
 
-    // Decode the six large pictures side by side first; the loading below then takes them in
-    // its own order.
-    std::vector<std::string> pictures = {skin.background};
-    for (const std::string& sheet : sheets) pictures.push_back(frames->getTextureFileOf(sheet));
-    textures->prefetch(pictures);
+    // Decode the six large pictures side by side first (those prefetchSheets started are
+    // waited for); the loading below then takes them in its own order.
+    textures->prefetch(titlePictures(sheets));
 
     // The background covers the screen and has no transparent pixels: keep it without alpha.
     pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGB888);

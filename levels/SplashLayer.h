@@ -61,6 +61,11 @@ public:
     static bool isSheetsLoaded();
     // Forgets that the sheets were loaded, as a new process would (tests).
     static void resetSheetsLoaded();
+    // Starts decoding the title screen's pictures (the skin's background and the shared
+    // sheets' textures) on worker threads and returns at once; the title's loading then takes
+    // them. A host calls it before it creates the window, so the two overlap. Nothing when
+    // the sheets are loaded already.
+    static void prefetchSheets();
 
     void onEnter() override;
     void onExit() override;

@@ -116,6 +116,29 @@ bool DesktopProgram::setUp(const std::string& executable) {
     backends_->app = std::make_unique<AppDelegate>();
     backends_->app->initGLContextAttrs();
 
+    std::string demo = options_.demo;
+#ifndef LUMO_HAVE_GAME_START
+    if (demo.empty()) demo = "shapes";
+#endif
+    if (!demo.empty()) {
+        backends_->app->setFirstSceneFactory([demo] { return DemoScenes::create(demo); });
+    }
+#ifdef LUMO_HAVE_GAME_START
+    else {
+        backends_->app->setFirstSceneFactory([] { return SplashLayer::createScene(); });
+    }
+#endif
+    const std::vector<std::string> known = DemoScenes::names();
+    if (!demo.empty() && std::find(known.begin(), known.end(), demo) == known.end()) {
+        std::fprintf(stderr, "lumo: no demo called \"%s\"\n", demo.c_str());
+        return false;
+    }
+#ifdef LUMO_HAVE_GAME_START
+    // The title's pictures decode on worker threads while the window and its GL context are
+    // made.
+    if (demo.empty()) SplashLayer::prefetchSheets();
+#endif
+
     if (options_.headless) {
         backends_->headless = std::make_unique<pf::HeadlessBackend>(
             pf::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
@@ -144,23 +167,6 @@ bool DesktopProgram::setUp(const std::string& executable) {
         pf::log("lumo: %s", backends_->sdl->window().describe().c_str());
     }
 
-    std::string demo = options_.demo;
-#ifndef LUMO_HAVE_GAME_START
-    if (demo.empty()) demo = "shapes";
-#endif
-    if (!demo.empty()) {
-        backends_->app->setFirstSceneFactory([demo] { return DemoScenes::create(demo); });
-    }
-#ifdef LUMO_HAVE_GAME_START
-    else {
-        backends_->app->setFirstSceneFactory([] { return SplashLayer::createScene(); });
-    }
-#endif
-    const std::vector<std::string> known = DemoScenes::names();
-    if (!demo.empty() && std::find(known.begin(), known.end(), demo) == known.end()) {
-        std::fprintf(stderr, "lumo: no demo called \"%s\"\n", demo.c_str());
-        return false;
-    }
     if (!backends_->app->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "lumo: the game did not launch\n");
         return false;

@@ -25,6 +25,9 @@ public:
     virtual void setVolume(int id, float volume) = 0;
     // True while the sound is still sounding (a one-shot sound ends on its own).
     virtual bool isPlaying(int id) const = 0;
+    // A frame of dt seconds has passed. A device that plays for real keeps its own time and
+    // ignores it; the recording device ends the one-shot sounds that have played to their end.
+    virtual void advance(float dt) { (void)dt; }
 };
 
 }  // namespace pf

@@ -70,6 +70,11 @@ void AudioEngine::prune() {
     }
 }
 
+void AudioEngine::advance(float dt) {
+    getDevice()->advance(dt);
+    if (!sounds().empty()) prune();
+}
+
 int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
     std::string full = resolve(path);
     if (full.empty()) {

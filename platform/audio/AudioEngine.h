@@ -34,6 +34,10 @@ public:
     // ERROR for unknown, stopped or finished ids.
     static AudioState getState(int id);
 
+    // A frame of dt seconds has passed (Director::mainLoop): the device ends what has played
+    // to its end, and the engine forgets it.
+    static void advance(float dt);
+
     static bool preload(const std::string& path);
     static void uncache(const std::string& path);
     static void uncacheAll();

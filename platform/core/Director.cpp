@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/actions/ActionManager.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/Log.h"
 #include "platform/core/EventDispatcher.h"
@@ -188,6 +189,8 @@ void Director::mainLoop(float dt) {
     ++totalFrames_;
 
     if (view_) view_->pollEvents();
+    // Sounds started in earlier frames have played for dt more.
+    AudioEngine::advance(dt);
     scheduler_->runFunctionsFromOtherThreads();
     if (!paused_) {
         scheduler_->update(dt);

@@ -4,7 +4,8 @@
 // Renderer onto its View (both owned by the backend, installed with setView/setRenderer).
 //
 // One frame, `mainLoop(dt)`:
-//   1. input: the view polls and dispatches touches and keys;
+//   1. input: the view polls and dispatches touches and keys; the AudioEngine is told that dt
+//      has passed (the headless device ends the sounds that have played to their end);
 //   2. the functions other threads queued with performFunctionInGameThread;
 //   3. unless paused: update functions and timers (Scheduler), then actions;
 //   4. a scene change asked for since the last frame takes effect (the old scene exits and,

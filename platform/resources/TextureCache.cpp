@@ -39,6 +39,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
+    collect(key);
     Image image;
     auto pre = prefetched_.find(key);
     if (pre != prefetched_.end()) {
@@ -65,6 +66,7 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (path.empty()) continue;
         std::string key = keyFor(path);
+        collect(key);
         if (textures_.count(key) != 0 || prefetched_.count(key) != 0) continue;
         bool queued = false;
         for (const Job& job : jobs) queued = queued || job.key == key;
@@ -85,6 +87,31 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
     for (std::thread& worker : workers) worker.join();
     for (Job& job : jobs)
         if (job.decoded) prefetched_[job.key] = std::move(job.image);
+}
+
+void TextureCache::prefetchAsync(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        std::string key = keyFor(path);
+        if (textures_.count(key) != 0 || prefetched_.count(key) != 0 || pending_.count(key) != 0) continue;
+        // The worker reads the resolved path itself: FileUtils reads are thread-safe.
+        pending_[key] = std::async(std::launch::async, [key] {
+            Decoded d;
+            const std::string data = FileUtils::getInstance()->getDataFromFile(key);
+            d.ok = !data.empty() &&
+                   d.image.initWithData(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+            return d;
+        });
+    }
+}
+
+void TextureCache::collect(const std::string& key) {
+    auto it = pending_.find(key);
+    if (it == pending_.end()) return;
+    Decoded d = it->second.get();
+    pending_.erase(it);
+    // A file that cannot be read or decoded is left to addImage, which logs why.
+    if (d.ok && textures_.count(key) == 0) prefetched_[key] = std::move(d.image);
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
@@ -115,6 +142,8 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 }
 
 void TextureCache::removeAllTextures() {
+    for (auto& entry : pending_) entry.second.wait();
+    pending_.clear();
     textures_.clear();
     prefetched_.clear();
 }

@@ -8,8 +8,10 @@
 //
 // The cache owns one reference to each texture; nodes that draw a texture retain it, so a
 // removed texture lives on while something still draws it. Game thread only (prefetch
-// decodes on worker threads of its own and returns when they are done).
+// decodes on worker threads of its own and returns when they are done; prefetchAsync reads
+// and decodes on worker threads that addImage waits for).
 
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +33,12 @@ public:
     // the slowest decode instead of their sum. Files already cached or missing are skipped
     // (addImage then behaves as without the prefetch).
     void prefetch(const std::vector<std::string>& paths);
+    // The same, started in the background: reads and decodes on one worker thread per file and
+    // returns at once, so a host can have a screen's pictures decoded while it creates the
+    // window. addImage (or prefetch) of one of these files waits for that file's worker only.
+    void prefetchAsync(const std::vector<std::string>& paths);
+    // How many prefetched files are held (decoding, or decoded and not yet taken by addImage).
+    size_t getPendingCount() const { return pending_.size() + prefetched_.size(); }
     // Caches a texture made from an already decoded image under key (replacing one there).
     Texture2D* addImage(const Image& image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& path) const;
@@ -52,7 +60,15 @@ private:
     std::string keyFor(const std::string& path) const;
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
-    std::map<std::string, Image> prefetched_;  // decoded by prefetch, taken by addImage
+    struct Decoded {
+        Image image;
+        bool ok = false;
+    };
+    // Waits for the background decoding of key (if any) and keeps its picture in prefetched_.
+    void collect(const std::string& key);
+
+    std::map<std::string, Image> prefetched_;              // decoded by prefetch, taken by addImage
+    std::map<std::string, std::future<Decoded>> pending_;  // started by prefetchAsync
 };
 
 }  // namespace pf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/AppDelegate.h"
 #include "app/Utils.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Director.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/resources/TextureCache.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "scenery/RippleSprite.h"
@@ -57,6 +59,31 @@ TEST_F(SplashLayerTest, LaunchRunsTheTitleAfterLoadingTheSheets) {
     EXPECT_NE(menuItem(layer, SplashLayer::kTagSetting), nullptr);
     EXPECT_NE(harness_->findByKind("Fish", layer->getDecors()), nullptr);
     EXPECT_EQ(count(playedSounds(), "sfx/bg.mp3"), 1);
+}
+
+TEST_F(SplashLayerTest, PicturesDecodedBeforeTheLaunchAreAllTakenByTheTitle) {
+    pf::TextureCache* textures = pf::TextureCache::getInstance();
+    AppDelegate app;
+    app.prefetchFirstScene();
+    // The skin's background and the five sheets' textures decode in the background.
+    EXPECT_EQ(textures->getPendingCount(), 6u);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    harness_->step();
+    ASSERT_NE(title(), nullptr);
+    // Nothing decoded is left unused, and the background still has no alpha.
+    EXPECT_EQ(textures->getPendingCount(), 0u);
+    pf::Texture2D* background = textures->addImage(SkinManager::getInstance()->getSkin().background);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getPixelFormat(), pf::Texture2D::PixelFormat::RGB888);
+
+    // Once the sheets are loaded, or when the host runs a first scene of its own, nothing is
+    // decoded ahead.
+    app.prefetchFirstScene();
+    AppDelegate host;
+    host.setFirstSceneFactory([] { return pf::Scene::create(); });
+    SplashLayer::resetSheetsLoaded();
+    host.prefetchFirstScene();
+    EXPECT_EQ(textures->getPendingCount(), 0u);
 }
 
 TEST_F(SplashLayerTest, AFreshInstallPlaysTheTutorial) {

@@ -199,3 +199,37 @@ TEST_F(SpriteSheetTest, AddImageTakesThePrefetchedPictureOnce) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getPixelsWide(), 2);
 }
+
+TEST_F(SpriteSheetTest, AddImageWaitsForTheBackgroundDecodingOfItsFile) {
+    TextureCache* textures = TextureCache::getInstance();
+    fx.writePng("res/a.png", 8, 4, kRed);
+    fx.writePng("res/b.png", 4, 8, kGreen);
+    fx.write("res/broken.png", "not a picture");
+    textures->prefetchAsync({"res/a.png", "res/b.png", "res/broken.png", "res/missing.png", "res/a.png", ""});
+    // One worker a file, the repeated and the empty names left out; a missing file is found
+    // missing by its worker.
+    EXPECT_EQ(textures->getPendingCount(), 4u);
+    Texture2D* a = textures->addImage("res/a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getPixelsWide(), 8);
+    EXPECT_EQ(a->getImage().width(), 8);
+    EXPECT_EQ(textures->getPendingCount(), 3u);
+    // A file that does not decode gives null and the decoder's log line, as without prefetch.
+    EXPECT_EQ(textures->addImage("res/broken.png"), nullptr);
+    EXPECT_EQ(textures->addImage("res/missing.png"), nullptr);
+    // A blocking prefetch of a file still decoding in the background waits for it.
+    textures->prefetch({"res/b.png"});
+    EXPECT_EQ(textures->getPendingCount(), 1u);
+    Texture2D* b = textures->addImage("res/b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPixelsHigh(), 8);
+    EXPECT_EQ(textures->getPendingCount(), 0u);
+    // Already cached: nothing is started again.
+    textures->prefetchAsync({"res/a.png", "res/b.png"});
+    EXPECT_EQ(textures->getPendingCount(), 0u);
+    // Removing everything waits for what is still decoding and drops it.
+    fx.writePng("res/c.png", 2, 2, kBlue);
+    textures->prefetchAsync({"res/c.png"});
+    textures->removeAllTextures();
+    EXPECT_EQ(textures->getPendingCount(), 0u);
+}

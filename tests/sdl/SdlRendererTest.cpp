@@ -347,3 +347,54 @@ TEST_F(SdlRendererTest, ADirtyTextureIsUploadedAgain) {
     r().releaseTexture(t);
     t->release();
 }
+
+TEST_F(SdlRendererTest, OpaqueDrawsGiveTheSamePixelsAndLeaveBlendingOnForTheRest) {
+    // A texture kept without alpha (a background), drawn opaque, then translucent: the
+    // translucent draws after an opaque one must still blend.
+    Image redImage;
+    redImage.initWithRGBA(2, 2, std::vector<uint8_t>(16, 255), true);
+    for (int i = 0; i < 4; ++i) redImage.data()[i * 4 + 1] = redImage.data()[i * 4 + 2] = 0;
+    Texture2D* red = Texture2D::createWithImage(redImage, Texture2D::PixelFormat::RGB888);
+    red->retain();
+    const float strip[] = {0, 50, 0, 1, 0, 100, 0, 0, 100, 50, 1, 1, 100, 100, 1, 0};  // the top half
+    begin(Color4F(0, 0, 1, 1));
+    quad(0, 0, 50, 50, Color4B(255, 255, 255, 255), red);    // opaque
+    quad(50, 0, 100, 50, Color4B(255, 255, 255, 128), red);  // half over blue
+    quad(0, 0, 25, 25, Color4B(0, 255, 0, 128));             // solid, half over red
+    r().drawTexturedStrip(red, strip, 4, 1.0f);              // opaque strip
+    quad(75, 75, 100, 100, Color4B(255, 255, 255, 128));     // white, half over red
+    r().drawTexturedStrip(red, strip, 4, 0.5f);              // red at half over the rest
+    Image img = end();
+    EXPECT_RGB(at(img, 40, 40), 255, 0, 0);
+    EXPECT_RGB(at(img, 75, 25), 128, 0, 128);
+    EXPECT_RGB(at(img, 10, 10), 128, 128, 0);
+    EXPECT_RGB(at(img, 50, 60), 255, 0, 0);
+    EXPECT_RGB(at(img, 90, 90), 255, 64, 64);
+    // The opaque and the translucent quads of one texture are separate draws.
+    EXPECT_EQ(r().lastFrameStats().drawCalls, 6);
+    r().releaseTexture(red);
+    red->release();
+}
+
+TEST_F(SdlRendererTest, CountsTheFragmentsOfItsDrawsOnlyWhenAsked) {
+    const float strip[] = {0, 0, 0, 1, 0, 100, 0, 0, 100, 0, 1, 1, 100, 100, 1, 0};
+    Texture2D* t = texture(2, 2, [](int, int) { return Color4B(255, 255, 255, 255); });
+    struct Case {
+        bool count;
+        double fragments;
+    };
+    for (const Case c : {Case{true, 10000 + 5000 + 2500 + 10000}, Case{false, 0}}) {
+        r().setCountFragments(c.count);
+        begin();
+        quad(0, 0, 100, 100, Color4B(255, 0, 0, 255));
+        quad(50, 0, 150, 100, Color4B(0, 255, 0, 128));  // half of it outside the window
+        quad(-50, -50, 50, 50, Color4B(0, 0, 255, 255), t);
+        r().drawTexturedStrip(t, strip, 4, 1.0f);
+        end();
+        EXPECT_NEAR(r().lastFrameStats().fragments, c.fragments, 1e-6)
+            << (c.count ? "counted" : "not counted");
+    }
+    r().setCountFragments(false);
+    r().releaseTexture(t);
+    t->release();
+}

@@ -4,6 +4,11 @@
 #include <cstddef>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "platform/backend/gl/FragmentCounter.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Image.h"
 #include "platform/resources/Texture2D.h"
@@ -168,15 +173,25 @@ void GlRenderer::bindTexture(GLuint id) {
     boundTexture_ = id;
 }
 
-void GlRenderer::setBlend(BlendMode mode) {
-    if (blendKnown_ && mode == blend_) return;
-    // Colours are straight alpha; the destination alpha accumulates coverage so that a
-    // render target keeps a meaningful alpha channel.
-    if (mode == BlendMode::Additive)
-        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else
-        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    blend_ = mode;
+GlRenderer::Blend GlRenderer::blendFor(BlendMode mode, bool opaque) {
+    if (mode == BlendMode::Additive) return Blend::Additive;
+    return opaque ? Blend::Opaque : Blend::Alpha;
+}
+
+void GlRenderer::setBlend(Blend blend) {
+    if (blendKnown_ && blend == blend_) return;
+    if (blend == Blend::Opaque) {
+        gl_.Disable(GL_BLEND);
+    } else {
+        if (!blendKnown_ || blend_ == Blend::Opaque) gl_.Enable(GL_BLEND);
+        // Colours are straight alpha; the destination alpha accumulates coverage so that a
+        // render target keeps a meaningful alpha channel.
+        if (blend == Blend::Additive)
+            gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    blend_ = blend;
     blendKnown_ = true;
 }
 
@@ -352,6 +367,11 @@ void GlRenderer::endFrame() {
     frameOpen_ = false;
     targets_.clear();
     lastStats_ = stats_;
+#ifdef __GLIBC__
+    // The decoded pixels of this frame's uploads have been freed; malloc keeps such large
+    // blocks for reuse, so hand the free memory back to the system.
+    if (stats_.textureUploads > 0 && !keepFreedMemory_) malloc_trim(0);
+#endif
 }
 
 void GlRenderer::flush() {
@@ -373,11 +393,20 @@ void GlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,
     }
     GLuint tex = texture ? textureFor(texture) : white_;
     if (!tex) return;  // a texture without pixels draws nothing
-    if (!batch_.empty() && (tex != batchTexture_ || mode != batchBlend_ || !batch_.fits(vertexCount)))
+    bool opaque = mode == BlendMode::Alpha && (!texture || !texture->hasAlpha());
+    for (size_t i = 0; opaque && i < vertexCount; ++i) opaque = vertices[i].a == 255;
+    const Blend blend = blendFor(mode, opaque);
+    if (!batch_.empty() && (tex != batchTexture_ || blend != batchBlend_ || !batch_.fits(vertexCount)))
         flush();
     batchTexture_ = tex;
-    batchBlend_ = mode;
+    batchBlend_ = blend;
     batch_.append(vertices, vertexCount, indices, indices ? indexCount : 0);
+    if (countFragments_) {
+        const Target& t = targets_.back();
+        stats_.fragments += FragmentCounter::triangles(t.proj, t.width, t.height, &vertices[0].x,
+                                                       sizeof(Vertex) / sizeof(float), vertexCount, indices,
+                                                       indices ? indexCount : 0);
+    }
     ++stats_.submissions;
     stats_.vertices += static_cast<int>(vertexCount);
 }
@@ -391,7 +420,7 @@ void GlRenderer::drawTexturedStrip(const Texture2D* texture, const float* xyuv, 
     useProgram(ProgramKind::Strip);
     gl_.Uniform1f(strip_.uOpacity, std::min(1.0f, std::max(0.0f, opacity)));
     bindTexture(tex);
-    setBlend(BlendMode::Alpha);
+    setBlend(blendFor(BlendMode::Alpha, !texture->hasAlpha() && opacity >= 1.0f));
     // Client-side arrays: the strip's own buffer, read in place.
     gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.EnableVertexAttribArray(GlProgram::kPosition);
@@ -400,6 +429,10 @@ void GlRenderer::drawTexturedStrip(const Texture2D* texture, const float* xyuv, 
     gl_.VertexAttribPointer(GlProgram::kPosition, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), xyuv);
     gl_.VertexAttribPointer(GlProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), xyuv + 2);
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertexCount));
+    if (countFragments_) {
+        const Target& t = targets_.back();
+        stats_.fragments += FragmentCounter::strip(t.proj, t.width, t.height, xyuv, 4, vertexCount);
+    }
     ++stats_.drawCalls;
     ++stats_.submissions;
     stats_.vertices += static_cast<int>(vertexCount);

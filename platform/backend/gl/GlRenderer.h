@@ -11,12 +11,17 @@
 // alpha-threshold discard, used while a clip mask with a threshold below 1 is drawn; and the
 // colourless position + texture-coordinate program of custom strips, scaled by an opacity.
 //
+// Opaque submissions are drawn with blending off, which gives the same pixels for less work:
+// a strip of a texture without alpha at full opacity (the water), and triangles of such a
+// texture (or solid ones) whose vertices are all fully opaque, in the ordinary blend mode.
+//
 // Clipping uses one stencil bit per nesting level (StencilClipStack). Render targets are
 // framebuffer objects with their own stencil; each keeps its own clip stack, so a render
 // target opened inside a clip is not clipped by it, and the outer clip resumes after it.
 //
 // Textures are uploaded on first use (and again when marked dirty); the CPU copy is dropped
-// after upload. The renderer owns every GL object it made; call shutdown() while the context
+// after upload, and after a frame that uploaded, the freed heap is given back to the system
+// (malloc_trim). The renderer owns every GL object it made; call shutdown() while the context
 // is current. Game thread only.
 
 #include <cstdint>
@@ -74,8 +79,17 @@ public:
         int submissions = 0;
         int vertices = 0;
         int textureUploads = 0;
+        // Pixels covered by the draws (fragments shaded), counted only while
+        // setCountFragments(true): the frame's overdraw is fragments over the target's pixels.
+        double fragments = 0;
     };
     const Stats& lastFrameStats() const { return lastStats_; }
+    // Counts the pixels each draw covers into Stats::fragments (FragmentCounter); off by
+    // default, as it costs CPU per triangle.
+    void setCountFragments(bool on) { countFragments_ = on; }
+    // Keeps malloc's freed memory after uploading frames instead of trimming it (benchmarks
+    // compare the two).
+    void setKeepFreedMemory(bool keep) { keepFreedMemory_ = keep; }
 
 private:
     struct Target {
@@ -97,7 +111,10 @@ private:
     void flush();
     void useProgram(ProgramKind kind);
     void bindTexture(GLuint id);
-    void setBlend(BlendMode mode);
+    // How a draw combines with the target: a blend mode, or Opaque (blending off).
+    enum class Blend { Alpha, Additive, Opaque };
+    static Blend blendFor(BlendMode mode, bool opaque);
+    void setBlend(Blend blend);
     void applyStencil(const StencilState& s);
     void bindTarget(const Target& t);
     float currentThreshold() const;
@@ -118,16 +135,18 @@ private:
     const GlProgram* program_ = nullptr;
     ProgramKind programKind_ = ProgramKind::Colored;
     GLuint boundTexture_ = 0;
-    BlendMode blend_ = BlendMode::Alpha;
+    Blend blend_ = Blend::Alpha;
     bool blendKnown_ = false;
     StencilState stencil_;
     // Batch key: what the pending batch was submitted with.
     GLuint batchTexture_ = 0;
-    BlendMode batchBlend_ = BlendMode::Alpha;
+    Blend batchBlend_ = Blend::Alpha;
 
     Stats stats_, lastStats_;
     bool frameOpen_ = false;
     bool warnedOverflow_ = false;
+    bool countFragments_ = false;
+    bool keepFreedMemory_ = false;
 };
 
 }  // namespace pf

@@ -32,6 +32,16 @@ bool SdlAudioDevice::open() {
         }
         initialisedSubsystem_ = true;
     }
+    // A driver that lists no output device has nothing to open. Asking the mixer anyway costs
+    // far more than the answer: after a failed open, stopping the audio subsystem waits for
+    // the driver (about 100 ms under X with ALSA). A count below 0 means the driver cannot
+    // tell, and the open is tried.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        log("Audio: no sound device (%s lists none); playing silently", SDL_GetCurrentAudioDriver());
+        if (initialisedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        initialisedSubsystem_ = false;
+        return false;
+    }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log("Audio: no sound device (%s); playing silently", Mix_GetError());

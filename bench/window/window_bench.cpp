@@ -1,0 +1,316 @@
+// Benchmark of the real game in a window, each figure beside the bare SDL2 + GLES2 program's
+// (window_bare, next to this program) measured in the same run, as separate processes.
+//
+// Without arguments it is the parent: it starts window_bare and itself with --game, each
+// --runs times (default 3), and prints the median of every figure with the ratio to the
+// bare program's. A game child mirrors the desktop program's start-up (files, host, the
+// application object, the SDL window, the launch) in a 450 × 800 window, reports the time
+// from the parent's start of the process to the first presented frame and the memory on the
+// title (peak while loading, and resident once settled), then runs a play scene of the
+// classic pack for --frames frames (no vsync, fixed 1/60 s steps, glFinish each frame) and
+// reports frames per second, CPU per frame of the game thread and of the whole process (which
+// includes the software rasteriser's threads) and fragments per window pixel. It also times
+// what opening the sound output costs when it fails (the silent path).
+//
+// usage: window_bench [--frames N] [--runs R] [--level N]
+// Without DISPLAY the children use SDL's offscreen driver; LIBGL_ALWAYS_SOFTWARE=1 unless set.
+#include <malloc.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/Rovav.h"
+#include "game/Game.h"
+#include "host/desktop/DesktopHost.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/core/Application.h"
+#include "platform/core/Director.h"
+#include "platform/io/FileUtils.h"
+#include "platform/scene/Scene.h"
+
+#ifndef LUMO_ASSET_DIR
+#define LUMO_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+using Figures = std::map<std::string, double>;
+
+double monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+}
+
+double cpuMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+long statusKb(const char* key) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long value = -1;
+    const size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':') {
+            value = std::atol(line + n + 1);
+            break;
+        }
+    }
+    std::fclose(f);
+    return value;
+}
+
+std::string selfPath() {
+    std::vector<char> buf(4096, 0);
+    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    return n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
+}
+
+void setChildEnvironment() {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+}
+
+// --- the game child -------------------------------------------------------------------------
+
+void runFrames(pf::SdlBackend& backend, int frames) {
+    pf::Director* director = pf::Director::getInstance();
+    for (int i = 0; i < frames; ++i) {
+        director->mainLoop(1.0f / 60);
+        backend.renderer().finish();
+    }
+}
+
+int gameChild(int frames, int level) {
+    const double selfStart = monotonicNs();
+    const char* t0 = std::getenv("BENCH_T0_NS");
+    const double start = t0 ? std::atof(t0) : selfStart;
+
+    char dir[] = "/tmp/window-bench-XXXXXX";
+    if (mkdtemp(dir) == nullptr) return 1;
+    pf::FileUtils* files = pf::FileUtils::getInstance();
+    files->setWritablePath(dir);
+    files->setSearchPaths({LUMO_ASSET_DIR});
+    pf::randomSeed(1);
+    pf::Application::setCurrentLanguageCode("en");
+
+    DesktopHost::Config hostConfig;
+    hostConfig.adOverlays = false;  // nothing drawn over the title and the level
+    DesktopHost host(hostConfig);
+    Rovav::setHost(&host);
+    AppDelegate app;
+    app.initGLContextAttrs();
+    app.prefetchFirstScene();  // as the desktop program does: decoding overlaps the window
+
+    pf::SdlBackend backend;
+    pf::SdlBackend::Config config;
+    config.title = "window_bench";
+    config.width = 450;
+    config.height = 800;
+    config.vsync = false;
+    config.attrs = pf::Application::getGLContextAttrs();
+    if (!backend.open(config)) {
+        std::fprintf(stderr, "window_bench: no window\n");
+        return 1;
+    }
+    if (std::getenv("WINDOW_BENCH_KEEP_FREED")) backend.renderer().setKeepFreedMemory(true);
+    pf::installBackend(backend);
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "window_bench: the game did not launch\n");
+        return 1;
+    }
+    pf::Director* director = pf::Director::getInstance();
+    director->mainLoop(1.0f / 60);
+    const double startupMs = (monotonicNs() - start) * 1e-6;
+
+    // The title settles: its pictures are uploaded, its animations run.
+    runFrames(backend, 120);
+    const long titlePeakKb = statusKb("VmHWM");
+    const long titleRssKb = statusKb("VmRSS");
+
+    director->replaceScene(Game::createScene(level - 1, false));
+    runFrames(backend, 120);  // the play scene is on stage, its pictures uploaded
+    const long playRssKb = statusKb("VmRSS");
+
+    int drawCalls = 0;
+    const double wall0 = monotonicNs(), thread0 = cpuMs(CLOCK_THREAD_CPUTIME_ID),
+                 proc0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    for (int i = 0; i < frames; ++i) {
+        director->mainLoop(1.0f / 60);
+        backend.renderer().finish();
+        drawCalls += backend.renderer().lastFrameStats().drawCalls;
+    }
+    const double n = frames;
+    const double frameMs = (monotonicNs() - wall0) * 1e-6 / n;
+    const double threadMs = (cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0) / n;
+    const double processMs = (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - proc0) / n;
+    const long playPeakKb = statusKb("VmHWM");
+
+    // Overdraw, counted outside the timed frames (the count costs game-thread time).
+    const int counted = 30;
+    double fragments = 0;
+    backend.renderer().setCountFragments(true);
+    for (int i = 0; i < counted; ++i) {
+        director->mainLoop(1.0f / 60);
+        fragments += backend.renderer().lastFrameStats().fragments;
+    }
+    backend.renderer().setCountFragments(false);
+    int fw = 0, fh = 0;
+    backend.window().drawableSize(fw, fh);
+    const double pixels = fw > 0 && fh > 0 ? static_cast<double>(fw) * fh : 1;
+
+    // What opening a sound output costs when there is none (or what it costs at all).
+    pf::SdlAudioDevice probe;
+    const double audio0 = monotonicNs();
+    const bool audible = probe.open();
+    probe.close();
+    const double audioMs = (monotonicNs() - audio0) * 1e-6;
+
+    std::printf(
+        "startup_ms=%.2f title_hwm_kb=%ld title_rss_kb=%ld play_rss_kb=%ld play_hwm_kb=%ld frame_ms=%.4f "
+        "thread_ms=%.4f "
+        "process_ms=%.4f fragments_per_pixel=%.4f draw_calls=%.2f audio_open_ms=%.2f audible=%d\n",
+        startupMs, titlePeakKb, titleRssKb, playRssKb, playPeakKb, frameMs, threadMs, processMs,
+        fragments / counted / pixels, drawCalls / n, audioMs, audible ? 1 : 0);
+    std::fprintf(stderr, "window_bench: %s\n", backend.window().describe().c_str());
+    std::fflush(stdout);
+
+    director->reset();
+    pf::uninstallBackend();
+    Rovav::setHost(nullptr);
+    files->removeDirectory(dir);
+    return 0;
+}
+
+// --- the parent -----------------------------------------------------------------------------
+
+// Runs a child to its end and reads the key=value figures of its stdout.
+bool runChild(const std::vector<std::string>& args, Figures& out) {
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return false;
+    char t0[64];
+    std::snprintf(t0, sizeof t0, "%.0f", monotonicNs());
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        dup2(pipefd[1], 1);
+        close(pipefd[0]);
+        close(pipefd[1]);
+        setenv("BENCH_T0_NS", t0, 1);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipefd[1]);
+    std::string text;
+    char buf[4096];
+    ssize_t got;
+    while ((got = read(pipefd[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(got));
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of(" \n", pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(pos, end - pos);
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos) out[item.substr(0, eq)] = std::atof(item.c_str() + eq + 1);
+        pos = end + 1;
+    }
+    return !out.empty();
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+int parent(int frames, int runs, int level) {
+    const std::string self = selfPath();
+    const std::string bare = self.substr(0, self.rfind('/') + 1) + "window_bare";
+    setChildEnvironment();
+    std::map<std::string, std::vector<double>> game, base;
+    const std::string framesArg = std::to_string(frames);
+    for (int r = 0; r < runs; ++r) {
+        Figures b, g;
+        if (!runChild({bare, "--frames", framesArg}, b)) {
+            std::fprintf(stderr, "window_bench: %s failed\n", bare.c_str());
+            return 1;
+        }
+        if (!runChild({self, "--game", "--frames", framesArg, "--level", std::to_string(level)}, g)) {
+            std::fprintf(stderr, "window_bench: the game child failed\n");
+            return 1;
+        }
+        for (auto& kv : b) base[kv.first].push_back(kv.second);
+        for (auto& kv : g) game[kv.first].push_back(kv.second);
+    }
+    auto G = [&](const char* k) { return median(game[k]); };
+    auto B = [&](const char* k) { return median(base[k]); };
+    std::printf("window_bench: 450x800 window (%s), classic level %d, %d frames, median of %d runs\n",
+                std::getenv("DISPLAY") ? "X display" : "SDL offscreen", level, frames, runs);
+    std::printf("  %-44s %10s %10s %8s\n", "measure", "game", "bare", "ratio");
+    auto row = [](const char* what, double g, double b) {
+        if (b > 0)
+            std::printf("  %-44s %10.2f %10.2f %7.2fx\n", what, g, b, g / b);
+        else
+            std::printf("  %-44s %10.2f %10s %8s\n", what, g, "-", "-");
+    };
+    row("process start -> first presented frame, ms", G("startup_ms"), B("startup_ms"));
+    row("peak resident memory on the title, MB", G("title_hwm_kb") / 1024, B("hwm_kb") / 1024);
+    row("resident memory, title settled, MB", G("title_rss_kb") / 1024, B("rss_kb") / 1024);
+    row("resident memory in play, MB", G("play_rss_kb") / 1024, B("rss_kb") / 1024);
+    row("peak resident memory after play, MB", G("play_hwm_kb") / 1024, B("hwm_kb") / 1024);
+    row("frames per second in play", 1000 / G("frame_ms"), 1000 / B("frame_ms"));
+    row("game-thread CPU ms per frame", G("thread_ms"), B("thread_ms"));
+    row("process CPU ms per frame", G("process_ms"), B("process_ms"));
+    row("fragments shaded per window pixel", G("fragments_per_pixel"), 0);
+    row("draw calls per frame", G("draw_calls"), 0);
+    std::printf("  opening the sound output: %.2f ms (%s)\n", G("audio_open_ms"),
+                G("audible") > 0 ? "a device opened" : "no device: silent");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 300, runs = 3, level = 5;
+    bool game = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--level") && i + 1 < argc)
+            level = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--game"))
+            game = true;
+    }
+    frames = std::max(frames, 1);
+    runs = std::max(runs, 1);
+    level = std::max(level, 1);
+    if (game) return gameChild(frames, level);
+    return parent(frames, runs, level);
+}
