@@ -8,9 +8,19 @@
 // ExactFit stretches the design space to the frame. Either way the visible design rectangle
 // fills the whole frame, which is what the renderer is told each frame.
 //
+// Frame shape limits (desktop windows): a host may limit the shape of the part of the frame
+// the game is drawn in, its viewport. Before a design resolution is set, the viewport is the
+// largest centred rectangle of the frame whose width : height lies within the limits (so the
+// host's design-resolution rule sees a phone-shaped viewport, getViewportSize); once one is
+// set, it is the largest centred rectangle with the design's own shape, so resizing the
+// window scales the game without changing its layout. The rest of the frame shows the
+// Director's backdrop. Without limits the viewport is the whole frame. Viewport rectangles are
+// in whole frame pixels, origin top-left.
+//
 // Input: backends report touches and keys in frame pixels (origin top-left, y down, as
 // windows give them) through the `handle…` functions, which convert to design units and
-// dispatch at once; backends call them from `pollEvents`. Game thread only.
+// dispatch at once; backends call them from `pollEvents`. A touch that begins outside the
+// viewport is not dispatched (it landed on the backdrop). Game thread only.
 
 #include "platform/base/Rect.h"
 #include "platform/base/Size.h"
@@ -33,6 +43,17 @@ public:
     virtual void present() = 0;
     // The user asked to close the window (desktop backends).
     virtual bool windowShouldClose() const { return false; }
+
+    // Limits the viewport's width : height to narrowest … widest (both > 0); (0, 0) lifts
+    // the limits. Recomputes the mapping.
+    void setFrameShapeLimits(float narrowest, float widest);
+    bool hasFrameShapeLimits() const { return widestShape_ > 0; }
+    // The part of the frame the design space is drawn in (pixels, top-left origin).
+    Rect getViewportRect() const;
+    Size getViewportSize() const { return getViewportRect().size; }
+    // The design-space rectangle the whole frame shows at the current scale (the visible
+    // rectangle plus the backdrop around it; the visible rectangle without limits).
+    Rect getFrameDesignRect() const;
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     // Recomputes the mapping after the frame size changed.
@@ -66,6 +87,7 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     Rect visibleRect_;
     bool hasDesign_ = false;
+    float narrowestShape_ = 0, widestShape_ = 0;
 };
 
 }  // namespace pf
