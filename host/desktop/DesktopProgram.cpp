@@ -100,6 +100,10 @@ bool DesktopProgram::setUp(const std::string& executable) {
     callbacks.onRewardAdClose = [] { AdManager::getInstance()->onRewardAdClosed(); };
     callbacks.onShareSuccess = [](int platform) { AdManager::getInstance()->onShareSucc(platform); };
     backends_->host->setCallbacks(callbacks);
+    // In a window, links go to the desktop's browser and mail program; headless runs open
+    // nothing (the host's line on screen says what would have opened).
+    if (!options_.headless)
+        backends_->host->setLinkLauncher([](const std::string& url) { return pf::SdlBackend::openUrl(url); });
     Rovav::setHost(backends_->host.get());
 
     backends_->app = std::make_unique<AppDelegate>();

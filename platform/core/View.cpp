@@ -129,6 +129,9 @@ void View::handleTouchEnded(int id, float px, float py) {
 void View::handleTouchCancelled(int id, float px, float py) {
     dispatcher()->dispatchTouchCancelled(id, frameToDesign(Vec2(px, py)));
 }
+void View::handleMouseScroll(float dx, float dy, float px, float py) {
+    dispatcher()->dispatchMouseScroll(dx, dy, frameToDesign(Vec2(px, py)));
+}
 void View::handleKey(KeyCode key, bool pressed) {
     dispatcher()->dispatchKeyEvent(key, pressed);
 }

@@ -80,6 +80,8 @@ public:
     void handleTouchEnded(int id, float px, float py);
     void handleTouchCancelled(int id, float px, float py);
     void handleKey(KeyCode key, bool pressed);
+    // A mouse-wheel turn (dy > 0 away from the user) with the pointer at (px, py).
+    void handleMouseScroll(float dx, float dy, float px, float py);
 
 private:
     Size designSize_;
