@@ -133,6 +133,8 @@ bool DesktopProgram::setUp(const std::string& executable) {
         // and scales with the window (the backdrop fills the rest), so the screens on stage
         // keep their layout and a dragged block stays under the pointer.
         view.setFrameShapeLimits(AppDelegate::kNarrowestShape, AppDelegate::kWidestShape);
+        // Text as sharp as the window's pixels allow (large or high-DPI windows).
+        view.setSharpText(true);
         view.setBeforePresent([this] { presentHook(); });
         pf::installBackend(*backends_->sdl);
         pf::log("lumo: %s", backends_->sdl->window().describe().c_str());

@@ -40,11 +40,12 @@ Rect View::getViewportRect() const {
             h = std::min(fh, std::round(fw / shape));
     } else {
         // Rounded towards the limits, so the viewport's shape never leaves them.
+        // (Within a millionth of a limit counts as on it: the limits are floats.)
         const double shape = fw / fh;
-        if (shape > widestShape_)
-            w = std::floor(fh * widestShape_ + 1e-6);
-        else if (shape < narrowestShape_)
-            h = std::floor(fw / narrowestShape_ + 1e-6);
+        if (shape > widestShape_ * (1 + 1e-6))
+            w = std::floor(fh * widestShape_ + 1e-3);
+        else if (shape < narrowestShape_ * (1 - 1e-6))
+            h = std::floor(fw / narrowestShape_ + 1e-3);
     }
     w = std::max(1.0, w);
     h = std::max(1.0, h);
@@ -85,6 +86,11 @@ void View::updateDesignResolution() {
     Size visible(frame.width / s, frame.height / s);
     visibleRect_ = Rect((designSize_.width - visible.width) / 2, (designSize_.height - visible.height) / 2,
                         visible.width, visible.height);
+}
+
+float View::getTextScale() const {
+    if (!sharpText_ || scaleX_ <= 1) return 1;
+    return std::min(4.0f, std::ceil(scaleX_ * 4 - 1e-3f) / 4);
 }
 
 Rect View::getVisibleRect() const {

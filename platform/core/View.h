@@ -66,6 +66,13 @@ public:
     Size getVisibleSize() const { return getVisibleRect().size; }
     Vec2 getVisibleOrigin() const { return getVisibleRect().origin; }
     Rect getVisibleRect() const;
+    // Sharp text: with it on, system-font text is rasterised at the frame's pixel density
+    // (getTextScale), not at one pixel per design unit. Off by default (tests, tools).
+    void setSharpText(bool on) { sharpText_ = on; }
+    // How many pixels a design unit of text is rasterised with: 1, or with sharp text on and
+    // a scale above 1, the scale rounded up to a quarter (at most 4), so a small resize
+    // does not make every label again.
+    float getTextScale() const;
     // Frame pixels per design unit.
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -90,6 +97,7 @@ private:
     Rect visibleRect_;
     bool hasDesign_ = false;
     float narrowestShape_ = 0, widestShape_ = 0;
+    bool sharpText_ = false;
 };
 
 }  // namespace pf
