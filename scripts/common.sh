@@ -10,3 +10,9 @@ lumo_build() {
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$BUILD" -j "$JOBS"
 }
+
+# Configures, then builds only the named targets (and what they depend on).
+lumo_build_targets() {
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD" -j "$JOBS" --target "$@"
+}

@@ -26,11 +26,7 @@
 #   scripts/screenshots.sh            (LUMO_BUILD_DIR picks another build folder)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-if [ -f "$BUILD/CMakeCache.txt" ]; then
-  cmake --build "$BUILD" --target lumo -j "$JOBS"
-else
-  lumo_build
-fi
+lumo_build_targets lumo lumo_assets lumo_level_assets
 LUMO="$BUILD/host/desktop/lumo"
 OUT="$ROOT/docs/screenshots"
 SEED=1

@@ -7,6 +7,9 @@
 // called only while the node is running inside the running scene; for touches the node and
 // all its ancestors must also be visible. During a scene transition nothing is dispatched.
 //
+// Keys and the mouse wheel go to every listener of their kind in that order until one stops
+// propagation.
+//
 // Touches: began goes down the order until a listener claims the touch and swallows it (or
 // stops propagation); moved/ended/cancelled go only to the listeners that claimed it (a
 // swallowing claimer stops it there too).
@@ -57,6 +60,8 @@ public:
     void dispatchTouchEnded(int id, const Vec2& location);
     void dispatchTouchCancelled(int id, const Vec2& location);
     void dispatchKeyEvent(KeyCode key, bool pressed);
+    // A turn of the mouse wheel (EventListenerMouse) with the pointer at location.
+    void dispatchMouseScroll(float dx, float dy, const Vec2& location);
     // The touches that began and have not ended or been cancelled yet (fingers still down),
     // by id, at their latest location.
     std::map<int, Vec2> getTouchesInProgress() const;

@@ -65,6 +65,10 @@ enum class KeyCode {
     F10,
     F11,
     F12,
+    PAGE_UP,
+    PAGE_DOWN,
+    HOME,
+    END,
 };
 
 // A short name for logs ("BACK", "A", …).

@@ -74,6 +74,14 @@ KeyCode SdlView::translateKey(SDL_Keycode key) {
             return KeyCode::UP_ARROW;
         case SDLK_DOWN:
             return KeyCode::DOWN_ARROW;
+        case SDLK_PAGEUP:
+            return KeyCode::PAGE_UP;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PAGE_DOWN;
+        case SDLK_HOME:
+            return KeyCode::HOME;
+        case SDLK_END:
+            return KeyCode::END;
         default:
             return KeyCode::NONE;
     }
@@ -158,6 +166,20 @@ void SdlView::handleEvent(const SDL_Event& e) {
                 handleTouchEnded(0, px, py);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float dx = static_cast<float>(e.wheel.x), dy = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                dx = -dx;
+                dy = -dy;
+            }
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            float px, py;
+            windowToFrame(static_cast<float>(mx), static_cast<float>(my), px, py);
+            handleMouseScroll(dx, dy, px, py);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

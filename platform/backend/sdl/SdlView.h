@@ -10,7 +10,8 @@
 // (SDL_FINGER…) are touches 1, 2, … for as long as they are down, and the mouse events SDL
 // synthesises from them are ignored (and the reverse). Escape, Backspace and the Android
 // back key are KeyCode::BACK; other keys map to their KeyCode where one exists. Key repeats
-// are dropped.
+// are dropped. The mouse wheel (and a touchpad's scroll) is a mouse scroll at the pointer,
+// dy > 0 away from the user whatever the system's "natural scrolling" setting.
 //
 // Window events: a size change updates the frame and calls the resize handler (the host
 // re-applies its design-resolution rule there; without one the view keeps its design size
