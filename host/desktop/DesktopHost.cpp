@@ -104,6 +104,7 @@ bool DesktopHost::parseConfigText(const std::string& text, Config& config, std::
     flag("adsReady", config.adsReady);
     flag("supportLogin", config.supportLogin);
     flag("rewardCompletes", config.rewardCompletes);
+    flag("keyboard", config.keyboard);
     flag("adOverlays", config.adOverlays);
     str("picturesDir", config.picturesDir);
     const char* const units[3] = {"launchAd", "interstitial", "rewardVideo"};
@@ -179,6 +180,8 @@ bool DesktopHost::parseArgs(const std::vector<std::string>& args, Config& config
             config.picturesDir = value;
         else if (key == "--login")
             ok = parseSwitch(value, config.supportLogin);
+        else if (key == "--keys")
+            ok = parseSwitch(value, config.keyboard);
         else if (key == "--reward") {
             ok = value == "finish" || value == "close";
             config.rewardCompletes = value == "finish";

@@ -55,6 +55,8 @@ public:
         bool supportLogin = true;
         // A simulated reward video is watched to the end (else it is closed early).
         bool rewardCompletes = true;
+        // A keyboard to play with: the arrow keys and shortcuts in play, focus in menus.
+        bool keyboard = true;
         // Where shared pictures go; empty: the user's pictures folder (picturesFolder()).
         std::string picturesDir;
         // The store page that rating the app opens.
@@ -79,7 +81,7 @@ public:
     // Reads the flags it knows (--channel=, --version=, --build=, --language=, --traditional,
     // --share=1,2,5, --ads=on|off, --ads-ready=on|off, --launch-ad=, --interstitial=,
     // --reward-video= (each ready|unready|off), --ad-overlays=on|off, --ad-seconds=S,
-    // --reward-seconds=S, --login=on|off, --reward=finish|close, --pictures=DIR,
+    // --reward-seconds=S, --login=on|off, --reward=finish|close, --pictures=DIR, --keys=on|off,
     // --host-config=FILE) into
     // config; the other arguments are returned in order. False with a message in error for a
     // malformed value or an unreadable settings file.
@@ -87,7 +89,8 @@ public:
                           std::vector<std::string>& rest, std::string& error);
     // Reads a JSON object with the keys channel, version, build, package, model, osVersion,
     // idfa, language (strings), traditionalChinese, adsEnabled, adsReady, supportLogin,
-    // rewardCompletes, adOverlays (booleans), picturesDir (string), launchAd, interstitial, rewardVideo
+    // rewardCompletes, adOverlays, keyboard (booleans), picturesDir (string), launchAd, interstitial,
+    // rewardVideo
     // ("ready", "unready" or "off"), adSeconds, rewardSeconds (non-negative numbers) and sharePlatforms
     // (array of integers). Unknown keys are ignored; false when the text is not such an object
     // or a known key has a bad value.
@@ -125,6 +128,7 @@ public:
     // A simulated QQ account logs in (or fails when login is not supported).
     void loginQQ() override;
     bool supportLogin() override { return config_.supportLogin; }
+    bool hasKeyboard() override { return config_.keyboard; }
     bool isTraditionalChinese() override { return config_.traditionalChinese; }
 
     void sendMail(const std::string& address, const std::string& subject) override;

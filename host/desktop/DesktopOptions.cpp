@@ -87,7 +87,11 @@ void describe(CLI::App& app, DesktopOptions& o) {
         "water; resizing scales that frame and keeps its design size.\n"
         "\n"
         "Keys: Escape (or Backspace) is the back key; in the level chooser the mouse wheel,\n"
-        "the arrow keys, Page Up/Down, Home and End turn the pages.\n"
+        "the arrow keys, Page Up/Down, Home and End turn the pages. In play the arrow key\n"
+        "along the selected block slides it one cell, one across it selects the nearest block\n"
+        "that way, Tab / Shift+Tab select the next / previous block; Z or Ctrl+Z undo (senior\n"
+        "pack), R starts again, H opens the hint. In menus and dialogs the arrows and Tab move\n"
+        "the focus, Enter and Space press. --keys=off plays as a phone does (back key only).\n"
         "\n"
         "Desktop host flags (--ads=on|off, --share=1,2, --login=on|off, --pictures=DIR (where shared\n"
         "pictures go), --host-config=FILE, ...) are passed on to the host.");

@@ -237,6 +237,10 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchKeyEvent(KeyCode key, bool pressed) {
+    if (pressed)
+        keysDown_.insert(key);
+    else
+        keysDown_.erase(key);
     if (!canDeliver()) return;
     Event event(Event::Type::Keyboard);
     auto listeners = orderedListeners(static_cast<int>(EventListener::Type::Keyboard), false);

@@ -82,6 +82,14 @@ KeyCode SdlView::translateKey(SDL_Keycode key) {
             return KeyCode::HOME;
         case SDLK_END:
             return KeyCode::END;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return KeyCode::SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+            return KeyCode::CTRL;
         default:
             return KeyCode::NONE;
     }
