@@ -258,15 +258,15 @@ void BlockSprite::setSelected(bool selected) {
         if (!selected) return;
         pf::DrawNode* ring = pf::DrawNode::create(2);
         const pf::Size size = getContentSize();
-        const float inset = 5;
+        const float inset = 7;
         const pf::Vec2 corners[4] = {pf::Vec2(inset, inset), pf::Vec2(size.width - inset, inset),
                                      pf::Vec2(size.width - inset, size.height - inset),
                                      pf::Vec2(inset, size.height - inset)};
         // Dark under light: one of the two stands out on every wood and every water.
         for (int i = 0; i < 4; ++i)
-            ring->drawSegment(corners[i], corners[(i + 1) % 4], 4.5f, pf::Color4F(0.f, 0.f, 0.f, 0.65f));
+            ring->drawSegment(corners[i], corners[(i + 1) % 4], 6.f, pf::Color4F(0.f, 0.f, 0.f, 0.65f));
         for (int i = 0; i < 4; ++i)
-            ring->drawSegment(corners[i], corners[(i + 1) % 4], 2.f, pf::Color4F(1.f, 0.9f, 0.3f, 1.f));
+            ring->drawSegment(corners[i], corners[(i + 1) % 4], 3.f, pf::Color4F(1.f, 0.9f, 0.3f, 1.f));
         ring->setName("selection");
         addChild(ring, 100);
         selection_ = ring;

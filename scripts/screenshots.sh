@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures, docs/screenshots/<screen>_<lang>.png, for English and
 # Simplified Chinese: the title screen, the shop's skin and fish tabs (through the title's skin
-# button, and back), the mode choice, a classic level in play, its level-complete screen, the
-# hint panel, the level chooser, a senior level out of moves, the reward box drifting on the
-# water, the coin animation of a reward video and the launch offer of a skin trial, in the
-# default 450 x 800 window under Xvfb.
+# button, and back), the mode choice, a classic level in play, the same level played by keys
+# (a block selected, the key legend), its level-complete screen, the hint panel, the level
+# chooser, a senior level out of moves, the reward box drifting on the water, the coin
+# animation of a reward video and the launch offer of a skin trial, in the default 450 x 800
+# window under Xvfb.
 #
 # Each language starts on a fresh profile whose tutorial the QA autoplay has solved (so play
 # opens the mode choice, and classic the second level). The script command solve plays the
@@ -202,6 +203,12 @@ tap $classic
 wait 1.5
 screenshot $OUT/play_$lang.png
 wait 0.2
+key tab
+key tab
+key down
+wait 0.8
+screenshot $OUT/keys_$lang.png
+wait 0.2
 solve
 wait 1.5
 screenshot $OUT/complete_$lang.png
@@ -274,7 +281,7 @@ EOF
   xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$trialData" \
     --script "$WORK/trial.txt" > "$WORK/trial.log" 2>&1 || { cat "$WORK/trial.log" >&2; exit 1; }
 
-  for shot in title shop_skins shop_fish modes play complete hint levels outofmoves rewardbox coins trial; do
+  for shot in title shop_skins shop_fish modes play keys complete hint levels outofmoves rewardbox coins trial; do
     [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/shots.log" "$WORK/senior.log" "$WORK/coins.log" "$WORK/trial.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
   done
   echo "screenshots: $lang done (skin $skin, fish $fish, back $back, play $play, classic $classic, next $next, hint $hint, more $more, levels $levels, senior $seniorButton, $limit drags $x1 $y1 -> $x2 $y2, video $video)"

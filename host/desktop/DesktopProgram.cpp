@@ -213,13 +213,17 @@ void DesktopProgram::touchEnded(const pf::Vec2& design) {
 }
 
 void DesktopProgram::backKey() {
+    key(pf::KeyCode::BACK);
+}
+
+void DesktopProgram::key(pf::KeyCode code) {
     if (backends_->headless) {
-        backends_->headless->view().queueKey(pf::KeyCode::BACK, true);
-        backends_->headless->view().queueKey(pf::KeyCode::BACK, false);
+        backends_->headless->view().queueKey(code, true);
+        backends_->headless->view().queueKey(code, false);
     } else {
         pf::View* view = pf::Director::getInstance()->getView();
-        view->handleKey(pf::KeyCode::BACK, true);
-        view->handleKey(pf::KeyCode::BACK, false);
+        view->handleKey(code, true);
+        view->handleKey(code, false);
     }
 }
 
