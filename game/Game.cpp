@@ -176,6 +176,8 @@ bool Game::init(int level, bool senior) {
 
 void Game::update(float dt) {
     time_ += dt;
+    // The key legend waits while the senior introduction covers its corner.
+    if (keyLegend_) keyLegend_->setVisible(seniorTips_ == nullptr);
 }
 
 // --- title, frame, blocks, bar, coins -------------------------------------------------------
@@ -496,7 +498,11 @@ bool Game::checkCollsion(BlockSprite* block) const {
 }
 
 void Game::onBlockStopped(BlockSprite* block, const ILocation& from, const ILocation& to) {
-    if (!dragged_) moveInFlight_ = false;
+    // Keys may send a second block on its way before the first has stopped: the move is in
+    // flight until none is held, gliding or snapping.
+    if (!dragged_)
+        moveInFlight_ = std::any_of(blocks_.begin(), blocks_.end(),
+                                    [](const BlockSprite* b) { return b->isGliding() || b->isSnapping(); });
     if (from == to) return;
     if (isTutorial()) {
         // The snap ends exactly on a cell; the target is computed along another path of float

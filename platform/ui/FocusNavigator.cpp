@@ -44,22 +44,24 @@ bool isControl(const Node* node) {
     return false;
 }
 
-void collect(Node* node, const Node* skip, std::vector<Node*>& out) {
-    for (Node* child : node->getChildren()) {
-        if (child == skip || !child->isVisible()) continue;
-        if (isControl(child)) {
-            out.push_back(child);
-            continue;  // a control's children are parts of it
-        }
-        collect(child, skip, out);
-    }
-}
-
 Rect worldRect(const Node* node) {
     const Size& size = node->getContentSize();
     const Vec2 a = node->convertToWorldSpace(Vec2(0, 0));
     const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+// Controls off the screen (slid away, not yet slid in) cannot be seen picked.
+void collect(Node* node, const Node* skip, const Rect& screen, std::vector<Node*>& out) {
+    for (Node* child : node->getChildren()) {
+        if (child == skip || !child->isVisible()) continue;
+        if (isControl(child)) {
+            const Rect r = worldRect(child);
+            if (screen.containsPoint(Vec2(r.getMidX(), r.getMidY()))) out.push_back(child);
+            continue;  // a control's children are parts of it
+        }
+        collect(child, skip, screen, out);
+    }
 }
 
 // Reading order: higher rows first, then from the left.
@@ -140,7 +142,10 @@ std::vector<Node*> FocusNavigator::getControls() const {
     std::vector<Node*> controls;
     Node* root = getParent();
     if (!root || !root->isVisibleOnStage()) return controls;
-    collect(root, this, controls);
+    Director* director = Director::getInstance();
+    const Size visible = director->getVisibleSize();
+    const Vec2 origin = director->getVisibleOrigin();
+    collect(root, this, Rect(origin.x, origin.y, visible.width, visible.height), controls);
     std::stable_sort(controls.begin(), controls.end(), readsBefore);
     return controls;
 }

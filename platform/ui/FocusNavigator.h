@@ -7,10 +7,10 @@
 // focused control and follows it while it moves.
 //
 // Controls: the menu items of enabled menus and the touch-enabled widgets (not the scrolling
-// containers) under the root that are enabled and visible. The focus starts on the first
-// control in reading order but stays hidden until a navigation key is used: the first key
-// only shows it, so Enter never presses a control the player has not seen picked. When the
-// focused control goes away or is disabled the focus moves to the first control again.
+// containers) under the root that are enabled, visible and have their centre on the screen. The focus starts
+// on the first control in reading order but stays hidden until a navigation key is used: the first key only
+// shows it, so Enter never presses a control the player has not seen picked. When the focused control goes
+// away or is disabled the focus moves to the first control again.
 //
 // The navigator is a child of its root, added by attach(); it hears keys (presses; releases
 // only to stop them) while it is on stage, ahead of the root's own listeners. Keys it uses go

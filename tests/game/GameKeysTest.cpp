@@ -241,6 +241,32 @@ TEST_F(GameKeysTest, ZAndCtrlZUndoInTheSeniorPack) {
     EXPECT_EQ(classic->getSteps(), 1);
 }
 
+TEST_F(GameKeysTest, TwoBlocksOnTheirWayKeepTheMoveInFlightUntilBothStop) {
+    // Senior 2: 2x1 at (1, 0), 1x2 at (5, 1). Both slide; Z waits until both have stopped.
+    Game* game = start(2, true);
+    ASSERT_NE(game, nullptr);
+    BlockSprite* low = game->getBlocks().at(1);
+    BlockSprite* tall = game->getBlocks().at(2);
+    ASSERT_TRUE(keys().select(low));
+    harness_->pressKey(KeyCode::RIGHT_ARROW);
+    ASSERT_TRUE(keys().select(tall));
+    harness_->pressKey(KeyCode::UP_ARROW);
+    for (int i = 0;
+         i < 240 && !(low->getLocation() == ILocation(2, 0) && !low->isGliding() && !low->isSnapping()); ++i)
+        harness_->step();
+    ASSERT_EQ(game->getSteps(), 1) << "the first block has stopped";
+    ASSERT_TRUE(tall->isGliding() || tall->isSnapping()) << "it set off a few frames later";
+    EXPECT_TRUE(game->isMoveInFlight()) << "the second is still on its way";
+    harness_->pressKey(KeyCode::Z);
+    EXPECT_EQ(game->getSteps(), 1) << "no undo while a block is on its way";
+    EXPECT_EQ(low->getLocation(), ILocation(2, 0));
+    keys().settle();
+    EXPECT_EQ(game->getSteps(), 2);
+    EXPECT_FALSE(game->isMoveInFlight());
+    EXPECT_EQ(tall->getLocation(), ILocation(5, 2));
+    EXPECT_EQ(low->getLocation(), ILocation(2, 0));
+}
+
 TEST_F(GameKeysTest, RStartsAgainAtOnceWithoutAMoveAndAsksAfterOneAndDialogKeysStayInTheDialog) {
     Game* game = start(1, false);
     ASSERT_NE(game, nullptr);
@@ -288,6 +314,36 @@ TEST_F(GameKeysTest, RStartsAgainAtOnceWithoutAMoveAndAsksAfterOneAndDialogKeysS
     EXPECT_EQ(harness_->findByKind("ConfirmDialog"), nullptr);
     EXPECT_EQ(game->getSteps(), 0);
     EXPECT_EQ(block->getLocation(), ILocation(3, 3)) << "back at the start";
+}
+
+TEST_F(GameKeysTest, OutOfMovesTheDialogTakesTheKeysAndEnterStartsAgain) {
+    // Senior 1: fish (1, 3); 1x3 at (4, 1); a solution of 2 gives a limit of 3.
+    Game* game = start(1, true);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->getMoveLimit(), 3);
+    BlockSprite* bar = game->getBlocks().at(1);
+    ASSERT_TRUE(keys().select(bar));
+    keys().slide(KeyCode::DOWN_ARROW, 1);
+    keys().slide(KeyCode::UP_ARROW, 1);
+    keys().slide(KeyCode::DOWN_ARROW, 1);
+    ASSERT_TRUE(game->isOutOfMove());
+    harness_->stepSeconds(0.3);
+    pf::Node* dialog = harness_->findByKind("OutOfMoveDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* focus = dynamic_cast<pf::FocusNavigator*>(harness_->findByKind("FocusNavigator", dialog));
+    ASSERT_NE(focus, nullptr);
+
+    keys().slide(KeyCode::UP_ARROW, 1);  // shows the focus; the block stays
+    EXPECT_EQ(bar->getLocation(), ILocation(4, 0));
+    for (int i = 0; i < 6 && !(focus->getFocused() && focus->getFocused()->getTag() == 3); ++i)
+        harness_->pressKey(KeyCode::DOWN_ARROW);
+    ASSERT_NE(focus->getFocused(), nullptr);
+    ASSERT_EQ(focus->getFocused()->getTag(), 3) << "the replay button, at the bottom";
+    harness_->pressKey(KeyCode::ENTER);
+    harness_->stepSeconds(0.5);
+    EXPECT_EQ(harness_->findByKind("OutOfMoveDialog"), nullptr);
+    EXPECT_EQ(game->getSteps(), 0);
+    EXPECT_EQ(bar->getLocation(), ILocation(4, 1));
 }
 
 TEST_F(GameKeysTest, HOpensTheHintPanelWhoseButtonsTakeTheFocus) {
@@ -354,6 +410,18 @@ TEST_F(GameKeysTest, TheLegendListsTheLevelsKeysAndClosedStaysClosedAfterARestar
     const pf::Rect label = legend->getLabel()->getBoundingBox();
     EXPECT_GT(label.getMinY(), getTopRight().y + 24);
     EXPECT_LE(label.getMaxX(), getVisibleWidth());
+
+    Game* intro = start(0, true);
+    ASSERT_NE(intro, nullptr);
+    ASSERT_NE(intro->getSeniorTips(), nullptr);
+    harness_->step();
+    ASSERT_NE(intro->getKeyLegend(), nullptr);
+    EXPECT_FALSE(intro->getKeyLegend()->isVisible())
+        << "it waits while the senior introduction covers its corner";
+    harness_->stepSeconds(2.1);
+    harness_->tap(pf::Vec2(40, 40));
+    harness_->step();
+    EXPECT_TRUE(intro->getKeyLegend()->isVisible());
 
     Game* tutorial = start(0, false);
     ASSERT_NE(tutorial, nullptr);
