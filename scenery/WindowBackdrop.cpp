@@ -125,11 +125,13 @@ void WindowBackdrop::place(const pf::Rect& area, const pf::Rect& visible) {
     area_ = area;
     visible_ = visible;
     if (sprite_) {
-        // Cover the whole frame, keeping the picture's shape.
+        // Cover the whole frame, keeping the picture's shape, and overhang it a little so
+        // that rounding never leaves an edge of pixels uncovered.
         const pf::Size size = sprite_->getContentSize();
-        const float scale = size.width > 0 && size.height > 0
-                                ? std::max(area.size.width / size.width, area.size.height / size.height)
-                                : 1;
+        const float scale =
+            size.width > 0 && size.height > 0
+                ? 1.02f * std::max(area.size.width / size.width, area.size.height / size.height)
+                : 1;
         sprite_->setScale(scale);
         sprite_->setPosition(pf::Vec2(area.getMidX(), area.getMidY()));
     }

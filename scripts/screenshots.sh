@@ -35,24 +35,7 @@ mkdir -p "$OUT"
 WORK="$(mktemp -d /tmp/lumo-screenshots-XXXXXX)"
 trap 'rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-
-# centre DUMP PREFIX: "X Y", the centre of the first shown node whose sprite frame (or picture
-# file) starts with PREFIX, read from the program's scene dump (one key a line).
-centre() {
-  awk -v want="$2" '
-    /^[ \t]*\{/ { d++; bn[d] = 0; pic[d] = ""; shown[d] = 1 }
-    /"bbox" :/ { inbox = 1; next }
-    inbox && /\]/ { inbox = 0 }
-    inbox && /[0-9]/ { v = $0; gsub(/[ ,\t]/, "", v); b[d, bn[d]++] = v + 0 }
-    /"(frame|file)" :/ { v = $0; sub(/^[^:]*: *"/, "", v); sub(/",?[ \t]*$/, "", v); pic[d] = v }
-    /"visible" : false/ { shown[d] = 0 }
-    /^[ \t]*\}/ {
-      if (!done && shown[d] && index(pic[d], want) == 1 && bn[d] == 4) {
-        printf "%.0f %.0f\n", b[d, 0] + b[d, 2] / 2, b[d, 1] + b[d, 3] / 2; done = 1
-      }
-      d--
-    }' "$1"
-}
+source "$ROOT/scripts/screenshot-common.sh"
 
 # blocks DUMP: "kind picture x y w h" of every shown node with a bounding box, and
 # "Steps M/L" for the senior move counter.
@@ -123,30 +106,6 @@ centre_of_kind() {
       }
       d--
     }' "$1"
-}
-
-# probe LANG DATA STEPS...: runs the steps headless on a copy of the profile DATA, then dumps
-# the scene to $WORK/probe.json.
-probe() {
-  local lang="$1" data="$2"
-  shift 2
-  rm -rf "$WORK/probe-data" && cp -r "$data" "$WORK/probe-data"
-  printf '%s\n' "$@" "dump $WORK/probe.json" > "$WORK/probe.txt"
-  "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$WORK/probe-data" --script "$WORK/probe.txt" \
-    > "$WORK/probe.log" 2>&1 || { cat "$WORK/probe.log" >&2; return 1; }
-}
-
-# at LANG DATA PREFIX STEPS...: where the button PREFIX is after the steps.
-at() {
-  local lang="$1" data="$2" prefix="$3" where
-  shift 3
-  probe "$lang" "$data" "$@"
-  where="$(centre "$WORK/probe.json" "$prefix")"
-  if [ -z "$where" ]; then
-    echo "screenshots: no $prefix on the screen ($lang)" >&2
-    return 1
-  fi
-  echo "$where"
 }
 
 for lang in en zh-Hans; do
@@ -286,6 +245,9 @@ EOF
   done
   echo "screenshots: $lang done (skin $skin, fish $fish, back $back, play $play, classic $classic, next $next, hint $hint, more $more, levels $levels, senior $seniorButton, $limit drags $x1 $y1 -> $x2 $y2, video $video)"
 done
+# The five window shapes of docs/window-shapes.md (title, play, chooser in each).
+"$ROOT/scripts/window-shapes.sh"
+
 # The program writes plain RGBA PNGs (about 600 KB each here): a 256-colour palette keeps
 # them near 150 KB and looks the same.
 if command -v pngquant > /dev/null; then

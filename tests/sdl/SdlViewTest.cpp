@@ -244,3 +244,17 @@ TEST_F(SdlViewTest, PagingKeysHaveTheirCodes) {
     EXPECT_STREQ(keyCodeName(KeyCode::PAGE_DOWN), "PAGE_DOWN");
     EXPECT_STREQ(keyCodeName(KeyCode::F12), "F12");
 }
+
+TEST_F(SdlViewTest, F11SwitchesFullscreenAndBackAndIsNotPassedOn) {
+    SdlWindow& window = backend_.window();
+    ASSERT_FALSE(window.isFullscreen());
+    feed(key(SDL_KEYDOWN, SDLK_F11));
+    feed(key(SDL_KEYUP, SDLK_F11));
+    if (!window.isFullscreen()) GTEST_SKIP() << "this video driver has no fullscreen";
+    feed(key(SDL_KEYDOWN, SDLK_F11, 1));  // held down: no second switch
+    EXPECT_TRUE(window.isFullscreen());
+    feed(key(SDL_KEYDOWN, SDLK_F11));
+    feed(key(SDL_KEYUP, SDLK_F11));
+    EXPECT_FALSE(window.isFullscreen());
+    EXPECT_TRUE(events_.empty()) << "the game does not hear F11";
+}

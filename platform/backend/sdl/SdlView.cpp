@@ -208,6 +208,12 @@ void SdlView::handleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                // The window's own key: fullscreen and back (the size change follows).
+                if (e.type == SDL_KEYDOWN && !window_.setFullscreen(!window_.isFullscreen()))
+                    log("SDL: no fullscreen: %s", SDL_GetError());
+                break;
+            }
             KeyCode code = translateKey(e.key.keysym.sym);
             if (code != KeyCode::NONE) handleKey(code, e.type == SDL_KEYDOWN);
             break;
