@@ -64,7 +64,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     pf::FileUtils* files = pf::FileUtils::getInstance();
     if (!files->getWritablePath().empty()) files->removeStaleTemporaryFiles(files->getWritablePath());
 
-    const pf::Size frame = view->getFrameSize();
+    // The part of the frame the game is drawn in: the whole frame, except in a desktop window
+    // whose shape the host limits to what the layout fills (the rest shows the backdrop).
+    const pf::Size frame = view->getViewportSize();
     const pf::Size design = designResolutionFor(frame.width, frame.height);
     director->setDesignResolutionSize(design.width, design.height, pf::ResolutionPolicy::Cover);
 

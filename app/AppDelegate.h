@@ -52,6 +52,13 @@ public:
     // wide and 1330 tall; an exact 3:4 frame is 1000 wide.
     static pf::Size designResolutionFor(float w, float h);
 
+    // The shapes (width : height) whose design space the layout fills edge to edge: from a
+    // 9 : 19.5 phone to a 3 : 4 one (a design space at most 1000 wide and 1624 tall, the
+    // skins' background box). A desktop window of another shape limits its viewport to these
+    // (View::setFrameShapeLimits) and shows a backdrop around it.
+    static constexpr float kNarrowestShape = 9.0f / 19.5f;
+    static constexpr float kWidestShape = 3.0f / 4.0f;
+
     static const char* const kViewTitle;  // "doderor"
 
 private:

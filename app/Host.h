@@ -24,6 +24,10 @@ public:
     virtual void loginQQ() = 0;
     virtual bool supportLogin() = 0;
     virtual bool isTraditionalChinese() = 0;
+    // The device has a keyboard the player plays with (a desktop): the play scene takes the
+    // arrow keys and its shortcuts, and menus and dialogs a keyboard focus. A phone's host
+    // leaves it off; its back key works either way.
+    virtual bool hasKeyboard() { return false; }
 
     virtual void sendMail(const std::string& address, const std::string& subject) = 0;
     virtual void openLink(const std::string& url) = 0;

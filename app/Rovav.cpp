@@ -39,6 +39,9 @@ bool Rovav::supportLogin() {
 bool Rovav::isTraditionalChinese() {
     return gHost && gHost->isTraditionalChinese();
 }
+bool Rovav::hasKeyboard() {
+    return gHost && gHost->hasKeyboard();
+}
 void Rovav::logOut() {}
 
 void Rovav::sendMail(const std::string& address, const std::string& subject) {

@@ -36,6 +36,8 @@ public:
     static void loginQQ();
     static bool supportLogin();
     static bool isTraditionalChinese();
+    // Keyboard play and keyboard focus are on (the host says the device has a keyboard).
+    static bool hasKeyboard();
     // Logging out needs nothing of the host.
     static void logOut();
 

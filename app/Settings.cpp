@@ -6,6 +6,7 @@ const char* const Settings::kSoundOn = "sound";
 const char* const Settings::kMusicOn = "music";
 const char* const Settings::kDidShowSkinHintSplash = "sskin";
 const char* const Settings::kDidShowSkinHintGameOver = "gvskin";
+const char* const Settings::kDidDismissKeyLegend = "keylegend";
 
 namespace {
 pf::UserDefault* store() {

@@ -11,6 +11,7 @@ public:
     static const char* const kMusicOn;                  // "music", default true
     static const char* const kDidShowSkinHintSplash;    // "sskin", default false
     static const char* const kDidShowSkinHintGameOver;  // "gvskin", default false
+    static const char* const kDidDismissKeyLegend;      // "keylegend", default false
 
     static bool getBool(const char* key, bool def);
     static int getInt(const char* key, int def);

@@ -17,6 +17,7 @@
 #include "platform/actions/Sequence.h"
 #include "platform/base/Log.h"
 #include "platform/core/Touch.h"
+#include "platform/nodes/DrawNode.h"
 #include "platform/resources/SpriteFrameCache.h"
 
 namespace {
@@ -217,6 +218,60 @@ void BlockSprite::cancelMove() {
     stopAllActionsByTag(kSnapActionTag);
     gliding_ = false;
     snapping_ = false;
+    slideTarget_ = false;
+}
+
+bool BlockSprite::slide(int dx, int dy) {
+    if (held_ || leaving_ || std::abs(dx) + std::abs(dy) != 1) return false;
+    if ((dx != 0 && !canMoveHorizontally()) || (dy != 0 && !canMoveVertically())) return false;
+    const bool continuing = gliding_ || snapping_;
+    const pf::Vec2 half = getHalfSize();
+    const ILocation from = continuing && slideTarget_ ? slideCell_ : locationAt(getPosition() - half);
+    const ILocation to(from.x + dx, from.y + dy);
+    // The cell must be free: the block is tried there (and put back), as a drag tries each step.
+    const pf::Vec2 here = getPosition();
+    const pf::Vec2 target = cellPosition(to) + half;
+    const bool blocked = checkCollision(target);
+    setPosition(here);
+    if (blocked) return false;
+
+    cancelMove();
+    if (!continuing) startPosition_ = here;
+    slideCell_ = to;
+    slideTarget_ = true;
+    // A glide from speed v covers just under 20 v (v shrinks by 5% a frame and stops at 1 or
+    // less): aimed kSlideOvershoot past the cell, it ends between the cell and half a cell
+    // beyond, or against the next block, and snaps back onto the cell. The fish passes the
+    // board's edge on its way and swims off.
+    const pf::Vec2 way = target - here;
+    const float distance = std::fabs(way.x) + std::fabs(way.y);
+    const float speed = (distance + kSlideOvershoot) * (1 - kDeceleration);
+    velocity_ = pf::Vec2(dx * speed, dy * speed);
+    gliding_ = true;
+    schedule([this](float dt) { deaccelerateMoving(dt); }, kGlideKey);
+    Sounds::playEffect(Sounds::kEffectMove);
+    return true;
+}
+
+void BlockSprite::setSelected(bool selected) {
+    if (!selection_) {
+        if (!selected) return;
+        pf::DrawNode* ring = pf::DrawNode::create(2);
+        const pf::Size size = getContentSize();
+        const float inset = 7;
+        const pf::Vec2 corners[4] = {pf::Vec2(inset, inset), pf::Vec2(size.width - inset, inset),
+                                     pf::Vec2(size.width - inset, size.height - inset),
+                                     pf::Vec2(inset, size.height - inset)};
+        // Dark under light: one of the two stands out on every wood and every water.
+        for (int i = 0; i < 4; ++i)
+            ring->drawSegment(corners[i], corners[(i + 1) % 4], 6.f, pf::Color4F(0.f, 0.f, 0.f, 0.65f));
+        for (int i = 0; i < 4; ++i)
+            ring->drawSegment(corners[i], corners[(i + 1) % 4], 3.f, pf::Color4F(1.f, 0.9f, 0.3f, 1.f));
+        ring->setName("selection");
+        addChild(ring, 100);
+        selection_ = ring;
+    }
+    selection_->setVisible(selected);
 }
 
 void BlockSprite::addDescriptionFields(Json::Value& fields) const {

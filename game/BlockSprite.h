@@ -16,6 +16,12 @@
 // cancels the rest of that glide or snap and continues the same move: the report covers the
 // whole way from the cell where the block rested before. The fish swimming off takes no touch.
 //
+// A key's push (slide) is the end of a drag without the finger: the block glides, with the
+// same deceleration, far enough to pass one cell further along its axis, snaps to that cell
+// and reports like any drag (the fish at the exit swims off). A push while the block still
+// glides or snaps from an earlier one aims one cell further and continues the same move, so
+// quick presses make one move of several cells, as one long drag does.
+//
 // Ownership: the play scene adds the block and its shadow (a sibling, see getShadow) to the
 // board. The block retains its shadow and releases it when destroyed; the shadow follows the
 // block's position and opacity. Game thread only.
@@ -41,6 +47,9 @@ public:
     static constexpr float kDeceleration = 0.95f;
     // Duration of the snap to the cell and of the fish's swim off the screen.
     static constexpr float kSnapDuration = 0.1f;
+    // How far past its cell a key's push aims the glide (less than half a cell minus the
+    // glide's shortfall, so the snap always lands on the cell).
+    static constexpr float kSlideOvershoot = 30;
 
     // A new autoreleased block at the block's cell; null when its picture cannot be loaded.
     static BlockSprite* create(const Block& block);
@@ -92,6 +101,17 @@ public:
     void alignToGridAnimated();
     // Stops a glide or snap without reporting it (the play scene's reset takes over).
     void cancelMove();
+    // A key's push by one cell: (dx, dy) is a unit step along the block's axis. False, and
+    // nothing moves, across the axis, while held or leaving, or when that cell is taken or off
+    // the board (the fish may go out by the exit).
+    bool slide(int dx, int dy);
+    // The cell a push in progress is heading for (valid while hasSlideTarget()).
+    bool hasSlideTarget() const { return slideTarget_; }
+
+    // The keyboard's selection: an outline (dark outside, light inside) just within the
+    // picture, shown on one block at a time by the play scene.
+    void setSelected(bool selected);
+    bool isSelected() const { return selection_ != nullptr && selection_->isVisible(); }
 
     // Between the release and the end of the snap (or the swim off the screen).
     bool isGliding() const { return gliding_; }
@@ -119,6 +139,9 @@ private:
     kBlockType type_ = kBlock1x2;
     pf::Sprite* water_ = nullptr;    // child, goal block only
     pf::Sprite* pressed_ = nullptr;  // child, goal block only
+    pf::Node* selection_ = nullptr;  // child, made on first selection
+    ILocation slideCell_;            // the cell a push is heading for
+    bool slideTarget_ = false;
     pf::RefPtr<pf::Sprite> shadow_;
     pf::Vec2 shadowOffset_{20, 24};
     pf::Vec2 lastTouch_;

@@ -39,6 +39,7 @@
 #include "shop/SkinManager.h"
 #include "ui/CameraLayer.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/KeyFocus.h"
 #include "ui/MenuItems.h"
 #include "ui/SettingLayer.h"
 #include "ui/Strings.h"
@@ -164,6 +165,7 @@ bool Game::init(int level, bool senior) {
     if (Fish* fish = Fish::create()) addChild(fish, 2);
     scheduleUpdate();
     if (isTutorial()) initHelpState();
+    createKeyLegend();
     registerSkinEffects();
     skinEffect_ = SkinManager::getInstance()->getSkinEffect();
     if (skinEffect_) skinEffect_->create(this);
@@ -174,6 +176,8 @@ bool Game::init(int level, bool senior) {
 
 void Game::update(float dt) {
     time_ += dt;
+    // The key legend waits while the senior introduction covers its corner.
+    if (keyLegend_) keyLegend_->setVisible(seniorTips_ == nullptr);
 }
 
 // --- title, frame, blocks, bar, coins -------------------------------------------------------
@@ -373,6 +377,7 @@ void Game::onEnter() {
     dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
     pf::EventListenerKeyboard* keys = pf::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* e) { onKeyReleased(key, e); };
+    keys->onKeyPressed = [this](pf::KeyCode key, pf::Event* e) { onKeyPressed(key, e); };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     // The level begins for the ad policy once, however often the scene re-enters (a page
     // pushed over it and popped).
@@ -493,7 +498,11 @@ bool Game::checkCollsion(BlockSprite* block) const {
 }
 
 void Game::onBlockStopped(BlockSprite* block, const ILocation& from, const ILocation& to) {
-    if (!dragged_) moveInFlight_ = false;
+    // Keys may send a second block on its way before the first has stopped: the move is in
+    // flight until none is held, gliding or snapping.
+    if (!dragged_)
+        moveInFlight_ = std::any_of(blocks_.begin(), blocks_.end(),
+                                    [](const BlockSprite* b) { return b->isGliding() || b->isSnapping(); });
     if (from == to) return;
     if (isTutorial()) {
         // The snap ends exactly on a cell; the target is computed along another path of float
@@ -638,6 +647,8 @@ void Game::showMoreMenu() {
         moreMenu_->setCascadeOpacityEnabled(true);
         moreMenu_->setName(kNameMoreMenu);
         (getParent() ? getParent() : this)->addChild(moreMenu_, 11);
+        // Its buttons take the keyboard focus while it is open (a closed menu has none).
+        KeyFocus::attach(moreMenu_, false);
     } else {
         moreMenu_->setOpacity(255);
         moreMenu_->setEnabled(true);
@@ -822,6 +833,8 @@ void Game::showGameOver() {
 
 void Game::playGameOverEffects() {
     if (frame_) frame_->setVisible(false);
+    if (selected_) selected_->setSelected(false);
+    if (keyLegend_) keyLegend_->runAction(pf::FadeOut::create(0.1f));
     for (BlockSprite* block : blocks_) block->runAction(pf::FadeOut::create(0.1f));
     auto fadeAway = [](pf::Node* node) {
         node->runAction(pf::Sequence::create(pf::FadeOut::create(0.1f), pf::RemoveSelf::create()));

@@ -24,6 +24,15 @@
 // The hint button opens the HintPanel (the hint for coins or a video); the move limit's
 // OutOfMoveDialog opens when a counted senior move reaches the limit.
 //
+// Keyboard play (GameKeys.cpp; on when the host has a keyboard, KeyFocus): one block is
+// selected, shown by an outline from the first arrow or Tab on. The arrow along the selected
+// block's axis slides it one cell (BlockSprite::slide: the drag's glide, snap, sound and
+// report, so moves count as drags do, the tutorial's rules hold and the fish leaves by the
+// exit); an arrow across its axis selects the nearest block that way; Tab / Shift+Tab select
+// the next / previous block in reading order. Z or Ctrl+Z, R and H press the undo, replay
+// and hint buttons of the bar (R asks first once a move was made). The back key is the
+// touch game's. A KeyLegend in the top-right corner lists the keys until the player closes it.
+//
 // The stored solution is read once, when the level starts. A level whose solution is missing,
 // cut short or moves a block the level lacks offers no paid hint: the bar has no hint button
 // and useHint charges nothing.
@@ -187,6 +196,20 @@ public:
     // this play is out of moves); closes the out-of-moves dialog.
     void rewardStepsByAd();
 
+    // --- keyboard play (GameKeys.cpp) ----------------------------------------------------
+    // The selected block (the fish until another is chosen; the guided block in the tutorial).
+    BlockSprite* getSelectedBlock() const { return selected_; }
+    // The selection's outline is showing (a play key has been used).
+    bool isShowingSelection() const { return selectionShown_; }
+    // Selects block (one of getBlocks) and shows the outline; false for anything else.
+    bool selectBlock(BlockSprite* block);
+    // A key's push of the selected block by one cell along its axis; true when it moved. The
+    // same refusals as a touch: replaying, a finger down, solved, out of moves, the tutorial's
+    // other blocks, the block an undo carries.
+    bool slideSelected(int dx, int dy);
+    // The key legend, or null (keys off, or closed for good).
+    pf::Node* getKeyLegend() const { return keyLegend_; }
+
     // --- hints and tutorial (GameHelp.cpp) ----------------------------------------------
     void initHelpState();
     void showHelpAction(int step);
@@ -238,6 +261,16 @@ private:
     void onTouchEnded(pf::Touch* touch, pf::Event* event);
     void onTouchCancelled(pf::Touch* touch, pf::Event* event);
     void onKeyReleased(pf::KeyCode key, pf::Event* event);
+    void onKeyPressed(pf::KeyCode key, pf::Event* event);
+    // Keyboard play: the arrow rule, Tab, and pressing a bar button by its key.
+    void onArrowKey(int dx, int dy);
+    void selectNext(bool backwards);
+    void selectToward(int dx, int dy);
+    // Presses the bar's button of that tag as a tap would; false without an enabled one.
+    bool pressBarButton(int tag);
+    // R: the replay button, after a question once a move was made.
+    void resetByKey();
+    void createKeyLegend();
     void addRipple(const pf::Vec2& at, float strength);
     void endDrag();
 
@@ -280,5 +313,8 @@ private:
     PlayRecord record_;
     std::vector<HintAction> solution_;  // the stored solution; empty unless playable
     std::unique_ptr<HelpState> help_;
+    BlockSprite* selected_ = nullptr;  // keyboard play's selection (one of blocks_)
+    bool selectionShown_ = false;
+    pf::Node* keyLegend_ = nullptr;  // child while shown
     pf::RefPtr<SkinEffect> skinEffect_;
 };

@@ -16,6 +16,7 @@
 #include "platform/nodes/Sprite.h"
 #include "platform/ui/Menu.h"
 #include "shop/IapManager.h"
+#include "ui/KeyFocus.h"
 #include "ui/MenuItems.h"
 #include "ui/Strings.h"
 #include "ui/Toast.h"
@@ -63,6 +64,13 @@ void Game::showHelpAction(int step) {
     if (!help_ || step < 0 || step >= static_cast<int>(help_->actions.size())) return;
     const HintAction a = help_->actions[step];
     BlockSprite* block = blockOfHint(a);
+    // The keyboard's selection goes to the block the step teaches.
+    if (block) {
+        if (selectionShown_)
+            selectBlock(block);
+        else
+            selected_ = block;
+    }
     if (!block) return;
     const kMoveDirection direction = hintDirection(a);
     const bool vertical = direction == kMoveUp || direction == kMoveDown;
@@ -237,6 +245,8 @@ void Game::showHintMenu() {
     hintMenu_->setCascadeOpacityEnabled(true);
     hintMenu_->setName(kNameHintMenu);
     addChild(hintMenu_, 11);
+    // "Try again" and "Next stage" take the keyboard focus (and the arrows) while shown.
+    KeyFocus::attach(hintMenu_, false);
 }
 
 void Game::dismissHintMenu() {

@@ -6,12 +6,16 @@
 #include "app/Sounds.h"
 #include "app/Utils.h"
 #include "game/Fish.h"
+#include "game/Game.h"
 #include "game/LevelManager.h"
 #include "levels/LevelPage.h"
 #include "levels/SplashLayer.h"
 #include "platform/actions/MoveBy.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/EventListenerKeyboard.h"
+#include "platform/core/EventListenerMouse.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
@@ -161,6 +165,74 @@ void LevelChooser::onScrollEvent(pf::Ref*, pf::PageView::EventType) {
         const float width = thumb_->getContentSize().width;
         thumb_->runAction(pf::MoveBy::create(kThumbSeconds, pf::Vec2((currentPage_ - old) * width, 0)));
     }
+}
+
+bool LevelChooser::goToPage(int page) {
+    if (!pageView_ || leaving_) return false;
+    const int target = std::clamp(page, 0, std::max(0, getNumOfPages() - 1));
+    const long inView = pageView_->getCurrentPageIndex();
+    if (inView < 0 || target == inView) return false;
+    pageView_->scrollToPage(target);
+    return true;
+}
+
+bool LevelChooser::turnPage(int delta) {
+    if (!pageView_) return false;
+    return goToPage(static_cast<int>(pageView_->getCurrentPageIndex()) + delta);
+}
+
+void LevelChooser::goBack() {
+    if (leaving_) return;
+    leaving_ = true;
+    Sounds::playEffect(Sounds::kEffectStart);
+    switch2Scene(Game::createScene(LevelManager::getInstance()->getCurrentLevel(senior_), senior_), 0.8f);
+}
+
+void LevelChooser::onEnter() {
+    pf::Layer::onEnter();
+    pf::EventDispatcher* dispatcher = pf::Director::getInstance()->getEventDispatcher();
+    auto* keys = pf::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](pf::KeyCode key, pf::Event*) {
+        switch (key) {
+            case pf::KeyCode::LEFT_ARROW:
+            case pf::KeyCode::UP_ARROW:
+            case pf::KeyCode::PAGE_UP:
+                turnPage(-1);
+                break;
+            case pf::KeyCode::RIGHT_ARROW:
+            case pf::KeyCode::DOWN_ARROW:
+            case pf::KeyCode::PAGE_DOWN:
+                turnPage(1);
+                break;
+            case pf::KeyCode::HOME:
+                goToPage(0);
+                break;
+            case pf::KeyCode::END:
+                goToPage(getNumOfPages() - 1);
+                break;
+            default:
+                break;
+        }
+    };
+    keys->onKeyReleased = [this](pf::KeyCode key, pf::Event*) {
+        if (key == pf::KeyCode::BACK) goBack();
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    auto* mouse = pf::EventListenerMouse::create();
+    mouse->onMouseScroll = [this](float dx, float dy, const pf::Vec2&, pf::Event*) {
+        // Forward (up) and left go back a page; a notch is a page, smaller steps add up.
+        wheel_ += dx - dy;
+        if (wheel_ >= 1 || wheel_ <= -1) {
+            turnPage(wheel_ > 0 ? 1 : -1);
+            wheel_ = 0;
+        }
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(mouse, this);
+}
+
+void LevelChooser::onExit() {
+    pf::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    pf::Layer::onExit();
 }
 
 void LevelChooser::onMenuClick(pf::Ref* sender) {

@@ -11,6 +11,13 @@
 // The screen is rebuilt every time it is entered, so its marks show the progress of that
 // moment.
 //
+// Desktop ways to turn pages, besides dragging: the mouse wheel (a notch forward or left is
+// the page before, back or right the page after), the arrow keys (left/up before,
+// right/down after), Page Up / Page Down, Home and End (first and last page). The back key
+// (Escape) goes back where the player came from, the play scene of the pack: it opens the
+// pack's current level, as pressing its button would; a settings panel open over the screen
+// takes the key first and closes.
+//
 // Ownership: the scene graph owns the layer and its nodes; the page view and the thumb are
 // children. Game thread only.
 
@@ -56,6 +63,18 @@ public:
     void onScrollEvent(pf::Ref* sender, pf::PageView::EventType type);
     void onMenuClick(pf::Ref* sender);
 
+    // Scrolls to the page `delta` pages from the one in view (clamped to the pack's pages);
+    // false when that is the page in view already.
+    bool turnPage(int delta);
+    // Scrolls to page (clamped); false when it is in view already.
+    bool goToPage(int page);
+    // Leaves for the pack's current level (the back key); once.
+    void goBack();
+    bool isLeaving() const { return leaving_; }
+
+    void onEnter() override;
+    void onExit() override;
+
     std::string getDescriptionKind() const override { return "LevelChooser"; }
 
 protected:
@@ -71,4 +90,6 @@ private:
     pf::LayerColor* thumb_ = nullptr;   // child, or none before createScroller
     int currentPage_ = 0;
     bool senior_ = false;
+    bool leaving_ = false;
+    float wheel_ = 0;  // wheel notches not yet turned into a page (precise devices)
 };

@@ -32,6 +32,7 @@
 #include "scenery/SkinDecors.h"
 #include "shop/ShopStore.h"
 #include "shop/SkinManager.h"
+#include "ui/KeyFocus.h"
 #include "ui/MenuItems.h"
 #include "ui/QuitDialog.h"
 #include "ui/SettingLayer.h"
@@ -203,6 +204,9 @@ void SplashLayer::createContent() {
 }
 
 void SplashLayer::onEnter() {
+    // The title's buttons take the keyboard focus (when keyboard play is on); the back key
+    // still opens the quit dialog.
+    if (menu_) KeyFocus::attach(menu_, false);
     pf::Layer::onEnter();
     pf::EventDispatcher* dispatcher = pf::Director::getInstance()->getEventDispatcher();
     pf::EventListenerTouchOneByOne* touches = pf::EventListenerTouchOneByOne::create();

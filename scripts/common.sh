@@ -40,3 +40,9 @@ lumo_start_server() {
   LUMO_SERVER_URL="http://${line#listening on }/"
   echo "lumo-server at $LUMO_SERVER_URL (data in $data)" >&2
 }
+
+# Configures, then builds only the named targets (and what they depend on).
+lumo_build_targets() {
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD" -j "$JOBS" --target "$@"
+}

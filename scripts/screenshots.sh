@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures, docs/screenshots/<screen>_<lang>.png, for English and
 # Simplified Chinese: the title screen, the shop's skin and fish tabs (through the title's skin
-# button, and back), the mode choice, a classic level in play, its level-complete screen, the
-# hint panel, the level chooser, a senior level out of moves, the reward box drifting on the
-# water, the coin animation of a reward video and the launch offer of a skin trial, in the
-# default 450 x 800 window under Xvfb.
+# button, and back), the mode choice, a classic level in play, the same level played by keys
+# (a block selected, the key legend), its level-complete screen, the hint panel, the level
+# chooser, a senior level out of moves, the reward box drifting on the water, the coin
+# animation of a reward video and the launch offer of a skin trial, in the default 450 x 800
+# window under Xvfb.
 #
 # Each language starts on a fresh profile whose tutorial the QA autoplay has solved (so play
 # opens the mode choice, and classic the second level). The script command solve plays the
@@ -26,11 +27,7 @@
 #   scripts/screenshots.sh            (LUMO_BUILD_DIR picks another build folder)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-if [ -f "$BUILD/CMakeCache.txt" ]; then
-  cmake --build "$BUILD" --target lumo -j "$JOBS"
-else
-  lumo_build
-fi
+lumo_build_targets lumo lumo_assets lumo_level_assets
 LUMO="$BUILD/host/desktop/lumo"
 OUT="$ROOT/docs/screenshots"
 SEED=1
@@ -38,24 +35,7 @@ mkdir -p "$OUT"
 WORK="$(mktemp -d /tmp/lumo-screenshots-XXXXXX)"
 trap 'rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-
-# centre DUMP PREFIX: "X Y", the centre of the first shown node whose sprite frame (or picture
-# file) starts with PREFIX, read from the program's scene dump (one key a line).
-centre() {
-  awk -v want="$2" '
-    /^[ \t]*\{/ { d++; bn[d] = 0; pic[d] = ""; shown[d] = 1 }
-    /"bbox" :/ { inbox = 1; next }
-    inbox && /\]/ { inbox = 0 }
-    inbox && /[0-9]/ { v = $0; gsub(/[ ,\t]/, "", v); b[d, bn[d]++] = v + 0 }
-    /"(frame|file)" :/ { v = $0; sub(/^[^:]*: *"/, "", v); sub(/",?[ \t]*$/, "", v); pic[d] = v }
-    /"visible" : false/ { shown[d] = 0 }
-    /^[ \t]*\}/ {
-      if (!done && shown[d] && index(pic[d], want) == 1 && bn[d] == 4) {
-        printf "%.0f %.0f\n", b[d, 0] + b[d, 2] / 2, b[d, 1] + b[d, 3] / 2; done = 1
-      }
-      d--
-    }' "$1"
-}
+source "$ROOT/scripts/screenshot-common.sh"
 
 # blocks DUMP: "kind picture x y w h" of every shown node with a bounding box, and
 # "Steps M/L" for the senior move counter.
@@ -128,30 +108,6 @@ centre_of_kind() {
     }' "$1"
 }
 
-# probe LANG DATA STEPS...: runs the steps headless on a copy of the profile DATA, then dumps
-# the scene to $WORK/probe.json.
-probe() {
-  local lang="$1" data="$2"
-  shift 2
-  rm -rf "$WORK/probe-data" && cp -r "$data" "$WORK/probe-data"
-  printf '%s\n' "$@" "dump $WORK/probe.json" > "$WORK/probe.txt"
-  "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$WORK/probe-data" --script "$WORK/probe.txt" \
-    > "$WORK/probe.log" 2>&1 || { cat "$WORK/probe.log" >&2; return 1; }
-}
-
-# at LANG DATA PREFIX STEPS...: where the button PREFIX is after the steps.
-at() {
-  local lang="$1" data="$2" prefix="$3" where
-  shift 3
-  probe "$lang" "$data" "$@"
-  where="$(centre "$WORK/probe.json" "$prefix")"
-  if [ -z "$where" ]; then
-    echo "screenshots: no $prefix on the screen ($lang)" >&2
-    return 1
-  fi
-  echo "$where"
-}
-
 for lang in en zh-Hans; do
   data="$WORK/$lang"
   "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$data" --autoplay classic:1 > "$WORK/autoplay.log" 2>&1 ||
@@ -205,6 +161,12 @@ wait 0.2
 tap $classic
 wait 1.5
 screenshot $OUT/play_$lang.png
+wait 0.2
+key tab
+key tab
+key down
+wait 0.8
+screenshot $OUT/keys_$lang.png
 wait 0.2
 solve
 wait 1.5
@@ -278,11 +240,14 @@ EOF
   xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$trialData" \
     --script "$WORK/trial.txt" > "$WORK/trial.log" 2>&1 || { cat "$WORK/trial.log" >&2; exit 1; }
 
-  for shot in title shop_skins shop_fish modes play complete hint levels outofmoves rewardbox coins trial; do
+  for shot in title shop_skins shop_fish modes play keys complete hint levels outofmoves rewardbox coins trial; do
     [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/shots.log" "$WORK/senior.log" "$WORK/coins.log" "$WORK/trial.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
   done
   echo "screenshots: $lang done (skin $skin, fish $fish, back $back, play $play, classic $classic, next $next, hint $hint, more $more, levels $levels, senior $seniorButton, $limit drags $x1 $y1 -> $x2 $y2, video $video)"
 done
+# The five window shapes of docs/window-shapes.md (title, play, chooser in each).
+"$ROOT/scripts/window-shapes.sh"
+
 # The program writes plain RGBA PNGs (about 600 KB each here): a 256-colour palette keeps
 # them near 150 KB and looks the same.
 if command -v pngquant > /dev/null; then

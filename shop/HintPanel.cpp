@@ -23,6 +23,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItemSprite.h"
 #include "shop/IapManager.h"
+#include "ui/KeyFocus.h"
 #include "ui/MenuItems.h"
 #include "ui/SharePicture.h"
 #include "ui/Strings.h"
@@ -283,6 +284,8 @@ void HintPanel::dismissSelf() {
 }
 
 void HintPanel::onEnter() {
+    // The panel's buttons take the keyboard focus (when keyboard play is on), modally.
+    KeyFocus::attach(this, true);
     pf::LayerColor::onEnter();
     IapManager::getInstance()->addListener(this);
     refresh();

@@ -5,6 +5,8 @@
 #include "app/Utils.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/EventListenerKeyboard.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/resources/SpriteFrameCache.h"
@@ -144,13 +146,35 @@ pf::MenuItem* AboutLayer::createMenuItem() {
     return item;
 }
 
+void AboutLayer::goBack() {
+    if (leaving_) return;
+    leaving_ = true;
+    pf::Director::getInstance()->popScene();
+}
+
+void AboutLayer::onEnter() {
+    pf::LayerColor::onEnter();
+    auto* keys = pf::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* event) {
+        if (key != pf::KeyCode::BACK) return;
+        event->stopPropagation();
+        goBack();
+    };
+    pf::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void AboutLayer::onExit() {
+    pf::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    pf::LayerColor::onExit();
+}
+
 void AboutLayer::onMenuClick(pf::Ref* sender) {
     auto* item = dynamic_cast<pf::MenuItem*>(sender);
     if (!item) return;
     Sounds::playEffect(Sounds::kEffectClick);
     const int tag = item->getTag();
     if (tag == kTagBack) {
-        pf::Director::getInstance()->popScene();
+        goBack();
     } else if (tag == kTagWebSite) {
         Rovav::openLink(LUMO_WEB_URL);
     } else if (tag >= kTagDownload && tag < kTagDownload + kNumOfGames) {

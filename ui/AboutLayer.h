@@ -5,7 +5,8 @@
 // game's store link through the host) and, in Chinese, a line with the maker's WeChat account
 // and QQ group. "Q360" builds show, instead of the list, a line asking the player to visit the
 // maker's web site and a link to it. The back button in the top left corner pops the page,
-// back to the scene that pushed it (with its settings panel still open).
+// back to the scene that pushed it (with its settings panel still open); so does the back key
+// (Escape), once: a second press while the page leaves does not pop the scene below.
 //
 // Ownership: the scene graph owns the layer and everything on it; the menu is a child.
 // Game thread only.
@@ -36,6 +37,12 @@ public:
     bool init() override;
 
     void onMenuClick(pf::Ref* sender);
+    // Pops the page (the back button and the back key); once.
+    void goBack();
+    bool isLeaving() const { return leaving_; }
+
+    void onEnter() override;
+    void onExit() override;
     pf::Menu* getMenu() const { return menu_; }
 
     std::string getDescriptionKind() const override { return "AboutLayer"; }
@@ -54,4 +61,5 @@ protected:
 
 private:
     pf::Menu* menu_ = nullptr;  // child
+    bool leaving_ = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/core/Touch.h"
 #include "platform/nodes/Scale9Sprite.h"
 #include "platform/scene/Scene.h"
+#include "ui/KeyFocus.h"
 
 namespace {
 constexpr float kAnimationTime = 0.2f;
@@ -73,6 +74,8 @@ void Dialog::dismiss() {
 }
 
 void Dialog::onEnter() {
+    // Before the children enter, so that a menu on the panel finds the dialog's focus.
+    KeyFocus::attach(this, true);
     pf::LayerColor::onEnter();
     pf::EventDispatcher* dispatcher = pf::Director::getInstance()->getEventDispatcher();
     auto* touches = pf::EventListenerTouchOneByOne::create();

@@ -11,7 +11,9 @@
 // Touches: while on stage the dialog claims and swallows every touch that reaches it (widgets
 // and menus on the panel come first). When dismissible (the default) a touch that both starts
 // and ends outside the panel dismisses it, and so does the back key (which then goes no
-// further); not dismissible, both are ignored and the back key passes on.
+// further); not dismissible, both are ignored and the back key passes on. With keyboard play
+// on (KeyFocus) the buttons of the panel take the keyboard focus and no other key reaches
+// what lies beneath the dialog.
 //
 // Subclasses call init(size) from their own initialisation and build on getPanel().
 // Owned by the scene graph; game thread only.

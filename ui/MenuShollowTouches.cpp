@@ -1,7 +1,14 @@
 #include "ui/MenuShollowTouches.h"
 
+#include "ui/KeyFocus.h"
+
 MenuShollowTouches* MenuShollowTouches::create() {
     return pf::create<MenuShollowTouches>();
+}
+
+void MenuShollowTouches::onEnter() {
+    pf::Menu::onEnter();
+    KeyFocus::attach(getParent() ? getParent() : this, true);
 }
 
 bool MenuShollowTouches::onTouchBegan(pf::Touch* touch, pf::Event* event) {

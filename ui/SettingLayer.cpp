@@ -13,6 +13,9 @@
 #include "platform/actions/Sequence.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/EventListenerKeyboard.h"
+#include "platform/core/EventListenerMouse.h"
 #include "platform/core/TransitionFade.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Scale9Sprite.h"
@@ -202,6 +205,26 @@ void SettingLayer::onMenuClick(pf::Ref* sender) {
         default:
             break;
     }
+}
+
+void SettingLayer::onEnter() {
+    pf::LayerColor::onEnter();
+    pf::EventDispatcher* dispatcher = pf::Director::getInstance()->getEventDispatcher();
+    auto* keys = pf::EventListenerKeyboard::create();
+    keys->onKeyPressed = [](pf::KeyCode, pf::Event* event) { event->stopPropagation(); };
+    keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* event) {
+        event->stopPropagation();
+        if (key == pf::KeyCode::BACK) dismissSelf();
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    auto* mouse = pf::EventListenerMouse::create();
+    mouse->onMouseScroll = [](float, float, const pf::Vec2&, pf::Event* event) { event->stopPropagation(); };
+    dispatcher->addEventListenerWithSceneGraphPriority(mouse, this);
+}
+
+void SettingLayer::onExit() {
+    pf::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    pf::LayerColor::onExit();
 }
 
 void SettingLayer::dismissSelf() {

@@ -12,7 +12,9 @@
 // Only one panel exists at a time: show() adds it to the running scene at z 13 with tag 100
 // and refuses (logged) while one is there. It drops in from one screen height above (0.15 s)
 // while the dim fades in, and goes back up when closed. About pushes its page over the running
-// scene; popping that page finds the panel still open. Owned by the scene graph; game thread.
+// scene; popping that page finds the panel still open. The back key (Escape) closes it as the
+// close bar does; neither the key nor the mouse wheel reaches the screen below while it is
+// open. Owned by the scene graph; game thread.
 
 #include <string>
 #include <vector>
@@ -62,6 +64,9 @@ public:
     void onMenuClick(pf::Ref* sender);
     // Closes with the way-out animation and removes the panel; runs once.
     void dismissSelf();
+
+    void onEnter() override;
+    void onExit() override;
 
     pf::Node* getContainer() const { return container_; }
     pf::Menu* getMenu() const { return menu_; }

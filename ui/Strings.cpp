@@ -88,6 +88,16 @@ void fill(Table& t) {
     // A purchase whose save failed: nothing was bought and nothing was paid.
     row(t, 80, "Could not save the purchase. Your coins are kept.", "购买没能保存，Lumo币没有扣除",
         "購買沒能保存，Lumo幣沒有扣除");
+    // Keyboard play: the play scene's key legend and the question before starting again.
+    row(t, 110, "Arrow along the block: slide it", "顺着方块的方向键：滑动", "順著方塊的方向鍵：滑動");
+    row(t, 111, "Arrow across it, Tab: next block", "横着的方向键、Tab：换方块", "橫著的方向鍵、Tab：換方塊");
+    row(t, 112, "R: start again", "R：重新开始", "R：重新開始");
+    row(t, 113, "H: hint", "H：提示", "H：提示");
+    row(t, 114, "Z or Ctrl+Z: undo", "Z 或 Ctrl+Z：撤销", "Z 或 Ctrl+Z：撤銷");
+    row(t, 115, "Esc: back", "Esc：返回", "Esc：返回");
+    row(t, 116, "START THIS LEVEL AGAIN?", "要重新开始本关吗?", "要重新開始本關嗎?");
+    row(t, 117, "START AGAIN", "重新开始", "重新開始");
+    row(t, 118, "KEEP PLAYING", "继续玩", "繼續玩");
     // The maker's other games: titles, then download links (store pages in English, the
     // maker's own pages in Chinese). English and Simplified only.
     row(t, 65, "Kovo Tangram", "七巧科沃", nullptr);

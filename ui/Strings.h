@@ -75,6 +75,15 @@ enum kString {
     kStrGameLink5 = 75,
     kStrCoinsNotSaved = 76,  // a spend whose new balance could not be written
     kStrPurchaseNotSaved = 80,
+    kStrKeysSlide = 110,  // 110..115: the play scene's key legend
+    kStrKeysSelect = 111,
+    kStrKeysReset = 112,
+    kStrKeysHint = 113,
+    kStrKeysUndo = 114,
+    kStrKeysBack = 115,
+    kStrResetAsk = 116,  // the R key's question before starting the level again
+    kStrResetYes = 117,
+    kStrResetNo = 118,
 };
 
 // The text of id for the current language (an unused number gives "").

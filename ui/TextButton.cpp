@@ -77,3 +77,10 @@ void TextButton::onTouchEnded(pf::Touch* touch, pf::Event* event) {
     pf::Widget::onTouchEnded(touch, event);
     if (tapped) Sounds::playEffect(Sounds::kEffectClick);
 }
+
+void TextButton::performClick() {
+    pf::RefPtr<TextButton> keep(this);
+    const bool clickable = isEnabled() && isTouchEnabled();
+    pf::Widget::performClick();
+    if (clickable) Sounds::playEffect(Sounds::kEffectClick);
+}

@@ -37,6 +37,8 @@ public:
     pf::Label* getLabel() const { return label_; }
 
     void onTouchEnded(pf::Touch* touch, pf::Event* event) override;
+    // A key's click plays the click sound too.
+    void performClick() override;
     std::string getDescriptionKind() const override { return "TextButton"; }
 
 protected:

@@ -8,6 +8,7 @@
 #include "platform/base/RefPtr.h"
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/core/EventListenerKeyboard.h"
 #include "platform/core/EventListenerTouchOneByOne.h"
 #include "platform/core/Touch.h"
 #include "platform/nodes/Label.h"
@@ -151,6 +152,18 @@ void DesktopAdOverlay::onEnter() {
     touches->onTouchBegan = [this](pf::Touch*, pf::Event*) { return !closed_; };
     touches->onTouchEnded = [this](pf::Touch* touch, pf::Event*) { click(touch->getLocation()); };
     pf::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    // The back key (Escape) closes the ad as the phone's back button would: an unfinished
+    // reward video closes early, without its reward. No key reaches the game below.
+    auto* keys = pf::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](pf::KeyCode, pf::Event* event) {
+        if (!closed_) event->stopPropagation();
+    };
+    keys->onKeyReleased = [this](pf::KeyCode key, pf::Event* event) {
+        if (closed_) return;
+        event->stopPropagation();
+        if (key == pf::KeyCode::BACK) close();
+    };
+    pf::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
 void DesktopAdOverlay::onExit() {

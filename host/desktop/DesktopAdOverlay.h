@@ -10,6 +10,7 @@
 // close", for a click, or closes by itself 2 s later (then onClose). A video configured not
 // to complete closes itself early, halfway through. An overlay whose scene goes away before
 // it closed reports onClose as a closed one would, so the game never waits for a close.
+// The back key (Escape) closes any of them at once, an unfinished video without its reward.
 //
 // Owned by the scene graph; game thread only.
 

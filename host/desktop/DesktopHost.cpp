@@ -1,7 +1,10 @@
 #include "host/desktop/DesktopHost.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <sstream>
@@ -101,6 +104,7 @@ bool DesktopHost::parseConfigText(const std::string& text, Config& config, std::
     flag("adsReady", config.adsReady);
     flag("supportLogin", config.supportLogin);
     flag("rewardCompletes", config.rewardCompletes);
+    flag("keyboard", config.keyboard);
     flag("adOverlays", config.adOverlays);
     str("picturesDir", config.picturesDir);
     const char* const units[3] = {"launchAd", "interstitial", "rewardVideo"};
@@ -176,6 +180,8 @@ bool DesktopHost::parseArgs(const std::vector<std::string>& args, Config& config
             config.picturesDir = value;
         else if (key == "--login")
             ok = parseSwitch(value, config.supportLogin);
+        else if (key == "--keys")
+            ok = parseSwitch(value, config.keyboard);
         else if (key == "--reward") {
             ok = value == "finish" || value == "close";
             config.rewardCompletes = value == "finish";
@@ -240,6 +246,7 @@ void DesktopHost::showAd(int unit) {
 
 void DesktopHost::rateApp() {
     pf::log("host: rate the app");
+    launch(config_.rateUrl, config_.rateUrl, false);
 }
 
 void DesktopHost::exit() {
@@ -262,10 +269,68 @@ void DesktopHost::loginQQ() {
 
 void DesktopHost::sendMail(const std::string& address, const std::string& subject) {
     pf::log("host: mail to %s: %s", address.c_str(), subject.c_str());
+    launch(mailtoUrl(address, subject), address, true);
 }
 
 void DesktopHost::openLink(const std::string& url) {
     pf::log("host: open %s", url.c_str());
+    launch(url, url, false);
+}
+
+bool DesktopHost::isOpenableUrl(const std::string& url) {
+    static const char* const schemes[] = {"http://", "https://", "mailto:"};
+    bool known = false;
+    for (const char* scheme : schemes) {
+        const size_t n = std::strlen(scheme);
+        if (url.size() > n && url.compare(0, n, scheme) == 0) known = true;
+    }
+    if (!known) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+std::string DesktopHost::mailtoUrl(const std::string& address, const std::string& subject) {
+    if (address.empty() || std::count(address.begin(), address.end(), '@') != 1 || address.front() == '@' ||
+        address.back() == '@')
+        return "";
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7F || c == '?' || c == '&' || c == '#' || c == '%' || c == '/') return "";
+    std::string url = "mailto:" + address;
+    if (!subject.empty()) {
+        url += "?subject=";
+        static const char* const hex = "0123456789ABCDEF";
+        for (unsigned char c : subject) {
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+                url += static_cast<char>(c);
+            } else {
+                url += '%';
+                url += hex[c >> 4];
+                url += hex[c & 15];
+            }
+        }
+    }
+    return url;
+}
+
+void DesktopHost::launch(const std::string& url, const std::string& shown, bool mail) {
+    std::string line;
+    if (!isOpenableUrl(url)) {
+        pf::log("host: not opened (not a web or mail address): %s", url.c_str());
+        line = mail ? "Not a mail address:\n" + shown : "Not a web address:\n" + shown;
+    } else {
+        links_.push_back(url);
+        if (!launcher_) {
+            line = mail ? "Would write in your mail program to\n" + shown
+                        : "Would open in your browser:\n" + shown;
+        } else if (launcher_(url)) {
+            line = mail ? "Writing in your mail program to\n" + shown : "Opened in your browser:\n" + shown;
+        } else {
+            pf::log("host: the desktop could not open %s", url.c_str());
+            line = mail ? "No mail program could open\n" + shown : "No browser could open\n" + shown;
+        }
+    }
+    Toast::show(line);
 }
 
 void DesktopHost::setWallpaper(const std::string& name, const std::string& imagePath) {

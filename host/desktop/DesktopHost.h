@@ -13,6 +13,13 @@
 // after the current frame (finish unless configured to close early, then close); logins and
 // shares always report that way. A wallpaper is copied into the pictures folder.
 //
+// Links: rating the app, the maker's other games, About's web page and the contact mail are
+// handed to the link launcher the program installs (in a window, the desktop's browser or mail
+// program); without one (headless runs, tests) nothing is launched. Only http, https and
+// mailto addresses are handed on. Either way a toast on the running scene says what happened
+// ("Opened in your browser", "No browser could open it", …) with the address, so a player
+// sees that something left the game window.
+//
 // Owned by the desktop program; installed with Rovav::setHost. Game thread only.
 
 #include <functional>
@@ -48,9 +55,16 @@ public:
         bool supportLogin = true;
         // A simulated reward video is watched to the end (else it is closed early).
         bool rewardCompletes = true;
+        // A keyboard to play with: the arrow keys and shortcuts in play, focus in menus.
+        bool keyboard = true;
         // Where shared pictures go; empty: the user's pictures folder (picturesFolder()).
         std::string picturesDir;
+        // The store page that rating the app opens.
+        std::string rateUrl = "https://play.google.com/store/apps/details?id=com.zuvozad.lumo";
     };
+
+    // Opens an address in the desktop's browser or mail program; false when it could not.
+    using LinkLauncher = std::function<bool(const std::string& url)>;
 
     // What the Java host would call back into the game.
     struct Callbacks {
@@ -67,7 +81,7 @@ public:
     // Reads the flags it knows (--channel=, --version=, --build=, --language=, --traditional,
     // --share=1,2,5, --ads=on|off, --ads-ready=on|off, --launch-ad=, --interstitial=,
     // --reward-video= (each ready|unready|off), --ad-overlays=on|off, --ad-seconds=S,
-    // --reward-seconds=S, --login=on|off, --reward=finish|close, --pictures=DIR,
+    // --reward-seconds=S, --login=on|off, --reward=finish|close, --pictures=DIR, --keys=on|off,
     // --host-config=FILE) into
     // config; the other arguments are returned in order. False with a message in error for a
     // malformed value or an unreadable settings file.
@@ -75,7 +89,8 @@ public:
                           std::vector<std::string>& rest, std::string& error);
     // Reads a JSON object with the keys channel, version, build, package, model, osVersion,
     // idfa, language (strings), traditionalChinese, adsEnabled, adsReady, supportLogin,
-    // rewardCompletes, adOverlays (booleans), picturesDir (string), launchAd, interstitial, rewardVideo
+    // rewardCompletes, adOverlays, keyboard (booleans), picturesDir (string), launchAd, interstitial,
+    // rewardVideo
     // ("ready", "unready" or "off"), adSeconds, rewardSeconds (non-negative numbers) and sharePlatforms
     // (array of integers). Unknown keys are ignored; false when the text is not such an object
     // or a known key has a bad value.
@@ -88,6 +103,16 @@ public:
     // Reports the configured device language to the platform (the program calls it at start).
     void applyLanguage() const;
     void setCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
+    // Who opens links; none (the default) opens nothing and says so.
+    void setLinkLauncher(LinkLauncher launcher) { launcher_ = std::move(launcher); }
+    // The addresses handed to the launcher (or that would have been), oldest first.
+    const std::vector<std::string>& linksOpened() const { return links_; }
+
+    // "mailto:" address with the subject percent-encoded; "" when the address is not a
+    // plain mail address (no spaces, controls, '?', '&' or '#', one '@').
+    static std::string mailtoUrl(const std::string& address, const std::string& subject);
+    // True for an http, https or mailto address without spaces or control characters.
+    static bool isOpenableUrl(const std::string& url);
     // Last unit shown and how many ads were shown (what a tester sees of the ad flow).
     int lastAdShown() const { return lastAd_; }
     int adsShown() const { return adsShown_; }
@@ -103,6 +128,7 @@ public:
     // A simulated QQ account logs in (or fails when login is not supported).
     void loginQQ() override;
     bool supportLogin() override { return config_.supportLogin; }
+    bool hasKeyboard() override { return config_.keyboard; }
     bool isTraditionalChinese() override { return config_.traditionalChinese; }
 
     void sendMail(const std::string& address, const std::string& subject) override;
@@ -141,10 +167,14 @@ public:
 
 private:
     void later(std::function<void()> fn);
+    // Hands url to the launcher and shows the line of the outcome; mail tells the texts apart.
+    void launch(const std::string& url, const std::string& shown, bool mail);
     static bool parseUnitState(const std::string& value, Config& config, int unit);
 
     Config config_;
     Callbacks callbacks_;
+    LinkLauncher launcher_;
+    std::vector<std::string> links_;
     int lastAd_ = -1;
     int adsShown_ = 0;
     std::string lastShared_;

@@ -80,6 +80,21 @@ void describe(CLI::App& app, DesktopOptions& o) {
     app.allow_extras();  // the desktop host's flags
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.footer(
+        "Design size: every position in the game and in --script is in design units, x to\n"
+        "the right and y UP from the bottom-left corner of the game. The design space has the\n"
+        "game's shape, at least 750 wide and 1330 tall: 750 x 1333.3 in the default 450x800\n"
+        "window (and in 720x1280, 1080x1920), 1000 x 1333.3 in a 3:4 one (600x800). A window\n"
+        "wider than 3:4 (1280x720) or narrower than 9:19.5 shows the game in a centred frame of\n"
+        "the nearest of those shapes (1280x720: a 540x720 frame, 1000 x 1333.3) over the skin's\n"
+        "water; resizing scales that frame and keeps its design size.\n"
+        "\n"
+        "Keys: Escape (or Backspace) is the back key; in the level chooser the mouse wheel,\n"
+        "the arrow keys, Page Up/Down, Home and End turn the pages. In play the arrow key\n"
+        "along the selected block slides it one cell, one across it selects the nearest block\n"
+        "that way, Tab / Shift+Tab select the next / previous block; Z or Ctrl+Z undo (senior\n"
+        "pack), R starts again, H opens the hint. In menus and dialogs the arrows and Tab move\n"
+        "the focus, Enter and Space press. --keys=off plays as a phone does (back key only).\n"
+        "\n"
         "Desktop host flags (--ads=on|off, --share=1,2, --login=on|off, --pictures=DIR (where shared\n"
         "pictures go), --host-config=FILE, ...) are passed on to the host.");
 
@@ -123,8 +138,8 @@ void describe(CLI::App& app, DesktopOptions& o) {
                    "program quits when it ends. Lines:\n"
                    "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 SECONDS |\n"
                    "  key back | dump FILE | screenshot FILE | solve\n"
-                   "(design units; screenshot needs a window; solve plays\n"
-                   "the running level's stored solution)")
+                   "(design units, y up from the bottom; screenshot needs a\n"
+                   "window; solve plays the running level's stored solution)")
         ->type_name("FILE");
     app.add_option("--demo", o.demo, "run a built-in scene: shapes, render-check, fade, bench")
         ->type_name("NAME");

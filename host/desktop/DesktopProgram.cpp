@@ -26,6 +26,7 @@
 #include "platform/resources/Image.h"
 #include "platform/scene/Scene.h"
 #include "qa/Autoplay.h"
+#include "scenery/WindowBackdrop.h"
 #include "tests/scenes/DemoScenes.h"
 #if __has_include("levels/SplashLayer.h")
 #include "levels/SplashLayer.h"
@@ -111,6 +112,10 @@ bool DesktopProgram::setUp(const std::string& executable) {
     callbacks.onRewardAdClose = [] { AdManager::getInstance()->onRewardAdClosed(); };
     callbacks.onShareSuccess = [](int platform) { Rovav::onShareSuccess(platform); };
     backends_->host->setCallbacks(callbacks);
+    // In a window, links go to the desktop's browser and mail program; headless runs open
+    // nothing (the host's line on screen says what would have opened).
+    if (!options_.headless)
+        backends_->host->setLinkLauncher([](const std::string& url) { return pf::SdlBackend::openUrl(url); });
     Rovav::setHost(backends_->host.get());
 
     backends_->app = std::make_unique<AppDelegate>();
@@ -142,6 +147,9 @@ bool DesktopProgram::setUp(const std::string& executable) {
     if (options_.headless) {
         backends_->headless = std::make_unique<pf::HeadlessBackend>(
             pf::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
+        // The same viewport as a window of that size would have.
+        backends_->headless->view().setFrameShapeLimits(AppDelegate::kNarrowestShape,
+                                                        AppDelegate::kWidestShape);
         pf::installBackend(*backends_->headless);
     } else {
         pf::SdlBackend::Config config;
@@ -156,17 +164,19 @@ bool DesktopProgram::setUp(const std::string& executable) {
             return false;
         }
         pf::SdlView& view = backends_->sdl->view();
-        view.setResizeHandler([](const pf::Size& frame) {
-            // The design space follows the frame's aspect ratio, as at launch.
-            pf::Size design = AppDelegate::designResolutionFor(frame.width, frame.height);
-            pf::Director::getInstance()->setDesignResolutionSize(design.width, design.height,
-                                                                 pf::ResolutionPolicy::Cover);
-        });
+        // A resize keeps the design resolution chosen at launch: the viewport keeps its shape
+        // and scales with the window (the backdrop fills the rest), so the screens on stage
+        // keep their layout and a dragged block stays under the pointer.
+        view.setFrameShapeLimits(AppDelegate::kNarrowestShape, AppDelegate::kWidestShape);
+        // Text as sharp as the window's pixels allow (large or high-DPI windows).
+        view.setSharpText(true);
         view.setBeforePresent([this] { presentHook(); });
         pf::installBackend(*backends_->sdl);
         pf::log("lumo: %s", backends_->sdl->window().describe().c_str());
     }
 
+    // Around a viewport that does not fill the window: the skin's water, blurred and darkened.
+    pf::Director::getInstance()->setBackdrop(WindowBackdrop::create());
     if (!backends_->app->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "lumo: the game did not launch\n");
         return false;
@@ -221,13 +231,17 @@ void DesktopProgram::touchEnded(const pf::Vec2& design) {
 }
 
 void DesktopProgram::backKey() {
+    key(pf::KeyCode::BACK);
+}
+
+void DesktopProgram::key(pf::KeyCode code) {
     if (backends_->headless) {
-        backends_->headless->view().queueKey(pf::KeyCode::BACK, true);
-        backends_->headless->view().queueKey(pf::KeyCode::BACK, false);
+        backends_->headless->view().queueKey(code, true);
+        backends_->headless->view().queueKey(code, false);
     } else {
         pf::View* view = pf::Director::getInstance()->getView();
-        view->handleKey(pf::KeyCode::BACK, true);
-        view->handleKey(pf::KeyCode::BACK, false);
+        view->handleKey(code, true);
+        view->handleKey(code, false);
     }
 }
 

@@ -53,6 +53,7 @@ private:
     void touchMoved(const pf::Vec2& design) override;
     void touchEnded(const pf::Vec2& design) override;
     void backKey() override;
+    void key(pf::KeyCode code) override;
     void solve() override;
     void dump(const std::string& file) override;
     void screenshot(const std::string& file) override;

@@ -9,6 +9,35 @@
 #include <cstring>
 #include <sstream>
 
+namespace {
+
+// The keys a script may press, by name.
+bool keyNamed(const std::string& name, pf::KeyCode& code) {
+    static const struct {
+        const char* name;
+        pf::KeyCode code;
+    } keys[] = {{"back", pf::KeyCode::BACK},
+                {"tab", pf::KeyCode::TAB},
+                {"left", pf::KeyCode::LEFT_ARROW},
+                {"right", pf::KeyCode::RIGHT_ARROW},
+                {"up", pf::KeyCode::UP_ARROW},
+                {"down", pf::KeyCode::DOWN_ARROW},
+                {"enter", pf::KeyCode::ENTER},
+                {"space", pf::KeyCode::SPACE},
+                {"z", pf::KeyCode::Z},
+                {"r", pf::KeyCode::R},
+                {"h", pf::KeyCode::H}};
+    for (const auto& k : keys) {
+        if (name == k.name) {
+            code = k.code;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool InputScript::parse(const std::string& text, std::string& error) {
     std::vector<Command> parsed;
     std::istringstream lines(text);
@@ -35,7 +64,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         } else if (verb == "key") {
             std::string key;
             c.kind = Command::Kind::KeyBack;
-            ok = static_cast<bool>(words >> key) && key == "back";
+            ok = static_cast<bool>(words >> key) && keyNamed(key, c.key);
         } else if (verb == "solve") {
             c.kind = Command::Kind::Solve;
         } else if (verb == "dump" || verb == "screenshot") {
@@ -151,7 +180,10 @@ void InputScript::step(float dt, Driver& driver) {
                 phase_ = Phase::Dragging;
                 break;
             case Command::Kind::KeyBack:
-                driver.backKey();
+                if (current_->key == pf::KeyCode::BACK)
+                    driver.backKey();
+                else
+                    driver.key(current_->key);
                 break;
             case Command::Kind::Solve:
                 driver.solve();

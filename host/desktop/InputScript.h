@@ -7,7 +7,8 @@
 //   tap X Y                   touch down at (X, Y), release on the next frame
 //   drag X1 Y1 X2 Y2 SECONDS  touch down at the start, move along the line every frame,
 //                             release at the end after SECONDS
-//   key back                  press and release the back key
+//   key NAME                  press and release a key: back, tab, left, right, up, down,
+//                             enter, space, z, r or h
 //   solve                     play the running level's stored solution with real touches,
 //                             frame by frame as the window draws; the next command runs once
 //                             the fish is out (ignored, with a log line, outside a level)
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/base/Vec2.h"
+#include "platform/core/KeyCode.h"
 
 class InputScript {
 public:
@@ -33,6 +35,10 @@ public:
         virtual void touchMoved(const pf::Vec2& design) = 0;
         virtual void touchEnded(const pf::Vec2& design) = 0;
         virtual void backKey() = 0;
+        // Any other key of the list; the back key goes to backKey.
+        virtual void key(pf::KeyCode code) {
+            if (code == pf::KeyCode::BACK) backKey();
+        }
         // Returns when the level is solved (or cannot be); may run frames of its own.
         virtual void solve() = 0;
         virtual void dump(const std::string& file) = 0;
@@ -44,6 +50,7 @@ public:
         pf::Vec2 from, to;
         float seconds = 0;
         std::string file;
+        pf::KeyCode key = pf::KeyCode::BACK;
         int line = 0;
     };
 

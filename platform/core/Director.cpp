@@ -155,6 +155,10 @@ void Director::setView(View* view) {
     }
 }
 
+void Director::setBackdrop(Node* backdrop) {
+    backdrop_ = backdrop;
+}
+
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     designSizeWithoutView_ = Size(width, height);
     if (view_) view_->setDesignResolutionSize(width, height, policy);
@@ -199,7 +203,14 @@ void Director::mainLoop(float dt) {
     applySceneChange();
 
     if (renderer_) {
-        renderer_->beginFrame(clearColor_, getVisibleRect());
+        const Rect visible = getVisibleRect();
+        if (view_ && view_->hasFrameShapeLimits() && view_->getViewportSize() != view_->getFrameSize()) {
+            renderer_->beginFrame(clearColor_, view_->getFrameDesignRect());
+            if (backdrop_) backdrop_->visit(*renderer_, AffineTransform::IDENTITY);
+            renderer_->setViewport(view_->getViewportRect(), visible);
+        } else {
+            renderer_->beginFrame(clearColor_, visible);
+        }
         if (running_) running_->visit(*renderer_, AffineTransform::IDENTITY);
         renderer_->endFrame();
     }
@@ -241,6 +252,7 @@ void Director::reset() {
 
     view_ = nullptr;
     renderer_ = nullptr;
+    backdrop_ = nullptr;
     designSizeWithoutView_ = Size();
     animationInterval_ = 1.0 / 60;
     animating_ = true;

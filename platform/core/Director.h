@@ -10,7 +10,10 @@
 //   3. unless paused: update functions and timers (Scheduler), then actions;
 //   4. a scene change asked for since the last frame takes effect (the old scene exits and,
 //      unless it stays on the stack under a pushed one, is cleaned up; the new one enters);
-//   5. drawing: beginFrame, visit of the running scene, endFrame, present;
+//   5. drawing: beginFrame, visit of the running scene, endFrame, present; when the view's
+//      viewport is only part of the frame (frame shape limits), the backdrop node is drawn
+//      first over the whole frame (in the design units of View::getFrameDesignRect), then the
+//      drawing narrows to the viewport for the scene;
 //   6. the autorelease pool is drained.
 // While the animation is stopped (stopAnimation, e.g. in the background) mainLoop does nothing.
 //
@@ -33,6 +36,7 @@ namespace pf {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -68,6 +72,11 @@ public:
     void setView(View* view);
     View* getView() const { return view_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // Drawn around the game's viewport when it does not fill the frame; not part of any
+    // scene (no enter/exit, no updates: the node keeps itself current in its visit). Held
+    // until replaced or reset.
+    void setBackdrop(Node* backdrop);
+    Node* getBackdrop() const { return backdrop_.get(); }
     // The design resolution (the frame size when none is set).
     Size getWinSize() const;
     Size getVisibleSize() const;
@@ -124,6 +133,7 @@ private:
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
+    RefPtr<Node> backdrop_;
     RefPtr<TransitionScene> finishedTransition_;
     bool sceneChangePending_ = false;
 

@@ -9,7 +9,7 @@ class Node;
 
 class Event {
 public:
-    enum class Type { Touch, Keyboard };
+    enum class Type { Touch, Keyboard, Mouse };
 
     explicit Event(Type type) : type_(type) {}
     Type getType() const { return type_; }

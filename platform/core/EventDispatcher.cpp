@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/EventListener.h"
 #include "platform/core/EventListenerKeyboard.h"
+#include "platform/core/EventListenerMouse.h"
 #include "platform/core/EventListenerTouchOneByOne.h"
 #include "platform/core/TransitionScene.h"
 #include "platform/scene/Scene.h"
@@ -236,6 +237,10 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchKeyEvent(KeyCode key, bool pressed) {
+    if (pressed)
+        keysDown_.insert(key);
+    else
+        keysDown_.erase(key);
     if (!canDeliver()) return;
     Event event(Event::Type::Keyboard);
     auto listeners = orderedListeners(static_cast<int>(EventListener::Type::Keyboard), false);
@@ -247,6 +252,22 @@ void EventDispatcher::dispatchKeyEvent(KeyCode key, bool pressed) {
         event.setCurrentTarget(node.get());
         auto fn = pressed ? kl->onKeyPressed : kl->onKeyReleased;
         if (fn) fn(key, &event);
+        if (event.isStopped()) break;
+    }
+}
+
+void EventDispatcher::dispatchMouseScroll(float dx, float dy, const Vec2& location) {
+    if (!canDeliver()) return;
+    Event event(Event::Type::Mouse);
+    auto listeners = orderedListeners(static_cast<int>(EventListener::Type::Mouse), false);
+    for (auto& l : listeners) {
+        if (!l->registered_ || !l->enabled_) continue;
+        RefPtr<Node> node = l->node_;
+        if (node && !node->isRunning()) continue;
+        auto* ml = static_cast<EventListenerMouse*>(l.get());
+        event.setCurrentTarget(node.get());
+        auto fn = ml->onMouseScroll;
+        if (fn) fn(dx, dy, location, &event);
         if (event.isStopped()) break;
     }
 }

@@ -7,6 +7,10 @@
 // called only while the node is running inside the running scene; for touches the node and
 // all its ancestors must also be visible. During a scene transition nothing is dispatched.
 //
+// Keys and the mouse wheel go to every listener of their kind in that order until one stops
+// propagation. The dispatcher remembers which keys are held (pressed and not yet released,
+// counted even while nothing is dispatched), so a listener can ask for Shift or Ctrl.
+//
 // Touches: began goes down the order until a listener claims the touch and swallows it (or
 // stops propagation); moved/ended/cancelled go only to the listeners that claimed it (a
 // swallowing claimer stops it there too).
@@ -17,6 +21,7 @@
 // locations are in design units. Game thread only.
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/base/RefPtr.h"
@@ -57,6 +62,10 @@ public:
     void dispatchTouchEnded(int id, const Vec2& location);
     void dispatchTouchCancelled(int id, const Vec2& location);
     void dispatchKeyEvent(KeyCode key, bool pressed);
+    // The key has been pressed and not yet released.
+    bool isKeyDown(KeyCode key) const { return keysDown_.count(key) != 0; }
+    // A turn of the mouse wheel (EventListenerMouse) with the pointer at location.
+    void dispatchMouseScroll(float dx, float dy, const Vec2& location);
     // The touches that began and have not ended or been cancelled yet (fingers still down),
     // by id, at their latest location.
     std::map<int, Vec2> getTouchesInProgress() const;
@@ -69,6 +78,7 @@ private:
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, RefPtr<Touch>> touches_;
+    std::set<KeyCode> keysDown_;
     unsigned long nextSerial_ = 0;
     bool enabled_ = true;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// EventListener: the base of touch and keyboard listeners. A listener is registered with the
+// EventListener: the base of touch, keyboard and mouse-wheel listeners. A listener is registered with the
 // EventDispatcher either for a node (scene-graph priority: called while the node is running,
 // front-most node first) or with a fixed priority. The dispatcher retains it while registered.
 // A listener belongs to one registration at a time; `clone()` makes another with the same
@@ -13,7 +13,7 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, Keyboard };
+    enum class Type { TouchOneByOne, Keyboard, Mouse };
 
     Type getType() const { return type_; }
     virtual EventListener* clone() const = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // KeyCode: the keys a keyboard listener hears. BACK is the system back button (Escape on a
-// desktop keyboard maps to it).
+// desktop keyboard maps to it). SHIFT and CTRL are either of the two keys (on a Mac keyboard
+// Command is CTRL); EventDispatcher::isKeyDown tells whether one is held.
 
 namespace pf {
 
@@ -65,6 +66,12 @@ enum class KeyCode {
     F10,
     F11,
     F12,
+    PAGE_UP,
+    PAGE_DOWN,
+    HOME,
+    END,
+    SHIFT,
+    CTRL,
 };
 
 // A short name for logs ("BACK", "A", …).

@@ -1,6 +1,7 @@
 #include "platform/core/View.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
@@ -14,8 +15,57 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     updateDesignResolution();
 }
 
+void View::setFrameShapeLimits(float narrowest, float widest) {
+    if (narrowest > 0 && widest >= narrowest) {
+        narrowestShape_ = narrowest;
+        widestShape_ = widest;
+    } else {
+        narrowestShape_ = widestShape_ = 0;
+    }
+    updateDesignResolution();
+}
+
+Rect View::getViewportRect() const {
+    const Size frame = getFrameSize();
+    if (!hasFrameShapeLimits() || frame.width <= 0 || frame.height <= 0)
+        return Rect(0, 0, frame.width, frame.height);
+    const double fw = frame.width, fh = frame.height;
+    double w = fw, h = fh;
+    if (hasDesign_) {
+        // The design's shape, to the nearest pixel: a frame of that shape is used whole.
+        const double shape = double(designSize_.width) / double(designSize_.height);
+        if (fw / fh > shape)
+            w = std::min(fw, std::round(fh * shape));
+        else
+            h = std::min(fh, std::round(fw / shape));
+    } else {
+        // Rounded towards the limits, so the viewport's shape never leaves them.
+        // (Within a millionth of a limit counts as on it: the limits are floats.)
+        const double shape = fw / fh;
+        if (shape > widestShape_ * (1 + 1e-6))
+            w = std::floor(fh * widestShape_ + 1e-3);
+        else if (shape < narrowestShape_ * (1 - 1e-6))
+            h = std::floor(fw / narrowestShape_ + 1e-3);
+    }
+    w = std::max(1.0, w);
+    h = std::max(1.0, h);
+    return Rect(float(std::floor((fw - w) / 2)), float(std::floor((fh - h) / 2)), float(w), float(h));
+}
+
+Rect View::getFrameDesignRect() const {
+    const Rect visible = getVisibleRect();
+    if (!hasFrameShapeLimits() || !hasDesign_) return visible;
+    const Size frame = getFrameSize();
+    const Rect port = getViewportRect();
+    // Frame pixels left of and below the viewport, in design units.
+    const float left = port.origin.x / scaleX_;
+    const float below = (frame.height - port.origin.y - port.size.height) / scaleY_;
+    return Rect(visible.origin.x - left, visible.origin.y - below, frame.width / scaleX_,
+                frame.height / scaleY_);
+}
+
 void View::updateDesignResolution() {
-    Size frame = getFrameSize();
+    Size frame = getViewportSize();
     if (!hasDesign_ || frame.width <= 0 || frame.height <= 0) {
         scaleX_ = scaleY_ = 1;
         visibleRect_ = Rect(0, 0, frame.width, frame.height);
@@ -38,24 +88,28 @@ void View::updateDesignResolution() {
                         visible.width, visible.height);
 }
 
+float View::getTextScale() const {
+    if (!sharpText_ || scaleX_ <= 1) return 1;
+    return std::min(4.0f, std::ceil(scaleX_ * 4 - 1e-3f) / 4);
+}
+
 Rect View::getVisibleRect() const {
-    if (!hasDesign_) {
-        Size frame = getFrameSize();
-        return Rect(0, 0, frame.width, frame.height);
-    }
+    if (!hasDesign_) return Rect(Vec2::ZERO, getViewportSize());
     return visibleRect_;
 }
 
 Vec2 View::frameToDesign(const Vec2& pixel) const {
     Rect visible = getVisibleRect();
-    float fh = getFrameSize().height;
-    return Vec2(visible.origin.x + pixel.x / scaleX_, visible.origin.y + (fh - pixel.y) / scaleY_);
+    Rect port = getViewportRect();
+    float px = pixel.x - port.origin.x, py = pixel.y - port.origin.y;
+    return Vec2(visible.origin.x + px / scaleX_, visible.origin.y + (port.size.height - py) / scaleY_);
 }
 
 Vec2 View::designToFrame(const Vec2& design) const {
     Rect visible = getVisibleRect();
-    float fh = getFrameSize().height;
-    return Vec2((design.x - visible.origin.x) * scaleX_, fh - (design.y - visible.origin.y) * scaleY_);
+    Rect port = getViewportRect();
+    return Vec2(port.origin.x + (design.x - visible.origin.x) * scaleX_,
+                port.origin.y + port.size.height - (design.y - visible.origin.y) * scaleY_);
 }
 
 namespace {
@@ -65,6 +119,11 @@ EventDispatcher* dispatcher() {
 }  // namespace
 
 void View::handleTouchBegan(int id, float px, float py) {
+    if (hasFrameShapeLimits()) {
+        const Rect port = getViewportRect();
+        if (px < port.getMinX() || px >= port.getMaxX() || py < port.getMinY() || py >= port.getMaxY())
+            return;
+    }
     dispatcher()->dispatchTouchBegan(id, frameToDesign(Vec2(px, py)));
 }
 void View::handleTouchMoved(int id, float px, float py) {
@@ -75,6 +134,9 @@ void View::handleTouchEnded(int id, float px, float py) {
 }
 void View::handleTouchCancelled(int id, float px, float py) {
     dispatcher()->dispatchTouchCancelled(id, frameToDesign(Vec2(px, py)));
+}
+void View::handleMouseScroll(float dx, float dy, float px, float py) {
+    dispatcher()->dispatchMouseScroll(dx, dy, frameToDesign(Vec2(px, py)));
 }
 void View::handleKey(KeyCode key, bool pressed) {
     dispatcher()->dispatchKeyEvent(key, pressed);

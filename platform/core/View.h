@@ -8,9 +8,19 @@
 // ExactFit stretches the design space to the frame. Either way the visible design rectangle
 // fills the whole frame, which is what the renderer is told each frame.
 //
+// Frame shape limits (desktop windows): a host may limit the shape of the part of the frame
+// the game is drawn in, its viewport. Before a design resolution is set, the viewport is the
+// largest centred rectangle of the frame whose width : height lies within the limits (so the
+// host's design-resolution rule sees a phone-shaped viewport, getViewportSize); once one is
+// set, it is the largest centred rectangle with the design's own shape, so resizing the
+// window scales the game without changing its layout. The rest of the frame shows the
+// Director's backdrop. Without limits the viewport is the whole frame. Viewport rectangles are
+// in whole frame pixels, origin top-left.
+//
 // Input: backends report touches and keys in frame pixels (origin top-left, y down, as
 // windows give them) through the `handle…` functions, which convert to design units and
-// dispatch at once; backends call them from `pollEvents`. Game thread only.
+// dispatch at once; backends call them from `pollEvents`. A touch that begins outside the
+// viewport is not dispatched (it landed on the backdrop). Game thread only.
 
 #include "platform/base/Rect.h"
 #include "platform/base/Size.h"
@@ -34,6 +44,17 @@ public:
     // The user asked to close the window (desktop backends).
     virtual bool windowShouldClose() const { return false; }
 
+    // Limits the viewport's width : height to narrowest … widest (both > 0); (0, 0) lifts
+    // the limits. Recomputes the mapping.
+    void setFrameShapeLimits(float narrowest, float widest);
+    bool hasFrameShapeLimits() const { return widestShape_ > 0; }
+    // The part of the frame the design space is drawn in (pixels, top-left origin).
+    Rect getViewportRect() const;
+    Size getViewportSize() const { return getViewportRect().size; }
+    // The design-space rectangle the whole frame shows at the current scale (the visible
+    // rectangle plus the backdrop around it; the visible rectangle without limits).
+    Rect getFrameDesignRect() const;
+
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     // Recomputes the mapping after the frame size changed.
     void updateDesignResolution();
@@ -45,6 +66,13 @@ public:
     Size getVisibleSize() const { return getVisibleRect().size; }
     Vec2 getVisibleOrigin() const { return getVisibleRect().origin; }
     Rect getVisibleRect() const;
+    // Sharp text: with it on, system-font text is rasterised at the frame's pixel density
+    // (getTextScale), not at one pixel per design unit. Off by default (tests, tools).
+    void setSharpText(bool on) { sharpText_ = on; }
+    // How many pixels a design unit of text is rasterised with: 1, or with sharp text on and
+    // a scale above 1, the scale rounded up to a quarter (at most 4), so a small resize
+    // does not make every label again.
+    float getTextScale() const;
     // Frame pixels per design unit.
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -59,6 +87,8 @@ public:
     void handleTouchEnded(int id, float px, float py);
     void handleTouchCancelled(int id, float px, float py);
     void handleKey(KeyCode key, bool pressed);
+    // A mouse-wheel turn (dy > 0 away from the user) with the pointer at (px, py).
+    void handleMouseScroll(float dx, float dy, float px, float py);
 
 private:
     Size designSize_;
@@ -66,6 +96,8 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     Rect visibleRect_;
     bool hasDesign_ = false;
+    float narrowestShape_ = 0, widestShape_ = 0;
+    bool sharpText_ = false;
 };
 
 }  // namespace pf

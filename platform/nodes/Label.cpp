@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/core/Director.h"
+#include "platform/core/View.h"
 #include "platform/resources/TextureCache.h"
 
 namespace pf {
@@ -111,12 +113,17 @@ void Label::layoutSystemFont() {
     if (text_.empty() || content.width <= 0 || content.height <= 0) return;
 
     Image image;
-    if (!fonts->render(text_, fontSize_, content.width, content.height, hAlign_, vAlign_, image)) return;
+    rasterScale_ = currentTextScale();
+    if (!fonts->render(text_, fontSize_, content.width, content.height, hAlign_, vAlign_, image,
+                       rasterScale_))
+        return;
     texture_ = Texture2D::createWithImage(image);
     if (!texture_) return;
-    // The picture is the content box rounded up to whole pixels; its top row is the box's top.
+    // The picture is the content box rounded up to whole pixels (of the text scale); its top
+    // row is the box's top.
     float w = float(image.width()), h = float(image.height());
-    quads_.addQuad(Rect(0, content.height - h, w, h), TexturedQuads::uprightUV(Rect(0, 0, w, h), w, h),
+    float bw = w / rasterScale_, bh = h / rasterScale_;
+    quads_.addQuad(Rect(0, content.height - bh, bw, bh), TexturedQuads::uprightUV(Rect(0, 0, w, h), w, h),
                    Color4B::WHITE);
 }
 
@@ -137,7 +144,17 @@ void Label::layoutCharMap() {
     Node::setContentSize(Size(x, float(cellHeight_)));
 }
 
+float Label::currentTextScale() {
+    const Director* director = Director::getInstance();
+    const View* view = director->getView();
+    return view ? view->getTextScale() : 1.0f;
+}
+
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (!charMap_ && !text_.empty() && currentTextScale() != rasterScale_) {
+        quads_.clear();
+        layoutSystemFont();
+    }
     const Texture2D* texture = getTexture();
     if (texture == nullptr) return;
     Color3B c = getDisplayedColor();

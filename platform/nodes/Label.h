@@ -14,6 +14,12 @@
 // one row, the first cell being `startChar`. Characters outside the map take a blank cell's
 // width. A missing picture makes createWithCharMap return null (with a log line).
 //
+// Sharp text on dense screens: when the view asks for it (View::getTextScale above 1, a
+// window with more pixels than design units), system-font text is rasterised that many times
+// larger and drawn into the same box, so it is not magnified; the layout (lines, sizes) is the
+// one measured in design units. A label whose picture was made for another text scale makes
+// it again when it is next drawn (after a resize).
+//
 // Text colour (with alpha) multiplies the node's displayed colour and opacity. Anchor: the
 // centre. Game thread only. Scene dump fields: "text" (and "charMap" for map labels).
 
@@ -80,6 +86,8 @@ protected:
     friend CreateAccess;
     void relayout();
     void layoutSystemFont();
+    // The view's text scale (1 without a view).
+    static float currentTextScale();
     void layoutCharMap();
 
 private:
@@ -93,6 +101,7 @@ private:
     int lines_ = 0;
 
     RefPtr<Texture2D> texture_;  // system font: the rasterised text
+    float rasterScale_ = 1;      // the text scale texture_ was made for
     RefPtr<Texture2D> charMap_;  // character map: the cell picture
     int cellWidth_ = 0;
     int cellHeight_ = 0;

@@ -33,6 +33,14 @@ public:
     // that fills the target.
     virtual void beginFrame(const Color4F& clear, const Rect& visibleDesignRect) = 0;
     virtual void endFrame() = 0;
+    // From here to the end of the frame, `designRect` maps onto the part `pixels` of the
+    // window (in pixels, origin top-left) and nothing is drawn outside it; beginFrame maps
+    // onto the whole window. A host that draws a backdrop around the game draws it first,
+    // then narrows the drawing to the game's viewport. Render targets are not affected.
+    virtual void setViewport(const Rect& pixels, const Rect& designRect) {
+        (void)pixels;
+        (void)designRect;
+    }
 
     // Triangles in world space; tex null = solid colour. idx indexes v.
     virtual void drawTriangles(const Texture2D* tex, const Vertex* v, size_t nv, const uint16_t* idx,

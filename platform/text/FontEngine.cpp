@@ -357,11 +357,23 @@ FontEngine::TextLayout FontEngine::layout(const std::string& text, float fontSiz
 }
 
 bool FontEngine::render(const std::string& text, float fontSize, float boxWidth, float boxHeight,
-                        TextHAlignment hAlign, TextVAlignment vAlign, Image& out) {
+                        TextHAlignment hAlign, TextVAlignment vAlign, Image& out, float scale) {
     out.clear();
     Face* font = fontForSize(fontSize);
     if (font == nullptr || text.empty()) return false;
     TextLayout lay = layout(text, fontSize, boxWidth > 0 ? boxWidth : 0);
+    if (scale > 1) {
+        // The lines as laid out at fontSize, drawn with the larger font: positions and box
+        // grow by scale, each line's width is measured again for its alignment.
+        Face* big = fontForSize(fontSize * scale);
+        if (big == nullptr) return false;
+        font = big;
+        boxWidth = (boxWidth > 0 ? boxWidth : lay.width) * scale;
+        boxHeight = (boxHeight > 0 ? boxHeight : lay.height) * scale;
+        for (Line& line : lay.lines) line.width = widthOf(big, line.text);
+        lay.lineHeight *= scale;
+        lay.height *= scale;
+    }
     int width = int(std::ceil(boxWidth > 0 ? boxWidth : lay.width));
     int height = int(std::ceil(boxHeight > 0 ? boxHeight : lay.height));
     if (width <= 0 || height <= 0) return false;

@@ -63,8 +63,11 @@ public:
     // The picture is `boxWidth` × `boxHeight` pixels (rounded up) when they are > 0, else the
     // measured size; lines are wrapped at boxWidth when > 0 and aligned inside the box.
     // Returns false (and leaves out empty) for empty text or an unavailable face.
+    // scale > 1 rasterises the same layout (lines broken at fontSize and boxWidth, as
+    // measured) with a font scale times larger into a picture scale times larger, for
+    // screens with more pixels than design units.
     bool render(const std::string& text, float fontSize, float boxWidth, float boxHeight,
-                TextHAlignment hAlign, TextVAlignment vAlign, Image& out);
+                TextHAlignment hAlign, TextVAlignment vAlign, Image& out, float scale = 1);
 
     // Whether the face has a real glyph for the code point (not the missing-glyph box).
     bool isGlyphProvided(uint32_t codepoint);

@@ -159,6 +159,17 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     }
 }
 
+void Widget::performClick() {
+    if (!enabled_ || !touchEnabled_) return;
+    RefPtr<Widget> keep(this);
+    dispatchTouchEvent(TouchEventType::BEGAN);
+    dispatchTouchEvent(TouchEventType::ENDED);
+    if (clickCallback_) {
+        ClickCallback click = clickCallback_;
+        click(this);
+    }
+}
+
 void Widget::onTouchCancelled(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
     touchEndPosition_ = touch->getLocation();

@@ -69,6 +69,9 @@ public:
     virtual void onTouchCancelled(Touch* touch, Event* event);
     // A descendant widget's touch, passed up (scroll views react to it).
     virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
+    // A click without a finger (a key pressed the widget): BEGAN, ENDED and the click listener,
+    // as after a tap that ended inside. Nothing when the widget is disabled or not touchable.
+    virtual void performClick();
 
     void setLayoutParameter(LayoutParameter* parameter);
     LayoutParameter* getLayoutParameter() const { return layoutParameter_.get(); }

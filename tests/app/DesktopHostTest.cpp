@@ -17,10 +17,10 @@ TEST(DesktopHostArgs, FlagsSetTheConfigAndTheRestIsReturned) {
     DesktopHost::Config c;
     std::vector<std::string> rest;
     std::string error;
-    ASSERT_TRUE(
-        DesktopHost::parseArgs({"--channel=VIVO", "--autoplay", "--language=zh-Hant", "--traditional",
-                                "--share=3,4", "--ads=off", "--login=off", "--reward=close", "--version=3.2"},
-                               c, rest, error))
+    ASSERT_TRUE(DesktopHost::parseArgs(
+        {"--channel=VIVO", "--autoplay", "--language=zh-Hant", "--traditional", "--share=3,4", "--ads=off",
+         "--login=off", "--reward=close", "--version=3.2", "--keys=off"},
+        c, rest, error))
         << error;
     EXPECT_EQ(c.channel, "VIVO");
     EXPECT_EQ(c.language, "zh-Hant");
@@ -29,10 +29,13 @@ TEST(DesktopHostArgs, FlagsSetTheConfigAndTheRestIsReturned) {
     EXPECT_FALSE(c.adsEnabled);
     EXPECT_FALSE(c.supportLogin);
     EXPECT_FALSE(c.rewardCompletes);
+    EXPECT_FALSE(c.keyboard) << "--keys=off plays as a phone does";
+    EXPECT_TRUE(DesktopHost::Config().keyboard) << "the desktop has a keyboard by default";
     EXPECT_EQ(c.version, "3.2");
     EXPECT_EQ(rest, std::vector<std::string>{"--autoplay"});
 
-    for (const char* bad : {"--share=1,9", "--ads=maybe", "--reward=skip", "--host-config=/nonexistent"}) {
+    for (const char* bad :
+         {"--share=1,9", "--ads=maybe", "--keys=maybe", "--reward=skip", "--host-config=/nonexistent"}) {
         DesktopHost::Config d;
         std::vector<std::string> r;
         EXPECT_FALSE(DesktopHost::parseArgs({bad}, d, r, error)) << bad;
@@ -85,6 +88,7 @@ TEST_F(DesktopHostTest, RovavWithoutAHostAnswersNothing) {
     Rovav::setHost(nullptr);
     EXPECT_FALSE(Rovav::isAdEnabled(2));
     EXPECT_FALSE(Rovav::supportLogin());
+    EXPECT_FALSE(Rovav::hasKeyboard());
     EXPECT_EQ(Rovav::getChannel(), "");
     EXPECT_TRUE(Rovav::getSharePlatforms().empty());
     Rovav::showAd(1);

@@ -14,6 +14,8 @@ public:
     bool adReady = true;
     bool login = true;
     bool traditional = false;
+    // Keyboard play (not recorded as a call: the game asks it at every key).
+    bool keyboard = false;
     std::vector<int> platforms{1, 2, 5, 6};
     std::string model = "TestPhone", osVersion = "14", package = "com.zuvozad.lumo", version = "2.1.0",
                 build = "42", channel = "Test", idfa = "idfa-0";
@@ -29,6 +31,7 @@ public:
     void exit() override;
     void loginQQ() override;
     bool supportLogin() override;
+    bool hasKeyboard() override { return keyboard; }
     bool isTraditionalChinese() override;
     void sendMail(const std::string& address, const std::string& subject) override;
     void openLink(const std::string& url) override;

@@ -317,3 +317,73 @@ TEST_F(LevelChooserPagesTest, AnEmptyPackGivesAnEmptyChooser) {
     EXPECT_EQ(chooser->getCurrentPage(), 0);
     EXPECT_EQ(find<LevelChooser>("LevelChooser"), chooser);
 }
+
+TEST_F(LevelChooserTest, TheWheelTheArrowsAndThePagingKeysTurnPages) {
+    // 560 classic levels: 20 pages. Each row: the page in view, the input, the page after.
+    enum class Input { Key, Wheel };
+    const struct {
+        const char* name;
+        int from;
+        Input input;
+        pf::KeyCode key;
+        float dx, dy;
+        int to;
+    } rows[] = {
+        {"right arrow", 0, Input::Key, pf::KeyCode::RIGHT_ARROW, 0, 0, 1},
+        {"down arrow", 0, Input::Key, pf::KeyCode::DOWN_ARROW, 0, 0, 1},
+        {"page down", 0, Input::Key, pf::KeyCode::PAGE_DOWN, 0, 0, 1},
+        {"end", 0, Input::Key, pf::KeyCode::END, 0, 0, 19},
+        {"left arrow", 1, Input::Key, pf::KeyCode::LEFT_ARROW, 0, 0, 0},
+        {"up arrow", 1, Input::Key, pf::KeyCode::UP_ARROW, 0, 0, 0},
+        {"page up", 1, Input::Key, pf::KeyCode::PAGE_UP, 0, 0, 0},
+        {"home", 5, Input::Key, pf::KeyCode::HOME, 0, 0, 0},
+        {"left arrow on the first page", 0, Input::Key, pf::KeyCode::LEFT_ARROW, 0, 0, 0},
+        {"page down on the last page", 19, Input::Key, pf::KeyCode::PAGE_DOWN, 0, 0, 19},
+        {"wheel towards the user", 0, Input::Wheel, pf::KeyCode::NONE, 0, -1, 1},
+        {"wheel away from the user", 1, Input::Wheel, pf::KeyCode::NONE, 0, 1, 0},
+        {"wheel to the right", 0, Input::Wheel, pf::KeyCode::NONE, 1, 0, 1},
+        {"three notches at once", 0, Input::Wheel, pf::KeyCode::NONE, 0, -3, 1},
+        {"half a notch", 0, Input::Wheel, pf::KeyCode::NONE, 0, -0.5f, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startHarness("en");
+        SecureSettings::setInt(LevelManager::kCurLevel, row.from * 28);
+        LevelChooser* chooser = open(false);
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_EQ(chooser->getCurrentPage(), row.from);
+        if (row.input == Input::Key) {
+            harness_->pressKey(row.key);
+        } else {
+            const pf::Vec2 px = pf::Director::getInstance()->getView()->designToFrame(pf::Vec2(375, 600));
+            harness_->backend().view().queueScroll(row.dx, row.dy, px.x, px.y);
+            harness_->step();
+        }
+        harness_->stepSeconds(0.6);
+        EXPECT_EQ(chooser->getCurrentPage(), row.to);
+        EXPECT_EQ(chooser->getPageView()->getCurrentPageIndex(), row.to);
+        // The thumb follows and the pages around the new one are built.
+        EXPECT_NEAR(thumbLeft(chooser), thumbWidth(chooser) * row.to, 0.01);
+        EXPECT_TRUE(chooser->getPage(row.to)->isLoaded());
+        EXPECT_EQ(find<LevelChooser>("LevelChooser"), chooser) << "still on the chooser";
+    }
+}
+
+TEST_F(LevelChooserTest, SmallWheelStepsAddUpAndAPanelOverTheChooserTakesTheWheel) {
+    LevelChooser* chooser = open(false);
+    ASSERT_NE(chooser, nullptr);
+    pf::HeadlessView& view = harness_->backend().view();
+    const pf::Vec2 px = pf::Director::getInstance()->getView()->designToFrame(pf::Vec2(375, 600));
+    for (int i = 0; i < 4; ++i) view.queueScroll(0, -0.25f, px.x, px.y);  // a touchpad's small steps
+    harness_->step();
+    harness_->stepSeconds(0.6);
+    EXPECT_EQ(chooser->getCurrentPage(), 1);
+
+    SettingLayer::show();
+    harness_->stepSeconds(0.3);
+    view.queueScroll(0, -1, px.x, px.y);
+    harness_->step();
+    harness_->pressKey(pf::KeyCode::RIGHT_ARROW);
+    harness_->stepSeconds(0.6);
+    EXPECT_EQ(chooser->getCurrentPage(), 1) << "the settings panel holds the wheel and the keys";
+}

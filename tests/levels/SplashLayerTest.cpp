@@ -11,6 +11,7 @@
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "scenery/RippleSprite.h"
@@ -297,4 +298,44 @@ TEST_F(SplashLayerTest, TallScreensLowerTheBottomRowAndRaiseTheIcons) {
         ASSERT_NE(menuItem(layer, SplashLayer::kTagKovGame1), nullptr);
         EXPECT_NEAR(menuItem(layer, SplashLayer::kTagKovGame1)->getPositionY(), c.iconY, 0.01);
     }
+}
+
+TEST_F(SplashLayerTest, WithAKeyboardTheTitlesButtonsAndTheQuitDialogTakeTheFocus) {
+    host_.keyboard = true;
+    startHarness("en");
+    launch();
+    SplashLayer* layer = title();
+    ASSERT_NE(layer, nullptr);
+    pf::FocusNavigator* focus = pf::FocusNavigator::find(layer->getMenu());
+    ASSERT_NE(focus, nullptr);
+    EXPECT_FALSE(focus->isModal()) << "the title's own keys (the back key) stay its own";
+
+    // The back key's quit dialog keeps the focus to itself; Tab to "NO" and Enter close it.
+    harness_->pressBack();
+    harness_->stepSeconds(0.3);
+    pf::Node* dialog = harness_->findByKind("QuitDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* quit = dynamic_cast<pf::FocusNavigator*>(harness_->findByKind("FocusNavigator", dialog));
+    ASSERT_NE(quit, nullptr);
+    ASSERT_NE(quit, focus);
+    for (int i = 0; i < 6 && !(quit->isShowingFocus() && quit->getFocused()->getTag() == 2 &&
+                               quit->getFocused()->getPositionY() < 0);
+         ++i)
+        harness_->pressKey(pf::KeyCode::TAB);
+    ASSERT_TRUE(quit->isShowingFocus());
+    EXPECT_FALSE(focus->isShowingFocus()) << "the title behind heard none of it";
+    harness_->pressKey(pf::KeyCode::ENTER);
+    harness_->stepSeconds(0.5);
+    EXPECT_EQ(harness_->findByKind("QuitDialog"), nullptr);
+    EXPECT_TRUE(host_.callsStartingWith("exit(").empty());
+
+    // Tab to play and Enter: the tutorial starts as from a tap.
+    for (int i = 0;
+         i < 12 && !(focus->isShowingFocus() && focus->getFocused()->getTag() == SplashLayer::kTagPlay); ++i)
+        harness_->pressKey(pf::KeyCode::TAB);
+    ASSERT_EQ(focus->getFocused()->getTag(), SplashLayer::kTagPlay);
+    harness_->pressKey(pf::KeyCode::SPACE);
+    settle();
+    ASSERT_NE(Game::current, nullptr);
+    EXPECT_TRUE(Game::current->isTutorial());
 }

@@ -5,6 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Director.h"
+#include "platform/core/View.h"
 #include "platform/nodes/Label.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/text/FontEngine.h"
@@ -186,3 +191,65 @@ TEST(LabelCharMapTest, EachCharacterTakesItsCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label's text picture and the box its quad covers (own space).
+struct Drawn {
+    int pixelsWide = 0, pixelsHigh = 0;
+    float quadWidth = 0, quadHeight = 0;
+};
+Drawn drawnOf(Label* label, Renderer& renderer) {
+    label->draw(renderer, AffineTransform::IDENTITY);
+    Drawn d;
+    if (Texture2D* t = label->getTexture()) {
+        d.pixelsWide = t->getPixelsWide();
+        d.pixelsHigh = t->getPixelsHigh();
+    }
+    if (label->getQuads().quadCount() == 1) {
+        const Vertex* v = label->getQuads().quad(0);
+        float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+        for (int i = 1; i < 4; ++i) {
+            minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x);
+            minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
+        }
+        d.quadWidth = maxX - minX;
+        d.quadHeight = maxY - minY;
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST_F(LabelTest, SharpTextIsRasterisedAtTheViewsDensityWithTheSameLayout) {
+    // The fixture's 1080 × 1920 frame shows a 540 × 960 design: two pixels a unit.
+    View* view = Director::getInstance()->getView();
+    ASSERT_NE(view, nullptr);
+    view->setDesignResolutionSize(540, 960, ResolutionPolicy::Cover);
+    Renderer& renderer = fx.harness().renderer();
+    Label* label = Label::createWithSystemFont("SETTING and a longer line that wraps", "", 40, Size(300, 0));
+    ASSERT_NE(label, nullptr);
+    const Size box = label->getContentSize();
+    const int lines = label->getStringNumLines();
+    ASSERT_GE(lines, 2);
+    const Drawn plain = drawnOf(label, renderer);
+    EXPECT_EQ(plain.pixelsWide, int(std::ceil(box.width)));
+
+    view->setSharpText(true);
+    ASSERT_FLOAT_EQ(view->getTextScale(), 2);
+    const Drawn sharp = drawnOf(label, renderer);  // made again at its next draw
+    EXPECT_EQ(sharp.pixelsWide, 2 * plain.pixelsWide);
+    EXPECT_NEAR(sharp.pixelsHigh, 2 * plain.pixelsHigh, 1);
+    EXPECT_NEAR(sharp.quadWidth, plain.quadWidth, 0.5f) << "the same box on screen";
+    EXPECT_NEAR(sharp.quadHeight, plain.quadHeight, 0.5f);
+    EXPECT_EQ(label->getContentSize(), box) << "the layout does not change";
+    EXPECT_EQ(label->getStringNumLines(), lines);
+    // Ink in both halves: the lines were not cut or wrapped again at the larger size.
+    int first = 0, last = 0;
+    inkColumns(label->getTexture()->getImage(), first, last);
+    EXPECT_LT(first, sharp.pixelsWide / 4);
+    EXPECT_GT(last, sharp.pixelsWide / 2);
+
+    view->setSharpText(false);
+    EXPECT_EQ(drawnOf(label, renderer).pixelsWide, plain.pixelsWide);
+}

@@ -163,6 +163,10 @@ TEST(DesktopOptions, HelpListsEveryFlagWithItsText) {
         EXPECT_GT(end - at, std::string(flag).size() + 8) << flag;
     }
     EXPECT_NE(usage.find("--ads=on|off"), std::string::npos);
+    // What script coordinates mean: the design size of the default window, and which way y goes.
+    EXPECT_NE(usage.find("750 x 1333.3 in the default 450x800"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("y UP from the bottom-left"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("y up from the bottom"), std::string::npos) << usage;
 }
 
 TEST(DesktopOptions, TheServersAreHttpAddressesAndTheApiUrlDefaultsToTheEnvironment) {

@@ -22,6 +22,9 @@ public:
     void touchMoved(const pf::Vec2& p) override { add("moved", p); }
     void touchEnded(const pf::Vec2& p) override { add("ended", p); }
     void backKey() override { events.push_back(std::to_string(frame) + " back"); }
+    void key(pf::KeyCode code) override {
+        events.push_back(std::to_string(frame) + " key " + pf::keyCodeName(code));
+    }
     void solve() override { events.push_back(std::to_string(frame) + " solve"); }
     void dump(const std::string& f) override { events.push_back(std::to_string(frame) + " dump " + f); }
     void screenshot(const std::string& f) override { events.push_back(std::to_string(frame) + " shot " + f); }
@@ -123,6 +126,16 @@ TEST(InputScript, FileNamesMayContainSpaces) {
 TEST(InputScript, TapReleasesOnTheNextFrame) {
     auto events = run("tap 10 20\nkey back\ndump a.json", 3, 1.0f / 60);
     const std::vector<std::string> expected = {"0 began 10 20", "1 ended 10 20", "1 back", "1 dump a.json"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST(InputScript, PlayKeysByName) {
+    auto events =
+        run("key tab\nkey left\nkey right\nkey up\nkey down\nkey enter\nkey space\nkey z\nkey r\nkey h", 1,
+            1.0f / 60);
+    const std::vector<std::string> expected = {
+        "0 key TAB",   "0 key LEFT_ARROW", "0 key RIGHT_ARROW", "0 key UP_ARROW", "0 key DOWN_ARROW",
+        "0 key ENTER", "0 key SPACE",      "0 key Z",           "0 key R",        "0 key H"};
     EXPECT_EQ(events, expected);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -277,4 +278,44 @@ TEST_F(ScreenshotTest, HeadlessRunsWithoutAWindowAndSkipsScreenshots) {
     EXPECT_NE(readFile(dir_ + "/o.txt").find("not available headless"), std::string::npos);
     struct stat st;
     EXPECT_NE(stat((dir_ + "/s.png").c_str(), &st), 0);
+}
+
+// A landscape window: the game in a 3 : 4 frame in the middle (540 × 720 of 1280 × 720), the
+// skin's water, blurred and darkened, on both sides: no black bands, darker than the game.
+TEST_F(ScreenshotTest, ALandscapeWindowShowsTheGameInAFrameOnTheSkinsWater) {
+    Shot shot = run("--size 1280x720 --seed 1", 1.0f);
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    ASSERT_FALSE(shot.image.empty()) << shot.output;
+    ASSERT_EQ(shot.image.width(), 1280);
+    ASSERT_EQ(shot.image.height(), 720);
+    // Mean brightness and the darkest pixel of the columns x0 .. x1.
+    auto columns = [&shot](int x0, int x1, double& mean, int& darkest) {
+        double sum = 0;
+        long n = 0;
+        darkest = 255 * 3;
+        for (int y = 0; y < 720; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = shot.image.data() + (size_t(y) * 1280 + size_t(x)) * 4;
+                const int v = p[0] + p[1] + p[2];
+                sum += v;
+                darkest = std::min(darkest, v);
+                ++n;
+            }
+        mean = sum / double(n);
+    };
+    double left = 0, right = 0, game = 0;
+    int darkLeft = 0, darkRight = 0, darkGame = 0;
+    columns(0, 340, left, darkLeft);
+    columns(940, 1280, right, darkRight);
+    columns(400, 880, game, darkGame);
+    EXPECT_GT(darkLeft, 30) << "no black on the left";
+    EXPECT_GT(darkRight, 30) << "no black on the right";
+    EXPECT_LT(left, game * 0.8);
+    EXPECT_LT(right, game * 0.8);
+    // The dump's design space is the frame's: 1000 units wide.
+    ASSERT_TRUE(shot.dump.isObject()) << shot.output;
+    const Json::Value& sceneBox = shot.dump["bbox"];
+    if (sceneBox.isArray() && sceneBox[2].asDouble() > 0) {
+        EXPECT_NEAR(sceneBox[2].asDouble(), 1000, 0.5);
+    }
 }

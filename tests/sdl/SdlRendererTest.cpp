@@ -398,3 +398,31 @@ TEST_F(SdlRendererTest, CountsTheFragmentsOfItsDrawsOnlyWhenAsked) {
     r().releaseTexture(t);
     t->release();
 }
+
+TEST_F(SdlRendererTest, AViewportNarrowsDrawingAndRenderTargetsComeBackToIt) {
+    // The backdrop in green over the whole window, then the game's 50 × 100 design space in
+    // the middle half of the window (x 25..75 pixels, origin top-left): a red quad larger than
+    // the game stays inside it; a render target drawn meanwhile does not lose the viewport.
+    Texture2D* target = Texture2D::createBlank(10, 10, Color4B(0, 0, 0, 0));
+    target->retain();
+    begin();
+    quad(0, 0, kSize, kSize, Color4B(0, 255, 0, 255));
+    r().setViewport(Rect(25, 0, 50, 100), Rect(0, 0, 50, 100));
+    quad(-100, -100, 200, 200, Color4B(255, 0, 0, 255));
+    r().beginRenderTarget(target, Color4F(0, 0, 1, 1));
+    r().endRenderTarget();
+    quad(0, 0, 25, 50, Color4B(255, 255, 255, 255));  // the game's lower-left quarter
+    Image img = end();
+    EXPECT_RGB(at(img, 10, 50), 0, 255, 0);      // backdrop left
+    EXPECT_RGB(at(img, 90, 50), 0, 255, 0);      // and right
+    EXPECT_RGB(at(img, 60, 80), 255, 0, 0);      // the game
+    EXPECT_RGB(at(img, 30, 10), 255, 255, 255);  // its lower-left, at the viewport's corner
+    EXPECT_RGB(at(img, 55, 10), 255, 0, 0);      // right of that quarter
+    // The next frame draws on the whole window again.
+    begin();
+    quad(0, 0, kSize, kSize, Color4B(0, 0, 255, 255));
+    Image again = end();
+    EXPECT_RGB(at(again, 5, 5), 0, 0, 255);
+    r().releaseTexture(target);
+    target->release();
+}

@@ -15,6 +15,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/EventListenerKeyboard.h"
+#include "platform/core/EventListenerMouse.h"
 #include "platform/core/EventListenerTouchOneByOne.h"
 #include "platform/core/Touch.h"
 #include "platform/scene/Scene.h"
@@ -162,4 +163,98 @@ TEST_F(SdlViewTest, QuitClosesTheWindow) {
     e.type = SDL_QUIT;
     feed(e);
     EXPECT_TRUE(backend_.view().windowShouldClose());
+}
+
+TEST_F(SdlViewTest, ResizesKeepTheDesignAndTheViewportsShape) {
+    // A game of 100 × 200 (1 : 2) in a window that may take any shape: each size change
+    // (fed as the window manager would send it; the offscreen driver sends none by itself)
+    // keeps the design size and fits a 1 : 2 viewport in the middle, so the point under the
+    // pointer stays the same design point.
+    SdlView& view = backend_.view();
+    view.setFrameShapeLimits(0.25f, 0.75f);
+    ASSERT_EQ(view.getViewportSize(), Size(200, 400));
+    const struct {
+        int w, h;
+        Rect viewport;
+    } sizes[] = {
+        {640, 360, Rect(230, 0, 180, 360)},   // landscape
+        {1200, 800, Rect(400, 0, 400, 800)},  // maximised
+        {100, 400, Rect(0, 100, 100, 200)},   // narrower than the game
+        {200, 400, Rect(0, 0, 200, 400)},     // and back
+    };
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SDL_SetWindowSize(backend_.window().handle(), s.w, s.h);
+        int dw = 0, dh = 0;
+        backend_.window().drawableSize(dw, dh);
+        if (dw != s.w || dh != s.h) GTEST_SKIP() << "this video driver does not resize its windows";
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.data1 = s.w;
+        e.window.data2 = s.h;
+        feed(e);
+        EXPECT_EQ(view.getFrameSize(), Size(float(s.w), float(s.h)));
+        EXPECT_EQ(view.getDesignResolutionSize(), Size(100, 200));
+        EXPECT_EQ(view.getViewportRect(), s.viewport);
+        EXPECT_EQ(view.getVisibleRect(), Rect(0, 0, 100, 200));
+        // A click in the middle of the viewport is the middle of the game; one left of the
+        // viewport (on the backdrop, where there is one) reaches nobody.
+        events_.clear();
+        const int cx = int(s.viewport.getMidX()), cy = int(s.viewport.getMidY());
+        feed(mouse(SDL_MOUSEBUTTONDOWN, cx, cy));
+        feed(mouse(SDL_MOUSEBUTTONUP, cx, cy));
+        if (s.viewport.origin.x > 0) {
+            feed(mouse(SDL_MOUSEBUTTONDOWN, 5, cy));
+            feed(mouse(SDL_MOUSEBUTTONUP, 5, cy));
+        }
+        const std::vector<std::string> expected = {"began 0 50 100", "ended 0 50 100"};
+        EXPECT_EQ(events_, expected);
+        // The frame draws in the viewport, the backdrop around it.
+        Director::getInstance()->mainLoop(1.0f / 60);
+    }
+}
+
+TEST_F(SdlViewTest, TheWheelIsAMouseScrollAtThePointer) {
+    std::vector<std::string> heard;
+    auto* wheel = EventListenerMouse::create();
+    wheel->onMouseScroll = [&heard](float dx, float dy, const Vec2&, Event*) {
+        heard.push_back(std::to_string(int(dx)) + " " + std::to_string(int(dy)));
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(wheel, -2);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -1;  // towards the user
+    feed(e);
+    e.wheel.y = 1;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports it the other way
+    feed(e);
+    e.wheel.which = SDL_TOUCH_MOUSEID;  // synthesised from a touch screen: not a wheel
+    feed(e);
+    const std::vector<std::string> expected = {"0 -1", "0 -1"};
+    EXPECT_EQ(heard, expected);
+}
+
+TEST_F(SdlViewTest, PagingKeysHaveTheirCodes) {
+    EXPECT_EQ(SdlView::translateKey(SDLK_PAGEUP), KeyCode::PAGE_UP);
+    EXPECT_EQ(SdlView::translateKey(SDLK_PAGEDOWN), KeyCode::PAGE_DOWN);
+    EXPECT_EQ(SdlView::translateKey(SDLK_HOME), KeyCode::HOME);
+    EXPECT_EQ(SdlView::translateKey(SDLK_END), KeyCode::END);
+    EXPECT_EQ(SdlView::translateKey(SDLK_LEFT), KeyCode::LEFT_ARROW);
+    EXPECT_STREQ(keyCodeName(KeyCode::PAGE_DOWN), "PAGE_DOWN");
+    EXPECT_STREQ(keyCodeName(KeyCode::F12), "F12");
+}
+
+TEST_F(SdlViewTest, F11SwitchesFullscreenAndBackAndIsNotPassedOn) {
+    SdlWindow& window = backend_.window();
+    ASSERT_FALSE(window.isFullscreen());
+    feed(key(SDL_KEYDOWN, SDLK_F11));
+    feed(key(SDL_KEYUP, SDLK_F11));
+    if (!window.isFullscreen()) GTEST_SKIP() << "this video driver has no fullscreen";
+    feed(key(SDL_KEYDOWN, SDLK_F11, 1));  // held down: no second switch
+    EXPECT_TRUE(window.isFullscreen());
+    feed(key(SDL_KEYDOWN, SDLK_F11));
+    feed(key(SDL_KEYUP, SDLK_F11));
+    EXPECT_FALSE(window.isFullscreen());
+    EXPECT_TRUE(events_.empty()) << "the game does not hear F11";
 }

@@ -1,6 +1,7 @@
 #include "platform/backend/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -212,7 +213,10 @@ void GlRenderer::applyStencil(const StencilState& s) {
 
 void GlRenderer::bindTarget(const Target& t) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    gl_.Viewport(0, 0, t.width, t.height);
+    if (t.vw > 0 && t.vh > 0)
+        gl_.Viewport(t.vx, t.vy, t.vw, t.vh);
+    else
+        gl_.Viewport(0, 0, t.width, t.height);
 }
 
 float GlRenderer::currentThreshold() const {
@@ -349,6 +353,18 @@ void GlRenderer::beginFrame(const Color4F& clear, const Rect& visible) {
     gl_.ClearStencil(0);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gl_.StencilMask(0);
+}
+
+void GlRenderer::setViewport(const Rect& pixels, const Rect& design) {
+    if (!ready_ || !frameOpen_ || targets_.empty()) return;
+    flush();
+    Target& window = targets_.front();
+    window.vx = static_cast<int>(std::lround(pixels.origin.x));
+    window.vw = static_cast<int>(std::lround(pixels.size.width));
+    window.vh = static_cast<int>(std::lround(pixels.size.height));
+    window.vy = window.height - static_cast<int>(std::lround(pixels.origin.y)) - window.vh;
+    ortho(window.proj, design.getMinX(), design.getMaxX(), design.getMinY(), design.getMaxY());
+    if (targets_.size() == 1) bindTarget(window);
 }
 
 void GlRenderer::endFrame() {

@@ -54,6 +54,7 @@ public:
     // The Renderer contract.
     void beginFrame(const Color4F& clear, const Rect& visibleDesignRect) override;
     void endFrame() override;
+    void setViewport(const Rect& pixels, const Rect& designRect) override;
     void drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount, BlendMode mode) override;
     void drawTexturedStrip(const Texture2D* texture, const float* xyuv, size_t vertexCount,
@@ -95,6 +96,9 @@ private:
     struct Target {
         GLuint framebuffer = 0;  // 0: the window
         int width = 0, height = 0;
+        // The drawn part of the target (GL pixels, origin bottom-left): all of it but for a
+        // narrowed window viewport.
+        int vx = 0, vy = 0, vw = 0, vh = 0;
         float proj[16] = {};
         StencilClipStack clips;
         std::vector<float> thresholds;  // alpha threshold of each open clip level

@@ -33,6 +33,12 @@ void HeadlessRenderer::beginFrame(const Color4F&, const Rect& visibleDesignRect)
     current_ = Counters();
     current_.frames = 1;
     visibleRect_ = visibleDesignRect;
+    viewport_ = viewportDesign_ = Rect();
+}
+
+void HeadlessRenderer::setViewport(const Rect& pixels, const Rect& designRect) {
+    viewport_ = pixels;
+    viewportDesign_ = designRect;
 }
 
 void HeadlessRenderer::endFrame() {

@@ -37,6 +37,7 @@ public:
 
     void beginFrame(const Color4F& clear, const Rect& visibleDesignRect) override;
     void endFrame() override;
+    void setViewport(const Rect& pixels, const Rect& designRect) override;
     void drawTriangles(const Texture2D* tex, const Vertex* v, size_t nv, const uint16_t* idx, size_t ni,
                        BlendMode mode) override;
     void drawTexturedStrip(const Texture2D* tex, const float* xyuv, size_t nVerts, float opacity) override;
@@ -52,6 +53,10 @@ public:
     const Counters& lastFrame() const { return last_; }
     const Counters& totals() const { return totals_; }
     const Rect& lastVisibleRect() const { return visibleRect_; }
+    // The viewport of the last setViewport in the frame (pixels), and its design rectangle;
+    // a zero rectangle when the frame drew on the whole target.
+    const Rect& lastViewport() const { return viewport_; }
+    const Rect& lastViewportDesignRect() const { return viewportDesign_; }
     int getClipDepth() const { return clipDepth_; }
     int getRenderTargetDepth() const { return targetDepth_; }
 
@@ -89,6 +94,7 @@ private:
 
     Counters current_, last_, totals_;
     Rect visibleRect_;
+    Rect viewport_, viewportDesign_;
     int clipDepth_ = 0;
     int targetDepth_ = 0;
     std::map<const Texture2D*, Canvas> canvases_;

@@ -15,6 +15,10 @@ void HeadlessView::queueKey(KeyCode key, bool pressed) {
     queue_.push_back(Input{pressed ? InputKind::KeyPressed : InputKind::KeyReleased, 0, 0, 0, key});
 }
 
+void HeadlessView::queueScroll(float dx, float dy, float px, float py) {
+    queue_.push_back(Input{InputKind::Scroll, 0, px, py, KeyCode::NONE, dx, dy});
+}
+
 void HeadlessView::pollEvents() {
     std::vector<Input> batch;
     batch.swap(queue_);  // input queued by a callback waits for the next frame
@@ -37,6 +41,9 @@ void HeadlessView::pollEvents() {
                 break;
             case InputKind::KeyReleased:
                 handleKey(in.key, false);
+                break;
+            case InputKind::Scroll:
+                handleMouseScroll(in.dx, in.dy, in.x, in.y);
                 break;
         }
     }

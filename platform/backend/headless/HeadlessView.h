@@ -20,10 +20,20 @@ public:
     void present() override { ++presented_; }
     unsigned long getPresentedFrames() const { return presented_; }
 
-    enum class InputKind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
+    enum class InputKind {
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        KeyPressed,
+        KeyReleased,
+        Scroll
+    };
     // Queues input for the next frame (pixels, top-left origin).
     void queueTouch(InputKind kind, int id, float px, float py);
     void queueKey(KeyCode key, bool pressed);
+    // A mouse-wheel turn (dy > 0 away from the user) with the pointer at (px, py).
+    void queueScroll(float dx, float dy, float px, float py);
     size_t getQueuedInputCount() const { return queue_.size(); }
 
 private:
@@ -32,6 +42,7 @@ private:
         int id;
         float x, y;
         KeyCode key;
+        float dx = 0, dy = 0;
     };
     Size frameSize_;
     std::vector<Input> queue_;

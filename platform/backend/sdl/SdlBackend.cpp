@@ -6,6 +6,10 @@
 
 namespace pf {
 
+bool SdlBackend::openUrl(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
 SdlBackend::~SdlBackend() {
     close();
 }

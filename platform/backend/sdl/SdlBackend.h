@@ -33,6 +33,10 @@ public:
         GLContextAttrs attrs;
     };
 
+    // Hands a web or mail address to the desktop's browser or mail program (SDL_OpenURL);
+    // false when the desktop has none that takes it. Needs no open window.
+    static bool openUrl(const std::string& url);
+
     SdlBackend() = default;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

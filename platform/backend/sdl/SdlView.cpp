@@ -74,6 +74,22 @@ KeyCode SdlView::translateKey(SDL_Keycode key) {
             return KeyCode::UP_ARROW;
         case SDLK_DOWN:
             return KeyCode::DOWN_ARROW;
+        case SDLK_PAGEUP:
+            return KeyCode::PAGE_UP;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PAGE_DOWN;
+        case SDLK_HOME:
+            return KeyCode::HOME;
+        case SDLK_END:
+            return KeyCode::END;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return KeyCode::SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+            return KeyCode::CTRL;
         default:
             return KeyCode::NONE;
     }
@@ -158,6 +174,20 @@ void SdlView::handleEvent(const SDL_Event& e) {
                 handleTouchEnded(0, px, py);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float dx = static_cast<float>(e.wheel.x), dy = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                dx = -dx;
+                dy = -dy;
+            }
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            float px, py;
+            windowToFrame(static_cast<float>(mx), static_cast<float>(my), px, py);
+            handleMouseScroll(dx, dy, px, py);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -178,6 +208,12 @@ void SdlView::handleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                // The window's own key: fullscreen and back (the size change follows).
+                if (e.type == SDL_KEYDOWN && !window_.setFullscreen(!window_.isFullscreen()))
+                    log("SDL: no fullscreen: %s", SDL_GetError());
+                break;
+            }
             KeyCode code = translateKey(e.key.keysym.sym);
             if (code != KeyCode::NONE) handleKey(code, e.type == SDL_KEYDOWN);
             break;

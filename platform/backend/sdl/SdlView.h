@@ -9,8 +9,11 @@
 // Input: the left mouse button is touch 0 (press, drag, release); real fingers
 // (SDL_FINGER…) are touches 1, 2, … for as long as they are down, and the mouse events SDL
 // synthesises from them are ignored (and the reverse). Escape, Backspace and the Android
-// back key are KeyCode::BACK; other keys map to their KeyCode where one exists. Key repeats
-// are dropped.
+// back key are KeyCode::BACK; either Shift is SHIFT, either Ctrl (or Command) CTRL; other
+// keys map to their KeyCode where one exists. Key repeats
+// are dropped. The mouse wheel (and a touchpad's scroll) is a mouse scroll at the pointer,
+// dy > 0 away from the user whatever the system's "natural scrolling" setting. F11 is the
+// window's own: it switches fullscreen on the desktop's display and back, and is not passed on.
 //
 // Window events: a size change updates the frame and calls the resize handler (the host
 // re-applies its design-resolution rule there; without one the view keeps its design size

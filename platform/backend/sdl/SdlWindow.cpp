@@ -76,6 +76,16 @@ void SdlWindow::windowSize(int& w, int& h) const {
     if (window_) SDL_GetWindowSize(window_, &w, &h);
 }
 
+bool SdlWindow::setFullscreen(bool on) {
+    if (!window_) return false;
+    return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlWindow::isFullscreen() const {
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void SdlWindow::swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

@@ -45,6 +45,11 @@ public:
     // Framebuffer size in pixels and window size in screen coordinates.
     void drawableSize(int& w, int& h) const;
     void windowSize(int& w, int& h) const;
+    // Fullscreen on the window's display (at the desktop's resolution) or back to the window
+    // it was; the window system then reports the new size as a size change. False when the
+    // window system refused.
+    bool setFullscreen(bool on);
+    bool isFullscreen() const;
     // Presents the back buffer. Read pixels before this: the back buffer is undefined after.
     void swap();
     // A short description of the context ("OpenGL ES 3.2 Mesa …, llvmpipe …").
