@@ -273,7 +273,7 @@ int AdManager::getLeftHelpToday() const {
 }
 
 void AdManager::onShareSucc(int) {
-    if (!isShareRewardEnabled()) return;
+    if (!ConfigManager::isShareRewardEnabled()) return;
     const int left = getLeftHelpToday();
     if (left == 0) return;
     SecureSettings::setInt(kHelpDateKey, static_cast<int>(pf::now()));

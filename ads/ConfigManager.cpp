@@ -2,12 +2,34 @@
 
 #include "app/Rovav.h"
 #include "app/Utils.h"
+#include "net/NetworkUtils.h"
 #include "platform/base/Log.h"
 #include "platform/io/FileUtils.h"
 
 const char* const ConfigManager::kFileName = "configs";
 const char* const ConfigManager::kKeyLaunchAd = "launchAD";
 const char* const ConfigManager::kKeyInterstitialInterval = "adi";
+
+namespace {
+
+// text as is, except bytes that cannot stand in a URL (controls, spaces, non-ASCII, '#', '%',
+// '&'), which are percent-escaped.
+std::string queryText(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c <= 0x20 || c >= 0x7F || c == '#' || c == '%' || c == '&') {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 ConfigManager* ConfigManager::getInstance() {
     static ConfigManager* instance = new ConfigManager();
@@ -39,6 +61,16 @@ bool ConfigManager::saveValue(const std::string& text) {
     return true;
 }
 
+void ConfigManager::load() {
+    // The channel and version go in as the host gives them; a character that would break
+    // the request line is sent escaped.
+    const std::string path = "v2/configs?pkg=com.zuvozad.lumo&ch=" + queryText(Rovav::getChannel()) +
+                             "&v=" + queryText(Rovav::getVersion());
+    NetworkUtils::get(path, [](bool ok, const std::string& body) {
+        if (ok) ConfigManager::getInstance()->saveValue(body);
+    });
+}
+
 int ConfigManager::getInt(const std::string& key, int def) const {
     if (!values_.isObject() || !values_.isMember(key)) return def;
     return jsonToInt(values_[key], def);
@@ -51,11 +83,11 @@ std::string ConfigManager::getString(const std::string& key, const std::string& 
     return v.asString();
 }
 
-bool shouldShowKovButtons() {
+bool ConfigManager::shouldShowKovButtons() {
     const std::string channel = Rovav::getChannel();
     return channel != "OPPO" && channel != "VIVO" && channel != "MEIZU" && channel != "Google";
 }
 
-bool isShareRewardEnabled() {
+bool ConfigManager::isShareRewardEnabled() {
     return false;
 }

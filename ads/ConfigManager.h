@@ -4,10 +4,11 @@
 // asks for). The object is cached in the file "configs" of the writable directory, so the
 // last values received are in force from the first moment of the next start.
 //
-// This side holds the local half: the cache is read when the manager is made (the copy in
-// the writable directory, else a packaged "configs" when the application ships one), and
-// saveValue takes a body that the download hands over. The download itself (load) is the
-// network's: until it exists the cached values stay in force for the whole run.
+// The cache is read when the manager is made (the copy in the writable directory, else a
+// packaged "configs" when the application ships one). load(), run once at start, asks the API
+// server for a fresh copy; when one arrives and parses, saveValue puts it in force and
+// replaces the cache. No network, a failed request or a body that is not a JSON object leave
+// the cache file and the values in memory as they were.
 //
 // A missing object, a missing key or a value of the wrong type reads as the caller's default.
 // A process-wide singleton, created on first use and never destroyed. Game thread only.
@@ -27,6 +28,15 @@ public:
 
     static ConfigManager* getInstance();
 
+    // The maker's cross-promotion buttons are shown, except on the stores of the channels
+    // "OPPO", "VIVO", "MEIZU" and "Google" (compared exactly: "google" shows them).
+    static bool shouldShowKovButtons();
+    // Whether a successful share pays coins: switched off (false).
+    static bool isShareRewardEnabled();
+
+    // Requests a fresh copy: GET "v2/configs?pkg=com.zuvozad.lumo&ch=<channel>&v=<version>".
+    void load();
+
     // Reads "configs" into the object; with no readable, parseable file the object is empty.
     void loadCache();
     // Takes a downloaded body: when it parses as a JSON object it becomes the object and is
@@ -45,9 +55,3 @@ private:
 
     Json::Value values_;
 };
-
-// The maker's cross-promotion buttons are shown, except on the stores of the channels "OPPO",
-// "VIVO", "MEIZU" and "Google" (compared exactly: "google" shows them).
-bool shouldShowKovButtons();
-// Whether a successful share pays coins: switched off (false).
-bool isShareRewardEnabled();

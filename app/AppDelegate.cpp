@@ -71,9 +71,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     else
         pf::log("launch: no first scene");
 
-    // The remote configuration's cached values are in force from here (the fresh copy is
-    // fetched by the network side once it exists); then the ad policy's launch offers.
-    ConfigManager::getInstance();
+    // The remote configuration's cached values are in force from here; a fresh copy is
+    // asked for and replaces them when it arrives. Then the ad policy's launch offers.
+    ConfigManager::getInstance()->load();
     AdManager::getInstance()->onLaunch();
     PushManager::getInstance()->scheduleLocalNotification();
     return true;

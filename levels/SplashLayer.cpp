@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/ConfigManager.h"
+#include "ads/KovAd.h"
 #include "app/AppDelegate.h"
 #include "app/Rovav.h"
 #include "app/Sounds.h"
@@ -124,6 +125,8 @@ bool SplashLayer::init() {
 
     Sounds::preloadEffects();
     Sounds::playBackgroundMusic();
+    // A house ad may open over the title (only the first title of a run asks for one).
+    KovAd::showIfReady();
     return true;
 }
 
@@ -143,7 +146,7 @@ void SplashLayer::createMenu() {
         setting->setPosition(vw / 2 - 110, y0);
         menu_->addChild(setting);
     }
-    if (shouldShowKovButtons()) createKovIcons(menu_);
+    if (ConfigManager::shouldShowKovButtons()) createKovIcons(menu_);
 }
 
 void SplashLayer::createKovIcons(pf::Menu* menu) {

@@ -15,6 +15,8 @@
 // skin's background picture into the texture cache without alpha, then "res/main.plist", the
 // skin's sheet, "res/splash.plist", "res/shop.plist" and the language sheet ("res/cn.plist"
 // for Simplified Chinese, else "res/en.plist"). Later title screens do not repeat it.
+// Building the title also starts the house ad (KovAd::showIfReady): the first title of a run
+// asks the maker's ad server, and an ad may open over the screen.
 //
 // Ownership: the scene graph owns the layer and everything on it; the members below are
 // children (the menu at z 11, the scenery node at z 10). Game thread only.

@@ -15,9 +15,6 @@
 // runs, further purchases and choices are ignored, so double taps act once. A purchase whose
 // save fails keeps the coins and says so in a toast.
 //
-// The skins' wallpaper download is not offered: an owned skin's card shows its use button
-// only.
-//
 // Ownership: the scene graph owns the scene and its nodes; the members are children. Game
 // thread only.
 

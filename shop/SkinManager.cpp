@@ -7,6 +7,7 @@
 #include "app/Sounds.h"
 #include "app/Stats.h"
 #include "app/Utils.h"
+#include "net/ServerUrls.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -17,10 +18,6 @@
 #include "shop/IapManager.h"
 #include "shop/ShopStore.h"
 #include "ui/ConfirmDialog.h"
-
-#ifndef LUMO_WALLPAPER_URL
-#error "LUMO_WALLPAPER_URL (the wallpaper server's base address) must be defined by the build"
-#endif
 
 namespace {
 
@@ -302,6 +299,6 @@ std::string SkinManager::getWallpaperUrl(int index) const {
     if (index < 0 || index > 8) return "";
     const pf::View* view = pf::Director::getInstance()->getView();
     const int frameHeight = view ? static_cast<int>(view->getFrameSize().height) : 0;
-    return std::string(LUMO_WALLPAPER_URL) + "wp/" + (isPad() ? "pad/" : "phone/") + kWallpapers[index] +
+    return ServerUrls::getWallpaperBase() + "wp/" + (isPad() ? "pad/" : "phone/") + kWallpapers[index] +
            to_string("?imageView2/2/h/%d", frameHeight);
 }

@@ -1,9 +1,11 @@
 #include "shop/ThemeWidget.h"
 
 #include "app/AppDelegate.h"
+#include "app/Rovav.h"
 #include "app/Sounds.h"
 #include "app/Utils.h"
 #include "levels/SplashLayer.h"
+#include "net/UrlImageLoader.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/nodes/Scale9Sprite.h"
@@ -14,6 +16,7 @@
 #include "shop/ShopStore.h"
 #include "shop/SkinManager.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/DownloadingDialog.h"
 #include "ui/KovButton.h"
 #include "ui/Toast.h"
 
@@ -77,19 +80,14 @@ bool ThemeWidget::init(int skin) {
 
 void ThemeWidget::updateButtons() {
     const bool locked = IapManager::getInstance()->isSkinLocked(skin_);
-    // An owned skin's left button would save its wallpaper, which needs the picture's
-    // download: it is left out, and the use button takes the middle of the card.
-    left_->setVisible(locked);
-    left_->setTouchEnabled(locked);
-    divider_->setVisible(locked);
+    left_->setIcon(locked ? "shop/btn_trial.png" : "shop/btn_save.png");
     left_->setPosition(kButtonX, kButtonY);
+    right_->setPosition(kWidth - kButtonX, kButtonY);
     if (locked) {
         right_->setIcon("shop/btn_price.png");
-        right_->setPosition(kWidth - kButtonX, kButtonY);
     } else {
         const bool inUse = SkinManager::getInstance()->getSkinIndex() == skin_;
         right_->setIcon(inUse ? "shop/btn_using.png" : "shop/btn_use.png");
-        right_->setPosition(kWidth / 2, kButtonY);
     }
 }
 
@@ -103,7 +101,11 @@ void ThemeWidget::onPressStateChangedToPressed() {
 
 void ThemeWidget::onLeftAction() {
     Sounds::playEffect(Sounds::kEffectClick);
-    if (busy() || !IapManager::getInstance()->isSkinLocked(skin_)) return;
+    if (busy()) return;
+    if (!IapManager::getInstance()->isSkinLocked(skin_)) {
+        saveWallpaper();
+        return;
+    }
     const int used = SkinManager::getInstance()->getSkinTryCountToday();
     const int max = SkinManager::kMaxSkinTrialsPerWindow;
     if (used >= max) {
@@ -114,6 +116,22 @@ void ThemeWidget::onLeftAction() {
     ConfirmDialog::show(to_string("今日还剩%d次试用机会\n确定试用？", max - used), [keep](int button) {
         if (button == ConfirmDialog::kRightTag) keep->tryOn();
     });
+}
+
+void ThemeWidget::saveWallpaper() {
+    // One download at a time: the dialog blocks the shop until the answer.
+    if (DownloadingDialog::isShowing()) return;
+    DownloadingDialog::show();
+    SkinManager* skins = SkinManager::getInstance();
+    const std::string name = skins->getWallpaperName(skin_);
+    UrlImageLoader::getInstance()->loadUrl(skins->getWallpaperUrl(skin_),
+                                           [name](bool ok, const std::string& path) {
+                                               DownloadingDialog::dismiss();
+                                               if (ok)
+                                                   Rovav::setWallpaper(name, path);
+                                               else
+                                                   Toast::show(kStrNetworkError);
+                                           });
 }
 
 void ThemeWidget::tryOn() {

@@ -3,8 +3,11 @@
 // preview and two buttons under it. A locked skin offers a trial (left, at most 5 per window,
 // asked in a confirm dialog; once they are used a toast says so) and its price (right: with
 // 160 coins or more a confirm dialog, then the purchase and its celebration). An owned skin
-// offers to use it (or shows that it is in use) on a single centred button. A tap anywhere
-// else on the card is the right button's action. The card dims to opacity 102 while pressed.
+// offers to save its picture as the phone's wallpaper (left: the downloading dialog while
+// UrlImageLoader fetches it from the wallpaper server, then the host's setWallpaper, or a
+// toast when the download fails) and to use it, or shows that it is in use (right). A tap
+// anywhere else on the card is the right button's action. The card dims to opacity 102 while
+// pressed.
 //
 // Trying or using a skin rebuilds the running shop for the new skin (or, outside a shop,
 // opens the title screen). A pressable widget with touch enabled; owned by its list. Game
@@ -34,7 +37,7 @@ public:
 
     // Sets both buttons' icons by the skin's state (locked, in use, owned).
     void updateButtons();
-    // The actions of the left (trial) and right (price / use) buttons.
+    // The actions of the left (trial / wallpaper) and right (price / use) buttons.
     void onLeftAction();
     void onRightAction();
 
@@ -53,6 +56,8 @@ protected:
 private:
     void buy();
     void tryOn();
+    // The owned skin's wallpaper: downloaded, then handed to the host.
+    void saveWallpaper();
 
     int skin_ = 0;
     KovButton* left_ = nullptr;          // child

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "net/ServerUrls.h"
+
 namespace {
 
 bool isDir(const std::string& path) {
@@ -140,6 +142,23 @@ void describe(CLI::App& app, DesktopOptions& o) {
     app.add_flag("--fixed-dt", o.fixedDt,
                  "in the window too, every frame advances 1/60 s of game\n"
                  "time (repeatable runs, e.g. screenshots)");
+    const auto url = [](const std::string& v) { return !ServerUrls::normalize(v).empty(); };
+    app.add_option("--api-url", o.apiUrl,
+                   "the maker's servers: a lumo-server's address (the API,\n"
+                   "web host and wallpapers; house ads under kov/);\n"
+                   "default $LUMO_API_URL, else the build's servers")
+        ->type_name("URL")
+        ->envname("LUMO_API_URL")
+        ->check(reads(url, "an http:// or https:// address"));
+    app.add_option("--kov-url", o.kovUrl, "the house-ad server (overrides --api-url's)")
+        ->type_name("URL")
+        ->check(reads(url, "an http:// or https:// address"));
+    app.add_option("--web-url", o.webUrl, "the game's web host, level-time upload (overrides --api-url's)")
+        ->type_name("URL")
+        ->check(reads(url, "an http:// or https:// address"));
+    app.add_option("--wallpaper-url", o.wallpaperUrl, "the wallpaper server (overrides --api-url's)")
+        ->type_name("URL")
+        ->check(reads(url, "an http:// or https:// address"));
     app.add_flag("-h,--help", o.help, "this text");
 }
 

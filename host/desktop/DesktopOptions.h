@@ -32,6 +32,12 @@ struct DesktopOptions {
     bool vsync = true;
     bool fixedDt = false;  // window too: every frame advances 1/60 s, whatever the clock says
     bool help = false;
+    // The maker's servers ("" = the build's values). --api-url points every server at one
+    // lumo-server by its layout; the other three override one server each.
+    std::string apiUrl;
+    std::string kovUrl;
+    std::string webUrl;
+    std::string wallpaperUrl;
     std::vector<std::string> hostArgs;
 
     // argv[0] is skipped.

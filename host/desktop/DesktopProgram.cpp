@@ -29,6 +29,9 @@
 #include "tests/scenes/DemoScenes.h"
 #if __has_include("levels/SplashLayer.h")
 #include "levels/SplashLayer.h"
+#include "net/ServerUrls.h"
+#include "net/UrlImageLoader.h"
+#include "platform/net/HttpClient.h"
 #define LUMO_HAVE_GAME_START 1
 #endif
 
@@ -48,6 +51,9 @@ DesktopProgram::DesktopProgram(std::chrono::steady_clock::time_point processStar
 
 DesktopProgram::~DesktopProgram() {
     pf::Director::getInstance()->reset();
+    // Transfers still in flight end here, without calling back.
+    UrlImageLoader::destroyInstance();
+    pf::HttpClient::destroyInstance();
     pf::uninstallBackend();
     Rovav::setHost(nullptr);
     backends_.reset();
@@ -72,6 +78,12 @@ bool DesktopProgram::setUp(const std::string& executable) {
     std::string assets = options_.assets.empty() ? DesktopOptions::defaultAssetDir(executable, LUMO_ASSET_DIR)
                                                  : absolute(options_.assets);
     files->setSearchPaths({assets});
+    // The maker's servers: a local lumo-server when given (the options were checked).
+    if (!options_.apiUrl.empty()) ServerUrls::useServer(options_.apiUrl);
+    if (!options_.kovUrl.empty()) ServerUrls::setKovBase(options_.kovUrl);
+    if (!options_.webUrl.empty()) ServerUrls::setWebHost(options_.webUrl);
+    if (!options_.wallpaperUrl.empty()) ServerUrls::setWallpaperBase(options_.wallpaperUrl);
+    pf::log("lumo: API server %s", ServerUrls::getApiBase().c_str());
     if (options_.hasSeed) pf::randomSeed(static_cast<uint32_t>(options_.seed));
     pf::Application::setCurrentLanguageCode(options_.language);
 

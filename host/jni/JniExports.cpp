@@ -4,11 +4,16 @@
 //   com.zuvozad.ad.AdProvider.onRewardAdClose()    the reward video closed (pays, at most once)
 //   com.zuvozad.sns.SnsAdapter.onShareSuccess(int) a share to that platform succeeded
 //   com.zuvozad.rovav.Rovav.nativeIsAdEnabled()    whether the game shows ads at all
+//   com.zuvozad.rovav.Rovav.nativeGetIntConfig(String)     a remote configuration value, 0
+//                                                          when absent
+//   com.zuvozad.rovav.Rovav.nativeGetStringConfig(String)  the same as text, "" when absent
 
 #include <jni.h>
 
 #include "ads/AdManager.h"
+#include "ads/ConfigManager.h"
 #include "app/Rovav.h"
+#include "host/jni/JniHost.h"
 
 extern "C" {
 
@@ -26,6 +31,18 @@ JNIEXPORT void JNICALL Java_com_zuvozad_sns_SnsAdapter_onShareSuccess(JNIEnv*, j
 
 JNIEXPORT jboolean JNICALL Java_com_zuvozad_rovav_Rovav_nativeIsAdEnabled(JNIEnv*, jclass) {
     return AdManager::getInstance()->isAdEnabled() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_com_zuvozad_rovav_Rovav_nativeGetIntConfig(JNIEnv* env, jclass, jstring key) {
+    if (!key) return 0;
+    return static_cast<jint>(ConfigManager::getInstance()->getInt(JniHost::toUtf8(env, key), 0));
+}
+
+JNIEXPORT jstring JNICALL Java_com_zuvozad_rovav_Rovav_nativeGetStringConfig(JNIEnv* env, jclass,
+                                                                             jstring key) {
+    const std::string value =
+        key ? ConfigManager::getInstance()->getString(JniHost::toUtf8(env, key), "") : "";
+    return JniHost::newString(env, value);
 }
 
 }  // extern "C"

@@ -46,7 +46,7 @@ TEST_F(ConfigManagerTest, TheMakersButtonsFollowTheChannelExactly) {
                  {"google", true}, {"Q360", true},  {"", true}};
     for (const auto& c : cases) {
         host_.channel = c.channel;
-        EXPECT_EQ(shouldShowKovButtons(), c.shown) << c.channel;
+        EXPECT_EQ(ConfigManager::shouldShowKovButtons(), c.shown) << c.channel;
     }
-    EXPECT_FALSE(isShareRewardEnabled());
+    EXPECT_FALSE(ConfigManager::isShareRewardEnabled());
 }

@@ -2,7 +2,8 @@
 // ProgramTest: the fixture of tests that run a program of the build as a separate process.
 // Each test gets a fresh scratch folder (dir_) for the program's writable folder, scripts and
 // output; it is removed when the test passes and kept, with its path printed, when it fails,
-// for a look at what the program left there.
+// for a look at what the program left there. The programs it starts talk to no server:
+// LUMO_API_URL (the desktop program's default --api-url) names a closed port of 127.0.0.1.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@ protected:
         char dir[] = "/tmp/lumo-program-test-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
+        setenv("LUMO_API_URL", "http://127.0.0.1:9/", 1);
     }
     void TearDown() override {
         if (!HasFailure())

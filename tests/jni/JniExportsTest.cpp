@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "ads/ConfigManager.h"
 #include "app/Rovav.h"
 #include "host/jni/JniHost.h"
 #include "shop/IapManager.h"
@@ -108,4 +109,12 @@ TEST_F(JniExportsTest, TheHostAsksWhetherAdsAreOnAndASharePaysNothingWhileShareR
     play("share:5,share:1");
     EXPECT_EQ(IapManager::getInstance()->getCoins(), before);
     EXPECT_EQ(AdManager::getInstance()->getLeftHelpToday(), AdManager::kMaxPaidSharesPerDay);
+}
+
+TEST_F(JniExportsTest, TheHostReadsTheRemoteConfigurationWithItsDefaults) {
+    // "\u6d4b\u8bd5" and an emoji outside the BMP travel as UTF-8 into Java's UTF-16.
+    ASSERT_TRUE(ConfigManager::getInstance()->saveValue(
+        R"({"adi": 5, "splash": 7.9, "word": "\u6d4b\u8bd5\ud83d\ude00", "empty": "", "list": [1]})"));
+    EXPECT_EQ(play("int:adi,int:splash,int:missing,int:word,int:list"), "5;7;0;0;0;");
+    EXPECT_EQ(play("string:word,string:missing,string:empty,string:adi"), "[27979, 35797, 128512];[];[];[];");
 }

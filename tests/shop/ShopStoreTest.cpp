@@ -101,7 +101,7 @@ TEST_F(ShopStoreTest, APriceTapBuysTheSkinFor160CoinsAfterTheQuestion) {
             << "the coin box follows";
         EXPECT_FALSE(IapManager::getInstance()->isSkinLocked(2));
         EXPECT_EQ(countOf("NewSkinAnimation"), 1);
-        EXPECT_FALSE(skin2->getLeftButton()->isVisible()) << "no wallpaper button";
+        EXPECT_EQ(iconOf(skin2->getLeftButton()), "shop/btn_save.png") << "the wallpaper button";
         EXPECT_EQ(iconOf(skin2->getRightButton()), "shop/btn_use.png");
         EXPECT_EQ(SkinManager::getInstance()->getSkinIndex(), 0) << "bought, not chosen";
     }

@@ -15,7 +15,11 @@ public final class Host {
         System.loadLibrary("lumo_jni");
     }
 
-    /** Runs "finish", "close", "share:N" and "isAdEnabled" in order; the answers of the queries. */
+    /**
+     * Runs "finish", "close", "share:N", "isAdEnabled", "int:KEY" and "string:KEY" in order;
+     * the answers of the queries, each followed by ";". "string:" answers with the code points
+     * of the text.
+     */
     public static String play(String script) {
         StringBuilder answers = new StringBuilder();
         for (String step : script.split(",")) {
@@ -27,6 +31,10 @@ public final class Host {
                 SnsAdapter.onShareSuccess(Integer.parseInt(step.substring(6)));
             } else if (step.equals("isAdEnabled")) {
                 answers.append(Rovav.nativeIsAdEnabled());
+            } else if (step.startsWith("int:")) {
+                answers.append(Rovav.nativeGetIntConfig(step.substring(4))).append(';');
+            } else if (step.startsWith("string:")) {
+                answers.append(Rovav.codePoints(Rovav.nativeGetStringConfig(step.substring(7)))).append(';');
             }
         }
         return answers.toString();

@@ -39,6 +39,9 @@ public final class Rovav {
 
     /** The game answers whether it shows ads at all. */
     public static native boolean nativeIsAdEnabled();
+    /** A remote configuration value: 0 / "" when the game has none. */
+    public static native int nativeGetIntConfig(String key);
+    public static native String nativeGetStringConfig(String key);
 
     /** Code points of a string, to check what arrived. */
     static String codePoints(String s) { return Arrays.toString(s.codePoints().toArray()); }

@@ -1,0 +1,29 @@
+#include "net/Digest.h"
+
+#include <openssl/evp.h>
+
+namespace {
+
+std::string hexDigest(const EVP_MD* md, const std::string& data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!md || EVP_Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1) return "";
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 15];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Digest::md5Hex(const std::string& data) {
+    return hexDigest(EVP_md5(), data);
+}
+
+std::string Digest::sha256Hex(const std::string& data) {
+    return hexDigest(EVP_sha256(), data);
+}
