@@ -87,7 +87,7 @@ HintPanel::~HintPanel() {
 bool HintPanel::init(int level) {
     if (!initWithColor(pf::Color4B(0, 0, 0, kDimOpacity))) return false;
     level_ = level;
-    height_ = isShareRewardEnabled() ? kShareHeight : kHeight;
+    height_ = ConfigManager::isShareRewardEnabled() ? kShareHeight : kHeight;
     const float W = getVisibleWidth();
 
     setOpacity(0);
@@ -131,7 +131,7 @@ bool HintPanel::init(int level) {
         menu->addChild(video);
         videoButton_ = video;
     }
-    if (isShareRewardEnabled()) createShareSection(W, click);
+    if (ConfigManager::isShareRewardEnabled()) createShareSection(W, click);
     refresh();
     scheduleUpdate();
     return true;

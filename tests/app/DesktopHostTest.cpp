@@ -56,6 +56,7 @@ TEST_F(DesktopHostTest, SimulatedRewardVideoLoginAndShareCallBackAfterTheFrame) 
     DesktopHost::Config c;
     c.channel = "OPPO";
     c.picturesDir = writable_ + "Pictures";
+    c.qqUser = "Desktop Player";
     writeFile("lumo.jpg", "picture");
     DesktopHost host(c);
     Rovav::setHost(&host);
@@ -75,7 +76,9 @@ TEST_F(DesktopHostTest, SimulatedRewardVideoLoginAndShareCallBackAfterTheFrame) 
     Rovav::share(5, writable_ + "lumo.jpg", "LUMO", "text", "http://x");
     EXPECT_TRUE(events.empty()) << "results arrive on a later frame, as from the Java host";
     backend_.step(0.016f);
-    EXPECT_EQ(events, (std::vector<std::string>{"finish", "close", "login 5 desktop-openid", "share 5"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"finish", "close",
+                                        "login 5 " + DesktopHost::openIdFor("Desktop Player"), "share 5"}));
     EXPECT_EQ(host.lastAdShown(), 2);
     Stats::onEvent("x");  // logged only
     Rovav::setHost(&host_);
