@@ -15,6 +15,7 @@
 #include "app/Settings.h"
 #include "game/LevelManager.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/DesktopLoginOverlay.h"
 #include "net/AccountListener.h"
 #include "net/AccountManager.h"
 #include "net/LoginButton.h"
@@ -390,4 +391,49 @@ TEST_F(AccountFlowTest, NoTokenEverAppearsInTheLog) {
         EXPECT_EQ(line.find(macA), std::string::npos) << line;
     }
     EXPECT_TRUE(harness_->logContains("login: signed in as"));
+}
+
+TEST_F(AccountFlowTest, TheDesktopHostsSignInOverlayGivesATokenTheServerAccepts) {
+    DesktopHost::Config config;
+    config.qqKey = ServerProcess::kQqKey;
+    DesktopHost desktop(config);
+    DesktopHost::Callbacks callbacks;
+    callbacks.onLoggedIn = [](int platform, const std::string& openId, const std::string& token,
+                              const std::string& name, const std::string& avatar) {
+        Rovav::onLoggedIn(platform, openId, token, name, avatar);
+    };
+    callbacks.onLoginFailed = [] { Rovav::onLoginFailed(); };
+    desktop.setCallbacks(callbacks);
+    Rovav::setHost(&desktop);
+    struct Restore {
+        RecordingHost* host;
+        ~Restore() { Rovav::setHost(host); }
+    } restore{&host_};
+    install(dirA_);
+    tap(badge()->getItem());
+    harness_->stepSeconds(0.3);
+    ASSERT_NE(find<LoginDialog>("LoginDialog"), nullptr);
+
+    // Cancel: the failure's toast, the dialog stays open.
+    tap(find<LoginDialog>("LoginDialog")->getQQButton());
+    DesktopLoginOverlay* overlay = find<DesktopLoginOverlay>("DesktopLoginOverlay");
+    ASSERT_NE(overlay, nullptr);
+    harness_->clearLog();
+    tap(overlay->getCancelButton());
+    EXPECT_EQ(find<DesktopLoginOverlay>("DesktopLoginOverlay"), nullptr);
+    EXPECT_TRUE(harness_->logContains("toast:登录失败"));
+    EXPECT_NE(find<LoginDialog>("LoginDialog"), nullptr);
+    EXPECT_FALSE(accounts()->isLoggedIn());
+
+    // Signed in by name: the server takes the token and the game has a session.
+    tap(find<LoginDialog>("LoginDialog")->getQQButton());
+    overlay = find<DesktopLoginOverlay>("DesktopLoginOverlay");
+    ASSERT_NE(overlay, nullptr);
+    overlay->setName("Ann");
+    tap(overlay->getSignInButton());
+    ASSERT_TRUE(stepUntil([&] { return accounts()->isLoggedInBy3rdParty(); })) << server_.log();
+    EXPECT_EQ(Settings::getString("openId"), DesktopHost::openIdFor("Ann"));
+    harness_->stepSeconds(0.3);
+    EXPECT_EQ(badgeText(), "Ann");
+    EXPECT_EQ(find<LoginDialog>("LoginDialog"), nullptr);
 }

@@ -77,6 +77,9 @@ TEST(DesktopOptions, RefusesMalformedValues) {
         {"--size", "20000x10"},
         {"--seed", "0x10"},
         {"--frames", "2.5"},
+        {"--qq-user", ""},
+        {"--qq-user", std::string(65, 'a')},
+        {"--qq-key="},
         // Every value is checked, not only the one that stays.
         {"--frames", "x", "--frames", "3"},
     };
@@ -109,6 +112,13 @@ TEST(DesktopOptions, ReadsValuesAsTheTableSays) {
              EXPECT_EQ(o.autoplay, "classic:1-560");
              EXPECT_TRUE(o.autoplayHint);
          }},
+        {{"--qq-user", "Ann Lee", "--qq-key=k2"},
+         [](const DesktopOptions& o) {
+             EXPECT_EQ(o.qqUser, "Ann Lee");
+             EXPECT_EQ(o.qqKey, "k2");
+         }},
+        // The QQ key defaults to the server's own.
+        {{"--seed", "1"}, [](const DesktopOptions& o) { EXPECT_EQ(o.qqKey, "lumo-qq-sign-01"); }},
         {{"-h"}, [](const DesktopOptions& o) { EXPECT_TRUE(o.help); }},
         {{"--help", "--no-vsync"},
          [](const DesktopOptions& o) {
@@ -145,10 +155,10 @@ TEST(DesktopOptions, ErrorsNameTheFlagAndTheValue) {
 
 TEST(DesktopOptions, HelpListsEveryFlagWithItsText) {
     const std::string usage = DesktopOptions::usage();
-    for (const char* flag :
-         {"--size WxH", "--headless", "--frames N", "--seconds T", "--writable DIR", "--assets DIR",
-          "--lang L", "--channel NAME", "--seed N", "--script FILE", "--demo NAME", "--autoplay PACK:A-B",
-          "--hint", "--startup-time", "--no-vsync", "--fixed-dt", "-h,--help"}) {
+    for (const char* flag : {"--size WxH", "--headless", "--frames N", "--seconds T", "--writable DIR",
+                             "--assets DIR", "--lang L", "--channel NAME", "--seed N", "--script FILE",
+                             "--demo NAME", "--autoplay PACK:A-B", "--hint", "--startup-time", "--no-vsync",
+                             "--fixed-dt", "--qq-user NAME", "--qq-key KEY", "-h,--help"}) {
         const size_t at = usage.find(std::string("  ") + flag);
         ASSERT_NE(at, std::string::npos) << flag << " missing from\n" << usage;
         // Its help text follows on the same line.
