@@ -24,6 +24,7 @@ int secureSettings(const uint8_t* data, size_t size);
 int iapStore(const uint8_t* data, size_t size);
 int userDefault(const uint8_t* data, size_t size);
 int levelRecords(const uint8_t* data, size_t size);
+int serverAnswers(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name;  // the folder name under fuzz/corpus and fuzz/regressions

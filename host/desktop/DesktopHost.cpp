@@ -312,8 +312,29 @@ void DesktopHost::openLink(const std::string& url) {
     pf::log("host: open %s", url.c_str());
 }
 
+std::string DesktopHost::picturesDir() {
+    const char* xdg = std::getenv("XDG_PICTURES_DIR");
+    if (xdg && *xdg) return xdg;
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/Pictures";
+    return "";
+}
+
 void DesktopHost::setWallpaper(const std::string& name, const std::string& imagePath) {
-    pf::log("host: wallpaper %s from %s", name.c_str(), imagePath.c_str());
+    // Only the name's last part counts: the copy stays in the pictures folder.
+    std::string base = name.substr(name.find_last_of('/') + 1);
+    if (base.empty() || base == "." || base == "..") base = "wallpaper.jpg";
+    const std::string dir = picturesDir();
+    pf::FileUtils* files = pf::FileUtils::getInstance();
+    if (dir.empty() || !files->createDirectory(dir)) {
+        pf::log("host: wallpaper %s: no pictures folder to save it in", base.c_str());
+        return;
+    }
+    const std::string target = dir + "/lumo-" + base;
+    if (files->copyFile(imagePath, target))
+        pf::log("host: wallpaper %s saved as %s", base.c_str(), target.c_str());
+    else
+        pf::log("host: wallpaper %s could not be saved as %s", base.c_str(), target.c_str());
 }
 
 std::string DesktopHost::picturesFolder() const {

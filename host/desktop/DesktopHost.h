@@ -11,7 +11,7 @@
 // (DesktopAdOverlay): the reward video calls back when it is watched to the end and when it closes. Without a
 // running scene, or with the overlays off, a reward video reports at once, on the game thread
 // after the current frame (finish unless configured to close early, then close); logins and
-// shares always report that way.
+// shares always report that way. A wallpaper is copied into the pictures folder.
 //
 // Owned by the desktop program; installed with Rovav::setHost. Game thread only.
 
@@ -123,7 +123,10 @@ public:
 
     void sendMail(const std::string& address, const std::string& subject) override;
     void openLink(const std::string& url) override;
+    // Copies the picture to the pictures folder as "lumo-<name>" and logs where.
     void setWallpaper(const std::string& name, const std::string& imagePath) override;
+    // $XDG_PICTURES_DIR, else $HOME/Pictures; "" when neither is set.
+    static std::string picturesDir();
 
     std::vector<int> getSharePlatforms() override { return config_.sharePlatforms; }
     // Logs the share and copies the picture into the pictures folder as

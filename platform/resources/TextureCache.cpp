@@ -119,6 +119,14 @@ void TextureCache::removeAllTextures() {
     prefetched_.clear();
 }
 
+size_t TextureCache::getTextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : textures_)
+        if (entry.second)
+            bytes += static_cast<size_t>(entry.second->getPixelsWide()) * entry.second->getPixelsHigh() * 4;
+    return bytes;
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1)

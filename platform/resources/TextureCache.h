@@ -41,6 +41,8 @@ public:
     // Drops textures nothing else holds.
     void removeUnusedTextures();
     size_t getTextureCount() const { return textures_.size(); }
+    // The pixel memory of the cached textures (4 bytes per pixel), for memory reports.
+    size_t getTextureBytes() const;
 
     static void setDefaultAlphaPixelFormat(Texture2D::PixelFormat format);
     static Texture2D::PixelFormat getDefaultAlphaPixelFormat();

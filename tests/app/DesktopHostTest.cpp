@@ -340,4 +340,25 @@ TEST_F(DesktopHostTest, TheSignInOverlayTypesANamePicksAnAvatarAndSignsInOrCance
     director->replaceScene(pf::Scene::create());
     for (int i = 0; i < 3; ++i) backend_.step(0.016f);
     EXPECT_EQ(events, (std::vector<std::string>{"failed", "failed", "failed"}));
+
+TEST_F(DesktopHostTest, AWallpaperIsCopiedIntoThePicturesFolder) {
+    const char* old = std::getenv("XDG_PICTURES_DIR");
+    const std::string saved = old ? old : "";
+    const std::string pictures = writable_ + "Pictures";
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    writeFile("imgCache/abc", "picture bytes");
+    DesktopHost host{DesktopHost::Config()};
+    host.setWallpaper("summer.jpg", writable_ + "imgCache/abc");
+    EXPECT_EQ(readFile("Pictures/lumo-summer.jpg"), "picture bytes");
+    // A name with folders in it stays in the pictures folder.
+    host.setWallpaper("../../night.jpg", writable_ + "imgCache/abc");
+    EXPECT_TRUE(fileExists("Pictures/lumo-night.jpg"));
+    EXPECT_FALSE(fileExists("night.jpg"));
+    // A missing picture saves nothing and does not fail.
+    host.setWallpaper("lotus.jpg", writable_ + "imgCache/none");
+    EXPECT_FALSE(fileExists("Pictures/lumo-lotus.jpg"));
+    if (old)
+        setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_PICTURES_DIR");
 }

@@ -3,7 +3,9 @@
 // reached (the run would prove little), or when the resident memory grew past its bounds: by
 // more than --rss-growth-mb from the first screen to the end (the caches of every screen's
 // pictures fill in the first half), or by more than --rss-late-growth-mb in the second half,
-// when every screen has been seen and a leak is what would still grow.
+// when every screen has been seen and a leak is what would still grow. Pictures the texture
+// cache first takes in the second half (a skin first chosen late in the walk) are caches, not
+// a leak: their pixels do not count towards the second half's growth.
 //
 //   lumo_monkey_test [--events N] [--seed S] [--rss-growth-mb M] [--rss-late-growth-mb L]
 //                    [--require-solves]
@@ -12,12 +14,14 @@
 // failure too (the autoplay is to solve a level from any state it is in).
 //
 // Exit code 0 on success, 1 on a failure, 2 for a bad command line.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "platform/resources/TextureCache.h"
 #include "tests/monkey/Monkey.h"
 
 namespace {
@@ -34,6 +38,11 @@ constexpr bool kCheckMemory = true;
 const char* const kUsage =
     "usage: lumo_monkey_test [--events N] [--seed S] [--rss-growth-mb M] [--rss-late-growth-mb L]\n"
     "                        [--require-solves]\n";
+
+// The texture cache's pixels in KiB.
+long pictureKiB() {
+    return static_cast<long>(pf::TextureCache::getInstance()->getTextureBytes() / 1024);
+}
 
 // VmRSS of this process in KiB (-1 when /proc cannot tell).
 long residentKiB() {
@@ -81,11 +90,17 @@ int main(int argc, char** argv) {
     monkey.start();
     const long rssStart = residentKiB();
     long rssHalf = rssStart;
+    long picturesHalf = 0;
     for (long i = 0; i < events; ++i) {
         monkey.step();
-        if (i == events / 2) rssHalf = residentKiB();
+        if (i == events / 2) {
+            rssHalf = residentKiB();
+            picturesHalf = pictureKiB();
+        }
     }
     const long rssEnd = residentKiB();
+    // Pictures first shown in the second half (a skin first chosen late) are cache, not a leak.
+    const long latePictures = std::max(0L, pictureKiB() - picturesHalf);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     std::printf("monkey test: %ld events (seed %lu) in %.1f s:", events, seed, seconds);
@@ -103,8 +118,8 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "\nVmRSS: %ld KiB at the first screen, %ld KiB halfway, %ld KiB at the end (bounds: +%ld MiB "
-        "in all, +%ld MiB in the second half)\n",
-        rssStart, rssHalf, rssEnd, growthMiB, lateGrowthMiB);
+        "in all, +%ld MiB in the second half beyond the %ld KiB of pictures first cached there)\n",
+        rssStart, rssHalf, rssEnd, growthMiB, lateGrowthMiB, latePictures);
     bool ok = true;
     if (!everywhere) {
         std::printf("FAILED: the monkey never reached some screen (a count of 0 above)\n");
@@ -122,8 +137,10 @@ int main(int argc, char** argv) {
     } else if (rssEnd - rssStart > growthMiB * 1024) {
         std::printf("FAILED: resident memory grew by %ld KiB\n", rssEnd - rssStart);
         ok = false;
-    } else if (rssEnd - rssHalf > lateGrowthMiB * 1024) {
-        std::printf("FAILED: resident memory grew by %ld KiB in the second half\n", rssEnd - rssHalf);
+    } else if (rssEnd - rssHalf - latePictures > lateGrowthMiB * 1024) {
+        std::printf(
+            "FAILED: resident memory grew by %ld KiB in the second half (%ld KiB of it new pictures)\n",
+            rssEnd - rssHalf, latePictures);
         ok = false;
     }
     return ok ? 0 : 1;

@@ -72,7 +72,31 @@ CapturingServer::Request CapturingServer::parse(const std::string& head, const s
     return request;
 }
 
+std::vector<CapturingServer*>& CapturingServer::alive() {
+    static std::vector<CapturingServer*> servers;
+    return servers;
+}
+
+void CapturingServer::pumpAll() {
+    for (CapturingServer* server : alive()) server->pump();
+}
+
+void CapturingServer::pump() {
+    std::vector<std::shared_ptr<Pending>> waiting;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting.swap(pending_);
+    }
+    for (const auto& p : waiting) {
+        const Reply reply = handler_ ? handler_(p->request) : Reply();
+        std::lock_guard<std::mutex> lock(mutex_);
+        p->reply = reply;
+        p->answered = true;
+    }
+}
+
 CapturingServer::CapturingServer(Handler handler) : handler_(std::move(handler)) {
+    alive().push_back(this);
     raw_ = std::make_unique<pftest::RawHttpServer>(
         [this](pftest::RawHttpServer::Exchange& exchange) { answer(exchange); });
     listening_ = raw_->start();
@@ -80,6 +104,12 @@ CapturingServer::CapturingServer(Handler handler) : handler_(std::move(handler))
 
 CapturingServer::~CapturingServer() {
     raw_->stop();
+    auto& servers = alive();
+    for (auto it = servers.begin(); it != servers.end(); ++it)
+        if (*it == this) {
+            servers.erase(it);
+            break;
+        }
 }
 
 std::string CapturingServer::url() const {
@@ -104,12 +134,26 @@ std::vector<CapturingServer::Request> CapturingServer::requestsTo(const std::str
 }
 
 void CapturingServer::answer(pftest::RawHttpServer::Exchange& exchange) {
-    const Request request = parse(exchange.head, exchange.body);
+    auto pending = std::make_shared<Pending>();
+    pending->request = parse(exchange.head, exchange.body);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back(request);
+        requests_.push_back(pending->request);
+        pending_.push_back(pending);
     }
-    const Reply reply = handler_ ? handler_(request) : Reply();
+    // The test's thread answers in pump(); a stopping server gives up.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (pending->answered) break;
+        }
+        if (!exchange.pause(0.002)) return;
+    }
+    Reply reply;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reply = pending->reply;
+    }
     const std::string status =
         "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     switch (reply.mode) {

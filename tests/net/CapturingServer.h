@@ -7,7 +7,10 @@
 //
 // Built on the raw socket server of the test harness: one thread per connection, one answer
 // per connection, every wait bounded and ended when the server stops. The handler runs on the
-// connection threads; the accessors are thread-safe. Destruction stops and joins everything.
+// test's own thread, in pump() (NetTest's stepping loops call pumpAll() between frames), so
+// it reads and the test changes the scripted answers without locks; a connection waits for
+// its answer until then. The accessors are thread-safe. Construction, destruction and pump
+// belong to the test's thread; destruction stops and joins everything.
 
 #include <memory>
 #include <mutex>
@@ -59,15 +62,27 @@ public:
     // The requests whose target starts with prefix.
     std::vector<Request> requestsTo(const std::string& prefix) const;
 
+    // Answers the requests waiting so far, with the handler, on the calling thread.
+    void pump();
+    // pump() of every server alive.
+    static void pumpAll();
+
     // Parses a request head ("GET /x HTTP/1.1\r\nName: value\r\n...\r\n\r\n").
     static Request parse(const std::string& head, const std::string& body);
 
 private:
+    struct Pending {
+        Request request;
+        Reply reply;
+        bool answered = false;
+    };
     void answer(pftest::RawHttpServer::Exchange& exchange);
+    static std::vector<CapturingServer*>& alive();
 
     Handler handler_;
     bool listening_ = false;
     mutable std::mutex mutex_;
     std::vector<Request> requests_;
+    std::vector<std::shared_ptr<Pending>> pending_;
     std::unique_ptr<pftest::RawHttpServer> raw_;
 };

@@ -200,6 +200,8 @@ TEST_F(KovAdTest, ALaterRunLogsInShowsTheAdAndReportsTheShowAndEveryTap) {
     harness_->stepSeconds(0.5);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(events().size(), 3u) << "closing reports nothing";
+    for (const std::string& line : harness_->logLines())
+        EXPECT_EQ(line.find("dev-1"), std::string::npos) << "the device token is never logged: " << line;
 }
 
 TEST_F(KovAdTest, APictureLargerThanTheScreenIsScaledDownToFitIt) {

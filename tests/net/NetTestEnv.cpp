@@ -9,6 +9,7 @@
 #include "platform/io/FileUtils.h"
 #include "platform/net/HttpClient.h"
 #include "platform/resources/Image.h"
+#include "tests/net/CapturingServer.h"
 
 void NetTest::SetUp() {
     ScreenTest::SetUp();
@@ -25,6 +26,7 @@ bool NetTest::stepUntil(const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
+        CapturingServer::pumpAll();
         harness_->step();
         usleep(2000);
     }

@@ -15,7 +15,7 @@ protected:
     void TearDown() override;
 
     // Steps frames until done() holds or `seconds` of wall-clock time have passed; whether it
-    // holds.
+    // holds. Between frames the capturing servers answer what has reached them.
     bool stepUntil(const std::function<bool()>& done, double seconds = 10);
     // Steps frames for `seconds` of wall-clock time (to see that nothing more happens).
     void stepFor(double seconds);

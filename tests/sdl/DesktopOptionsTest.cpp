@@ -80,6 +80,11 @@ TEST(DesktopOptions, RefusesMalformedValues) {
         {"--qq-user", ""},
         {"--qq-user", std::string(65, 'a')},
         {"--qq-key="},
+        {"--api-url", "127.0.0.1:8080"},
+        {"--api-url", "ftp://127.0.0.1/"},
+        {"--kov-url", "http://"},
+        {"--web-url", "file:///tmp/"},
+        {"--wallpaper-url", "http://a b/"},
         // Every value is checked, not only the one that stays.
         {"--frames", "x", "--frames", "3"},
     };
@@ -155,10 +160,12 @@ TEST(DesktopOptions, ErrorsNameTheFlagAndTheValue) {
 
 TEST(DesktopOptions, HelpListsEveryFlagWithItsText) {
     const std::string usage = DesktopOptions::usage();
-    for (const char* flag : {"--size WxH", "--headless", "--frames N", "--seconds T", "--writable DIR",
-                             "--assets DIR", "--lang L", "--channel NAME", "--seed N", "--script FILE",
-                             "--demo NAME", "--autoplay PACK:A-B", "--hint", "--startup-time", "--no-vsync",
-                             "--fixed-dt", "--qq-user NAME", "--qq-key KEY", "-h,--help"}) {
+    for (const char* flag : {"--size WxH",     "--headless",     "--frames N",    "--seconds T",
+                             "--writable DIR", "--assets DIR",   "--lang L",      "--channel NAME",
+                             "--seed N",       "--script FILE",  "--demo NAME",   "--autoplay PACK:A-B",
+                             "--hint",         "--startup-time", "--no-vsync",    "--fixed-dt",
+                             "--api-url URL",  "--kov-url URL",  "--web-url URL", "--wallpaper-url URL",
+                             "--qq-user NAME", "--qq-key KEY",   "-h,--help"}) {
         const size_t at = usage.find(std::string("  ") + flag);
         ASSERT_NE(at, std::string::npos) << flag << " missing from\n" << usage;
         // Its help text follows on the same line.
@@ -166,6 +173,41 @@ TEST(DesktopOptions, HelpListsEveryFlagWithItsText) {
         EXPECT_GT(end - at, std::string(flag).size() + 8) << flag;
     }
     EXPECT_NE(usage.find("--ads=on|off"), std::string::npos);
+}
+
+TEST(DesktopOptions, TheServersAreHttpAddressesAndTheApiUrlDefaultsToTheEnvironment) {
+    const char* old = std::getenv("LUMO_API_URL");
+    const std::string saved = old ? old : "";
+    unsetenv("LUMO_API_URL");
+    {
+        DesktopOptions o;
+        std::string error;
+        ASSERT_TRUE(
+            parse({"--api-url", "http://127.0.0.1:8080/", "--kov-url=https://kov.example.org/k", "--web-url",
+                   "http://127.0.0.1:9000", "--wallpaper-url", "https://wp.example.org/"},
+                  o, error))
+            << error;
+        EXPECT_EQ(o.apiUrl, "http://127.0.0.1:8080/");
+        EXPECT_EQ(o.kovUrl, "https://kov.example.org/k");
+        EXPECT_EQ(o.webUrl, "http://127.0.0.1:9000");
+        EXPECT_EQ(o.wallpaperUrl, "https://wp.example.org/");
+        DesktopOptions none;
+        ASSERT_TRUE(parse({}, none, error));
+        EXPECT_EQ(none.apiUrl, "") << "the build's servers";
+    }
+    setenv("LUMO_API_URL", "http://127.0.0.1:7/", 1);
+    {
+        DesktopOptions o;
+        std::string error;
+        ASSERT_TRUE(parse({}, o, error)) << error;
+        EXPECT_EQ(o.apiUrl, "http://127.0.0.1:7/");
+        ASSERT_TRUE(parse({"--api-url", "http://127.0.0.1:8/"}, o, error)) << error;
+        EXPECT_EQ(o.apiUrl, "http://127.0.0.1:8/") << "the flag wins";
+    }
+    if (old)
+        setenv("LUMO_API_URL", saved.c_str(), 1);
+    else
+        unsetenv("LUMO_API_URL");
 }
 
 TEST(DesktopOptions, WritableFolderFollowsXdg) {
