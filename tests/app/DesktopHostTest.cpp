@@ -340,6 +340,7 @@ TEST_F(DesktopHostTest, TheSignInOverlayTypesANamePicksAnAvatarAndSignsInOrCance
     director->replaceScene(pf::Scene::create());
     for (int i = 0; i < 3; ++i) backend_.step(0.016f);
     EXPECT_EQ(events, (std::vector<std::string>{"failed", "failed", "failed"}));
+}
 
 TEST_F(DesktopHostTest, AWallpaperIsCopiedIntoThePicturesFolder) {
     const char* old = std::getenv("XDG_PICTURES_DIR");

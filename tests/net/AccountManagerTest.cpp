@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -173,10 +172,9 @@ TEST_F(AccountManagerTest, LogoutWhileLoggedOutStillClearsBothStoresAndTellsTheL
 }
 
 TEST_F(AccountManagerTest, ASyncAnswerThatArrivesAfterALogoutIsDropped) {
-    // The server answers the coin and progress syncs late, with unlocks and progress of the
-    // account that has gone by then.
+    // The answers to the coin and progress syncs arrive after the logout, with unlocks and
+    // progress of the account that has gone by then.
     CapturingServer server([](const CapturingServer::Request& r) {
-        usleep(400 * 1000);
         CapturingServer::Reply reply;
         reply.body = r.target.rfind("/user/states/2", 0) == 0
                          ? R"({"s_5": 1, "f_4": true})"
