@@ -6,13 +6,16 @@
 #include "ads/ConfigManager.h"
 #include "app/PushManager.h"
 #include "app/Sounds.h"
+#include "game/LevelManager.h"
 #include "levels/SplashLayer.h"
+#include "net/AccountManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/core/TransitionFade.h"
 #include "platform/core/View.h"
 #include "platform/io/FileUtils.h"
 #include "platform/scene/Scene.h"
+#include "shop/IapManager.h"
 #include "shop/SkinManager.h"
 
 const char* const AppDelegate::kViewTitle = "doderor";
@@ -78,8 +81,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
         pf::log("launch: no first scene");
 
     // The remote configuration's cached values are in force from here; a fresh copy is
-    // asked for and replaces them when it arrives. Then the ad policy's launch offers.
+    // asked for and replaces them when it arrives. A stored session merges the progress and
+    // the coin unlocks with the server (a 403 on any request ends it). Then the ad policy's
+    // launch offers.
     ConfigManager::getInstance()->load();
+    AccountManager::getInstance()->installSessionRejectedHandler();
+    LevelManager::getInstance()->syncState(false);
+    IapManager::getInstance()->syncStates();
     AdManager::getInstance()->onLaunch();
     PushManager::getInstance()->scheduleLocalNotification();
     return true;

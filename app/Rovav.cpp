@@ -2,6 +2,8 @@
 
 #include "ads/AdManager.h"
 #include "app/Host.h"
+#include "net/AccountManager.h"
+#include "platform/base/Log.h"
 
 namespace {
 Host* gHost = nullptr;
@@ -56,6 +58,19 @@ void Rovav::setWallpaper(const std::string& name, const std::string& imagePath) 
 
 void Rovav::onShareSuccess(int platform) {
     AdManager::getInstance()->onShareSucc(platform);
+}
+
+void Rovav::onLoggedIn(int platform, const std::string& openId, const std::string& token,
+                       const std::string& name, const std::string& avatar) {
+    if (platform != kSocialQQ) {
+        pf::log("login: platform %d is not a QQ login, ignored", platform);
+        return;
+    }
+    AccountManager::getInstance()->onQQLogin(openId, token, name, avatar);
+}
+
+void Rovav::onLoginFailed() {
+    AccountManager::getInstance()->onLoginFailed();
 }
 
 std::vector<int> Rovav::getSharePlatforms() {

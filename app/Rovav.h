@@ -54,6 +54,12 @@ public:
     // The host reports a finished share (every host calls this, as the Java host's share
     // callback does): the share reward of the ad policy, when shares are rewarded.
     static void onShareSuccess(int platform);
+    // The host reports a finished sign-in (the Java host's SnsAdapter callbacks, the desktop
+    // host's sign-in): a QQ login (platform 5; others are ignored) goes to the account
+    // manager with the open id, the QQ access token, the name and the avatar URL.
+    static void onLoggedIn(int platform, const std::string& openId, const std::string& token,
+                           const std::string& name, const std::string& avatar);
+    static void onLoginFailed();
 
     static std::string getModel();
     static std::string getOsVersion();

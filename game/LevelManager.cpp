@@ -6,6 +6,9 @@
 #include "app/SecureSettings.h"
 #include "app/Stats.h"
 #include "app/Utils.h"
+#include "net/AccountManager.h"
+#include "net/NetworkUtils.h"
+#include "net/ServerUrls.h"
 #include "platform/base/Log.h"
 #include "platform/io/FileUtils.h"
 
@@ -244,9 +247,13 @@ void LevelManager::saveFinishTime(bool /*senior*/, int level, float seconds) {
     const int unlocked = getNumOfFinishedLevels(false);
     if (level >= unlocked) {
         SecureSettings::setInt(kUnlock, unlocked + 1);
-        if (level >= 1) Stats::setUserLevel(level);
+        if (level >= 1) {
+            Stats::setUserLevel(level);
+            syncState(false);
+        }
     }
     setCurrentLevel(false, level + 1);
+    if (std::isfinite(time) && time >= 0) uploadFinishTime(level, seconds);
 }
 
 void LevelManager::saveUsedSteps(bool /*senior*/, int level, int steps, bool perfect) {
@@ -268,8 +275,28 @@ void LevelManager::saveUsedSteps(bool /*senior*/, int level, int steps, bool per
     }
 
     const int unlocked = getNumOfFinishedLevels(true);
-    if (level >= unlocked) SecureSettings::setInt(kSeniorUnlock, unlocked + 1);
+    if (level >= unlocked) {
+        SecureSettings::setInt(kSeniorUnlock, unlocked + 1);
+        if (level >= 1) syncState(false);
+    }
     setCurrentLevel(true, level + 1);
+}
+
+void LevelManager::uploadFinishTime(int level, float seconds) {
+    NetworkUtils::postJson(ServerUrls::getWebHost() + "api/finishTime", makeFinishTimeBody(level, seconds));
+}
+
+void LevelManager::syncState(bool jump) {
+    if (!AccountManager::getInstance()->isLoggedIn()) return;
+    const std::string session = NetworkUtils::getSessionToken();
+    NetworkUtils::postJson("lumo/states", makeSyncStateBody(),
+                           [this, jump, session](bool ok, const std::string& body) {
+                               if (!AccountManager::getInstance()->isSessionCurrent(session)) {
+                                   pf::log("states sync: the session ended meanwhile, answer dropped");
+                                   return;
+                               }
+                               onSyncStateResponse(jump, ok, body);
+                           });
 }
 
 void LevelManager::onSyncStateResponse(bool jump, bool ok, const std::string& body) {

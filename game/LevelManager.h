@@ -78,16 +78,26 @@ public:
 
     // A classic level was solved in `seconds`. Keeps the smaller time (the file "states" is
     // written only when the record improves), opens the next level on a first solve (and
-    // reports the reached level to analytics from level 1 on), and makes level + 1 current.
+    // reports the reached level to analytics and synchronises the counters from level 1 on),
+    // makes level + 1 current, and reports the time to the web host.
     // A negative index is ignored; a time that is negative or not finite opens the level but
     // is not recorded.
     void saveFinishTime(bool senior, int level, float seconds);
     // A senior level was solved with `steps` moves; perfect = within the stored solution's
     // length. Keeps the fewest moves and, with a new record made perfectly, adds the perfect
-    // mark (the file "steps" is written only then); opens the next level on a first solve and
-    // makes level + 1 current. A negative index is ignored; a negative count is not recorded.
+    // mark (the file "steps" is written only then); opens the next level on a first solve
+    // (synchronising the counters from level 1 on) and makes level + 1 current. A negative index is ignored;
+    // a negative count is not recorded.
     void saveUsedSteps(bool senior, int level, int steps, bool perfect);
 
+    // Reports a classic clear time to the game's web host ("api/finishTime"), logged in or
+    // not; the answer is only logged.
+    void uploadFinishTime(int level, float seconds);
+    // Merges the two unlock counters with the server ("lumo/states") when a session is
+    // stored; nothing otherwise. With jump (after a login) a raised pack's current level
+    // moves to its new first unfinished level. The answer of a session that has ended by the
+    // time it arrives (a logout) is dropped.
+    void syncState(bool jump);
     // Applies the server's answer to a progress sync: each unlock counter becomes the larger
     // of its value and the server's ("state" . "last_level" / "last_senior"); with jump, the
     // current level of a raised pack moves to the new counter. A failed request, a body that

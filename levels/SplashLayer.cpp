@@ -12,6 +12,7 @@
 #include "game/Fish.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
+#include "net/LoginButton.h"
 #include "platform/actions/MoveBy.h"
 #include "platform/actions/RemoveSelf.h"
 #include "platform/actions/Sequence.h"
@@ -139,6 +140,9 @@ bool SplashLayer::init() {
     createContent();
 
     if (Fish* fish = Fish::create()) decors_->addChild(fish, 1);
+    if (Rovav::supportLogin()) {
+        if (LoginButton* login = LoginButton::create()) addChild(login, 11);
+    }
 
     Sounds::preloadEffects();
     Sounds::playBackgroundMusic();

@@ -1,13 +1,11 @@
 #include "net/Digest.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 namespace {
 
-std::string hexDigest(const EVP_MD* md, const std::string& data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!md || EVP_Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1) return "";
+std::string toHex(const unsigned char* digest, unsigned int length) {
     static const char* const kHex = "0123456789abcdef";
     std::string out;
     out.reserve(length * 2);
@@ -18,6 +16,13 @@ std::string hexDigest(const EVP_MD* md, const std::string& data) {
     return out;
 }
 
+std::string hexDigest(const EVP_MD* md, const std::string& data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!md || EVP_Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1) return "";
+    return toHex(digest, length);
+}
+
 }  // namespace
 
 std::string Digest::md5Hex(const std::string& data) {
@@ -26,4 +31,13 @@ std::string Digest::md5Hex(const std::string& data) {
 
 std::string Digest::sha256Hex(const std::string& data) {
     return hexDigest(EVP_sha256(), data);
+}
+
+std::string Digest::hmacSha256Hex(const std::string& key, const std::string& data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest, &length))
+        return "";
+    return toHex(digest, length);
 }

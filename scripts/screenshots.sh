@@ -21,6 +21,10 @@
 # end, and the coin animation of its 8 coins is pictured while it lasts. The skin trial is
 # offered at launch once 10 levels are finished: a profile whose first 10 classic levels the
 # QA autoplay has solved is started and pictured.
+# The account pictures (account_title, account_login, account_logout) run against a
+# lumo-server of their own on a free port: the login dialog from the title's badge, the title
+# after the QQ button signed in (--qq-user; the server's default avatar in the badge), and
+# the logout dialog from the badge. LUMO_SHOTS=accounts makes only these.
 # Fixed seed; every other wait is long enough for the screen's animations to end (the window
 # runs on measured frame times, so the swimming fish and ripples may sit a little differently).
 #
@@ -107,6 +111,57 @@ centre_of_kind() {
       d--
     }' "$1"
 }
+
+# The account pictures, against a lumo-server of their own.
+SERVER="$BUILD/server/lumo-server"
+[ -x "$SERVER" ] || cmake --build "$BUILD" --target lumo-server -j "$JOBS"
+mkfifo "$WORK/server.out"
+"$SERVER" --port 0 --db "$WORK/server.db" --quiet > "$WORK/server.out" 2> "$WORK/server.log" &
+SERVER_PID=$!
+trap 'kill "$SERVER_PID" 2> /dev/null; wait "$SERVER_PID" 2> /dev/null; rm -rf "$WORK"' EXIT
+exec 3< "$WORK/server.out"
+read -r -t 10 listening <&3 || { cat "$WORK/server.log" >&2; exit 1; }
+API="http://${listening#listening on }/"
+for lang in en zh-Hans; do
+  user="Lumo Player"
+  [ "$lang" = zh-Hans ] && user="鲁莫玩家"
+  acct=(--api-url "$API" --qq-user "$user" --ad-overlays=off)
+  accountData="$WORK/$lang-account"
+  aprobe() {
+    rm -rf "$WORK/probe-data" && mkdir -p "$WORK/probe-data"
+    printf '%s\n' "$@" "dump $WORK/probe.json" > "$WORK/probe.txt"
+    "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$WORK/probe-data" "${acct[@]}" \
+      --script "$WORK/probe.txt" > "$WORK/probe.log" 2>&1 || { cat "$WORK/probe.log" >&2; return 1; }
+  }
+  aprobe "wait 2"
+  badge="$(centre "$WORK/probe.json" splash/account_bg_nor)"
+  aprobe "wait 2" "tap $badge" "wait 1"
+  qq="$(centre "$WORK/probe.json" account/btn_qq_nor)"
+  # The signed-in badge is wider but keeps its right edge: the same point taps it.
+  signedIn="$badge"
+  rm -rf "$accountData" && mkdir -p "$accountData"
+  printf '%s\n' "wait 2" "tap $badge" "wait 1" "screenshot $OUT/account_login_$lang.png" "wait 0.2" \
+    "tap $qq" "wait 3" "screenshot $OUT/account_title_$lang.png" "wait 0.2" \
+    "tap $signedIn" "wait 1" "screenshot $OUT/account_logout_$lang.png" "wait 0.2" > "$WORK/account.txt"
+  xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$accountData" \
+    "${acct[@]}" --script "$WORK/account.txt" > "$WORK/account.log" 2>&1 || { cat "$WORK/account.log" >&2; exit 1; }
+  grep -q "login: signed in as" "$WORK/account.log" ||
+    { cat "$WORK/account.log" >&2; echo "screenshots: the QQ button did not sign in ($lang)" >&2; exit 1; }
+  for shot in account_login account_title account_logout; do
+    [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/account.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
+  done
+  echo "screenshots: $lang accounts done (badge $badge, qq $qq)"
+done
+kill "$SERVER_PID" 2> /dev/null
+wait "$SERVER_PID" 2> /dev/null
+exec 3<&-
+if [ "${LUMO_SHOTS:-all}" = accounts ]; then
+  if command -v pngquant > /dev/null; then
+    pngquant --force --ext .png --skip-if-larger --speed 1 --quality 70-95 --strip "$OUT"/account_*.png || true
+  fi
+  ls -l "$OUT"/account_*
+  exit 0
+fi
 
 for lang in en zh-Hans; do
   data="$WORK/$lang"

@@ -10,6 +10,8 @@
 #include "app/Stats.h"
 #include "app/Utils.h"
 #include "app/Xxtea.h"
+#include "net/AccountManager.h"
+#include "net/NetworkUtils.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -18,6 +20,7 @@
 #include "shop/CoinsListener.h"
 
 const char* const IapManager::kFileName = "sp";
+const char* const IapManager::kServerPath = "user/states/2";
 
 namespace {
 
@@ -215,6 +218,7 @@ bool IapManager::buySkin(int index) {
     doc["c"] = balance - kSkinPrice;
     doc[key] = true;
     if (!savePurchase(doc)) return false;
+    uploadValueToServer(key, 1);
     Stats::buy("skin", kSkinPrice);
     notifyListeners();
     return true;
@@ -230,6 +234,7 @@ bool IapManager::buyFish(int index) {
         doc[key] = true;
         if (!savePurchase(doc)) return false;
         Stats::buy("fish", kFishPrice);
+        uploadValueToServer(key, 1);
         notifyListeners();
     }
     return true;
@@ -242,6 +247,53 @@ int IapManager::getRandomLockedFish() {
     if (locked.empty()) return 0;
     if (locked.size() == 1) return locked[0];
     return locked[static_cast<size_t>(pf::randomInt(0, static_cast<int>(locked.size()) - 1))];
+}
+
+void IapManager::uploadValueToServer(const std::string& key, const Json::Value& value) {
+    Json::Value values(Json::objectValue);
+    values[key] = value;
+    uploadValuesToServer(values);
+}
+
+void IapManager::uploadValuesToServer(const Json::Value& values) {
+    if (!AccountManager::getInstance()->isLoggedIn()) {
+        pf::log("Not logged in, ignore");
+        return;
+    }
+    NetworkUtils::postJson(kServerPath, values);
+}
+
+void IapManager::syncStates() {
+    if (!AccountManager::getInstance()->isLoggedIn()) {
+        pf::log("Not logged in, ignore");
+        return;
+    }
+    const std::string session = NetworkUtils::getSessionToken();
+    NetworkUtils::get(kServerPath, [this, session](bool ok, const std::string& body) {
+        // After a logout the copy belongs to an account no longer here: merging it would hand
+        // the unlocks just forgotten back.
+        if (!AccountManager::getInstance()->isSessionCurrent(session)) {
+            pf::log("coins sync: the session ended meanwhile, answer dropped");
+            return;
+        }
+        onSyncStatesResponse(ok, body);
+    });
+}
+
+void IapManager::onSyncStatesResponse(bool ok, const std::string& body) {
+    if (!ok) return;
+    Json::Value server;
+    if (!parseJson(body, server) || !server.isObject()) {
+        pf::log("coins sync: unreadable answer");
+        return;
+    }
+    Json::Value local = editable(loadValues());
+    if (mergeValues(server, local)) {
+        saveValues(local);
+        notifyListeners();
+    }
+    const Json::Value up = valuesToUpload(server, local);
+    if (!up.empty()) uploadValuesToServer(up);
 }
 
 void IapManager::clearStates() {

@@ -33,7 +33,8 @@ class IapManager {
 public:
     static const int kSkinPrice = 160;
     static const int kFishPrice = 80;
-    static const char* const kFileName;  // "sp"
+    static const char* const kFileName;    // "sp"
+    static const char* const kServerPath;  // "user/states/2"
 
     static IapManager* getInstance();
 
@@ -67,14 +68,28 @@ public:
 
     bool isSkinLocked(int index);
     bool isFishLocked(int index);
-    // Buys skin index for 160 coins; true also when already owned (then nothing is charged).
-    // A purchase that cannot be saved is undone (coins kept, skin locked) and answers false.
+    // Buys skin index for 160 coins (and sends the unlock to the server); true also when
+    // already owned (then nothing is charged). A purchase that cannot be saved is undone (coins kept, skin
+    // locked) and answers false.
     bool buySkin(int index);
-    // Buys fish index for 80 coins; false whenever the balance is below 80, even when owned,
-    // and when the purchase cannot be saved (then it is undone as for a skin).
+    // Buys fish index for 80 coins (the unlock goes to the server); false whenever the balance is below 80,
+    // even when owned, and when the purchase cannot be saved (then it is undone as for a skin).
     bool buyFish(int index);
     // A still-locked fish among 1..9, drawn uniformly; 0 when all of them are owned.
     int getRandomLockedFish();
+
+    // --- the server's copy ("user/states/2"), only while a session is stored; otherwise
+    // each logs "Not logged in, ignore" and does nothing ---
+    // Sends {key: value} up.
+    void uploadValueToServer(const std::string& key, const Json::Value& value);
+    // Sends the members of values up (the answer is only logged; no retry).
+    void uploadValuesToServer(const Json::Value& values);
+    // Reads the server's copy and merges it into the document (the server wins for every key
+    // it holds), then sends up the unlocks the server lacks (never the balance). A failed or
+    // unreadable answer, or one for a session that has ended meanwhile, changes nothing.
+    void syncStates();
+    // What syncStates does with the server's answer.
+    void onSyncStatesResponse(bool ok, const std::string& body);
 
     // Forgets every unlock and keeps the balance (at logout).
     void clearStates();

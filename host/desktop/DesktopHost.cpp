@@ -7,11 +7,14 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include <json/json.h>
 
 #include "host/desktop/DesktopAdOverlay.h"
+#include "host/desktop/DesktopLoginOverlay.h"
+#include "net/Digest.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
@@ -182,6 +185,8 @@ bool DesktopHost::parseArgs(const std::vector<std::string>& args, Config& config
             ok = parseSwitch(value, config.supportLogin);
         else if (key == "--keys")
             ok = parseSwitch(value, config.keyboard);
+        else if (key == "--qq-user")
+            ok = !value.empty() && value.size() <= 64 && (config.qqUser = value, true);
         else if (key == "--reward") {
             ok = value == "finish" || value == "close";
             config.rewardCompletes = value == "finish";
@@ -256,15 +261,54 @@ void DesktopHost::exit() {
 
 void DesktopHost::loginQQ() {
     pf::log("host: QQ login");
-    const bool supported = config_.supportLogin;
-    later([this, supported] {
-        if (supported) {
-            if (callbacks_.onLoggedIn)
-                callbacks_.onLoggedIn(5, "desktop-openid", "desktop-token", "Desktop Player", "");
-        } else if (callbacks_.onLoginFailed) {
-            callbacks_.onLoginFailed();
-        }
-    });
+    if (!config_.supportLogin) {
+        later([this] {
+            if (callbacks_.onLoginFailed) callbacks_.onLoginFailed();
+        });
+        return;
+    }
+    if (!config_.qqUser.empty()) {
+        const std::string name = config_.qqUser;
+        later([this, name] { reportLogin(name, ""); });
+        return;
+    }
+    const bool shown =
+        DesktopLoginOverlay::show(
+            config_.avatars,
+            [this](const std::string& name, const std::string& avatar) { reportLogin(name, avatar); },
+            [this] {
+                pf::log("host: QQ login cancelled");
+                if (callbacks_.onLoginFailed) callbacks_.onLoginFailed();
+            }) != nullptr;
+    if (!shown) {
+        later([this] {
+            if (callbacks_.onLoginFailed) callbacks_.onLoginFailed();
+        });
+    }
+}
+
+std::string DesktopHost::openIdFor(const std::string& name) {
+    return "desktop-" + Digest::sha256Hex(name).substr(0, 24);
+}
+
+std::string DesktopHost::makeQQToken(const std::string& key, const std::string& openId, long long expiresAt,
+                                     const std::string& nonce) {
+    const std::string expires = std::to_string(expiresAt);
+    return "v1." + expires + "." + nonce + "." +
+           Digest::hmacSha256Hex(key, "v1." + openId + "." + expires + "." + nonce);
+}
+
+void DesktopHost::reportLogin(const std::string& name, const std::string& avatar) {
+    // A fresh nonce for every sign-in: the server takes each one once.
+    static const char* const kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::string nonce;
+    for (int i = 0; i < 24; ++i) nonce += kAlphabet[device() % 62];
+    const std::string openId = openIdFor(name);
+    const long long expires = static_cast<long long>(std::time(nullptr)) + 600;
+    const std::string token = makeQQToken(config_.qqKey, openId, expires, nonce);
+    pf::log("host: QQ user %s signed in", openId.c_str());
+    if (callbacks_.onLoggedIn) callbacks_.onLoggedIn(5, openId, token, name, avatar);
 }
 
 void DesktopHost::sendMail(const std::string& address, const std::string& subject) {

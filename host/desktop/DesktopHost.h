@@ -61,6 +61,12 @@ public:
         std::string picturesDir;
         // The store page that rating the app opens.
         std::string rateUrl = "https://play.google.com/store/apps/details?id=com.zuvozad.lumo";
+        // A QQ sign-in signs in as this name at once (scripts); "" opens the sign-in overlay.
+        std::string qqUser;
+        // The key the simulated QQ tokens are signed with (the server's --qq-key).
+        std::string qqKey = "lumo-qq-sign-01";
+        // The avatars the sign-in overlay offers ("" = the server's default).
+        std::vector<std::string> avatars{""};
     };
 
     // Opens an address in the desktop's browser or mail program; false when it could not.
@@ -82,6 +88,7 @@ public:
     // --share=1,2,5, --ads=on|off, --ads-ready=on|off, --launch-ad=, --interstitial=,
     // --reward-video= (each ready|unready|off), --ad-overlays=on|off, --ad-seconds=S,
     // --reward-seconds=S, --login=on|off, --reward=finish|close, --pictures=DIR, --keys=on|off,
+    // --qq-user=NAME,
     // --host-config=FILE) into
     // config; the other arguments are returned in order. False with a message in error for a
     // malformed value or an unreadable settings file.
@@ -125,8 +132,18 @@ public:
 
     void rateApp() override;
     void exit() override;
-    // A simulated QQ account logs in (or fails when login is not supported).
+    // A simulated QQ sign-in: fails when login is not supported; signs in as the configured
+    // qqUser at once; otherwise opens the sign-in overlay (DesktopLoginOverlay), whose Cancel
+    // reports a failure. Without a running scene it fails. A success reports platform 5, the
+    // name's open id, a QQ token the server accepts, the name and the avatar.
     void loginQQ() override;
+    // The open id of a desktop QQ name: "desktop-" and 24 hex digits of the name's SHA-256,
+    // so that the same name is the same player on every installation.
+    static std::string openIdFor(const std::string& name);
+    // The QQ access token of openId: "v1.EXPIRES.NONCE.MAC", MAC = HMAC-SHA256 under key of
+    // "v1." + openId + "." + EXPIRES + "." + NONCE, lowercase hex.
+    static std::string makeQQToken(const std::string& key, const std::string& openId, long long expiresAt,
+                                   const std::string& nonce);
     bool supportLogin() override { return config_.supportLogin; }
     bool hasKeyboard() override { return config_.keyboard; }
     bool isTraditionalChinese() override { return config_.traditionalChinese; }
@@ -169,6 +186,7 @@ private:
     void later(std::function<void()> fn);
     // Hands url to the launcher and shows the line of the outcome; mail tells the texts apart.
     void launch(const std::string& url, const std::string& shown, bool mail);
+    void reportLogin(const std::string& name, const std::string& avatar);
     static bool parseUnitState(const std::string& value, Config& config, int unit);
 
     Config config_;

@@ -174,6 +174,18 @@ void describe(CLI::App& app, DesktopOptions& o) {
     app.add_option("--wallpaper-url", o.wallpaperUrl, "the wallpaper server (overrides --api-url's)")
         ->type_name("URL")
         ->check(reads(url, "an http:// or https:// address"));
+    app.add_option("--qq-user", o.qqUser,
+                   "a QQ sign-in signs in at once as NAME (scripts; the same\n"
+                   "name is the same player everywhere); default: the\n"
+                   "sign-in overlay asks")
+        ->type_name("NAME")
+        ->check(reads([](const std::string& v) { return !v.empty() && v.size() <= 64; }, "1 to 64 bytes"));
+    app.add_option("--qq-key", o.qqKey,
+                   "key of the simulated QQ tokens, the server's --qq-key;\n"
+                   "default $LUMO_QQ_KEY, else the server's default")
+        ->type_name("KEY")
+        ->envname("LUMO_QQ_KEY")
+        ->check(reads([](const std::string& v) { return !v.empty(); }, "a non-empty key"));
     app.add_flag("-h,--help", o.help, "this text");
 }
 

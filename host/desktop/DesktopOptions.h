@@ -38,6 +38,11 @@ struct DesktopOptions {
     std::string kovUrl;
     std::string webUrl;
     std::string wallpaperUrl;
+    // The simulated QQ sign-in: sign in as this name at once ("" = the sign-in overlay), and
+    // the key its tokens are signed with (the server's; default $LUMO_QQ_KEY, else the
+    // server's default).
+    std::string qqUser;
+    std::string qqKey = "lumo-qq-sign-01";
     std::vector<std::string> hostArgs;
 
     // argv[0] is skipped.

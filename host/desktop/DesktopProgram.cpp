@@ -103,6 +103,11 @@ bool DesktopProgram::setUp(const std::string& executable) {
     hostConfig.language = options_.language;
     hostConfig.traditionalChinese = options_.language == "zh-Hant";
     if (!options_.channel.empty()) hostConfig.channel = options_.channel;
+    if (!options_.qqUser.empty()) hostConfig.qqUser = options_.qqUser;
+    hostConfig.qqKey = options_.qqKey;
+    // The sign-in overlay offers the server's default avatar and two of its pictures.
+    hostConfig.avatars = {"", ServerUrls::getApiBase() + "ads/kov_ad.png",
+                          ServerUrls::getWallpaperBase() + "wp/phone/night.jpg"};
     // The QA autoplay plays through the levels unattended: no overlay may hold its touches.
     if (!options_.autoplay.empty()) hostConfig.adOverlays = false;
     backends_->host = std::make_unique<DesktopHost>(hostConfig);
@@ -111,6 +116,11 @@ bool DesktopProgram::setUp(const std::string& executable) {
     callbacks.onRewardAdFinish = [] { AdManager::getInstance()->onRewardAdCompleted(); };
     callbacks.onRewardAdClose = [] { AdManager::getInstance()->onRewardAdClosed(); };
     callbacks.onShareSuccess = [](int platform) { Rovav::onShareSuccess(platform); };
+    callbacks.onLoggedIn = [](int platform, const std::string& openId, const std::string& token,
+                              const std::string& name, const std::string& avatar) {
+        Rovav::onLoggedIn(platform, openId, token, name, avatar);
+    };
+    callbacks.onLoginFailed = [] { Rovav::onLoginFailed(); };
     backends_->host->setCallbacks(callbacks);
     // In a window, links go to the desktop's browser and mail program; headless runs open
     // nothing (the host's line on screen says what would have opened).

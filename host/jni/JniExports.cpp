@@ -3,12 +3,17 @@
 //   com.zuvozad.ad.AdProvider.onRewardAdFinish()   the reward video was watched to the end
 //   com.zuvozad.ad.AdProvider.onRewardAdClose()    the reward video closed (pays, at most once)
 //   com.zuvozad.sns.SnsAdapter.onShareSuccess(int) a share to that platform succeeded
+//   com.zuvozad.sns.SnsAdapter.onLoggedIn(int, String openId, String token, String name,
+//                                         String avatar)   a sign-in succeeded (QQ: 5)
+//   com.zuvozad.sns.SnsAdapter.onLoginFailed()     the sign-in failed or was cancelled
 //   com.zuvozad.rovav.Rovav.nativeIsAdEnabled()    whether the game shows ads at all
 //   com.zuvozad.rovav.Rovav.nativeGetIntConfig(String)     a remote configuration value, 0
 //                                                          when absent
 //   com.zuvozad.rovav.Rovav.nativeGetStringConfig(String)  the same as text, "" when absent
 
 #include <jni.h>
+
+#include <string>
 
 #include "ads/AdManager.h"
 #include "ads/ConfigManager.h"
@@ -27,6 +32,18 @@ JNIEXPORT void JNICALL Java_com_zuvozad_ad_AdProvider_onRewardAdClose(JNIEnv*, j
 
 JNIEXPORT void JNICALL Java_com_zuvozad_sns_SnsAdapter_onShareSuccess(JNIEnv*, jclass, jint platform) {
     Rovav::onShareSuccess(static_cast<int>(platform));
+}
+
+JNIEXPORT void JNICALL Java_com_zuvozad_sns_SnsAdapter_onLoggedIn(JNIEnv* env, jclass, jint platform,
+                                                                  jstring openId, jstring token, jstring name,
+                                                                  jstring avatar) {
+    // A null string arrives as "".
+    const auto text = [env](jstring s) { return s ? JniHost::toUtf8(env, s) : std::string(); };
+    Rovav::onLoggedIn(static_cast<int>(platform), text(openId), text(token), text(name), text(avatar));
+}
+
+JNIEXPORT void JNICALL Java_com_zuvozad_sns_SnsAdapter_onLoginFailed(JNIEnv*, jclass) {
+    Rovav::onLoginFailed();
 }
 
 JNIEXPORT jboolean JNICALL Java_com_zuvozad_rovav_Rovav_nativeIsAdEnabled(JNIEnv*, jclass) {

@@ -5,6 +5,7 @@
 #include "app/Stats.h"
 #include "host/desktop/DesktopAdOverlay.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/DesktopLoginOverlay.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/nodes/Label.h"
@@ -59,6 +60,7 @@ TEST_F(DesktopHostTest, SimulatedRewardVideoLoginAndShareCallBackAfterTheFrame) 
     DesktopHost::Config c;
     c.channel = "OPPO";
     c.picturesDir = writable_ + "Pictures";
+    c.qqUser = "Desktop Player";
     writeFile("lumo.jpg", "picture");
     DesktopHost host(c);
     Rovav::setHost(&host);
@@ -78,7 +80,9 @@ TEST_F(DesktopHostTest, SimulatedRewardVideoLoginAndShareCallBackAfterTheFrame) 
     Rovav::share(5, writable_ + "lumo.jpg", "LUMO", "text", "http://x");
     EXPECT_TRUE(events.empty()) << "results arrive on a later frame, as from the Java host";
     backend_.step(0.016f);
-    EXPECT_EQ(events, (std::vector<std::string>{"finish", "close", "login 5 desktop-openid", "share 5"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"finish", "close",
+                                        "login 5 " + DesktopHost::openIdFor("Desktop Player"), "share 5"}));
     EXPECT_EQ(host.lastAdShown(), 2);
     Stats::onEvent("x");  // logged only
     Rovav::setHost(&host_);
@@ -279,6 +283,69 @@ TEST(DesktopHostArgs, PicturesFolderFromTheFlagTheSettingsOrTheEnvironment) {
     setenv("HOME", savedHome.c_str(), 1);
 }
 
+TEST_F(DesktopHostTest, TheSignInOverlayTypesANamePicksAnAvatarAndSignsInOrCancels) {
+    pf::Director* director = pf::Director::getInstance();
+    director->runWithScene(pf::Scene::create());
+    backend_.step(0.016f);
+    DesktopHost::Config c;
+    c.qqKey = "test-key";
+    c.avatars = {"", "http://127.0.0.1:9/a.png"};
+    DesktopHost host(c);
+    std::vector<std::string> events;
+    std::string token;
+    DesktopHost::Callbacks cb;
+    cb.onLoggedIn = [&](int p, const std::string& id, const std::string& t, const std::string& name,
+                        const std::string& avatar) {
+        token = t;
+        events.push_back("login " + std::to_string(p) + " " + id + " " + name + " " + avatar);
+    };
+    cb.onLoginFailed = [&] { events.push_back("failed"); };
+    host.setCallbacks(cb);
+    auto overlay = [director] {
+        for (pf::Node* n : director->getRunningScene()->getChildren())
+            if (auto* o = dynamic_cast<DesktopLoginOverlay*>(n)) return o;
+        return static_cast<DesktopLoginOverlay*>(nullptr);
+    };
+
+    // Typed, corrected, picked, signed in.
+    host.loginQQ();
+    DesktopLoginOverlay* o = overlay();
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->signIn()) << "no name yet";
+    for (pf::KeyCode k : {pf::KeyCode::A, pf::KeyCode::N, pf::KeyCode::X, pf::KeyCode::BACK, pf::KeyCode::N,
+                          pf::KeyCode::SPACE, pf::KeyCode::DIGIT_2, pf::KeyCode::F1})
+        o->type(k);
+    EXPECT_EQ(o->getName(), "ann 2");
+    o->pickAvatar(1);
+    o->pickAvatar(7);  // no such avatar
+    EXPECT_EQ(o->getPickedAvatar(), 1u);
+    o->type(pf::KeyCode::ENTER);
+    const std::string openId = DesktopHost::openIdFor("ann 2");
+    EXPECT_EQ(events, (std::vector<std::string>{"login 5 " + openId + " ann 2 http://127.0.0.1:9/a.png"}));
+    EXPECT_EQ(overlay(), nullptr) << "closed";
+    // v1.EXPIRES.NONCE.MAC under the configured key, valid for minutes.
+    const size_t a = token.find('.'), b = token.find('.', a + 1), d = token.find('.', b + 1);
+    ASSERT_NE(d, std::string::npos) << token;
+    EXPECT_EQ(token.substr(0, a), "v1");
+    const long long expires = std::stoll(token.substr(a + 1, b - a - 1));
+    EXPECT_GT(expires, static_cast<long long>(std::time(nullptr)));
+    EXPECT_LE(expires, static_cast<long long>(std::time(nullptr)) + 86400);
+    EXPECT_EQ(token, DesktopHost::makeQQToken("test-key", openId, expires, token.substr(b + 1, d - b - 1)));
+    EXPECT_NE(DesktopHost::openIdFor("ann 2"), DesktopHost::openIdFor("ann 3"));
+
+    // Cancel, the back key on an empty field, and the scene going away all report a failure,
+    // once each.
+    events.clear();
+    host.loginQQ();
+    overlay()->cancel();
+    host.loginQQ();
+    overlay()->type(pf::KeyCode::BACK);
+    host.loginQQ();
+    director->replaceScene(pf::Scene::create());
+    for (int i = 0; i < 3; ++i) backend_.step(0.016f);
+    EXPECT_EQ(events, (std::vector<std::string>{"failed", "failed", "failed"}));
+}
+
 TEST_F(DesktopHostTest, AWallpaperIsCopiedIntoThePicturesFolder) {
     writeFile("imgCache/abc", "picture bytes");
     DesktopHost::Config c;
@@ -293,4 +360,8 @@ TEST_F(DesktopHostTest, AWallpaperIsCopiedIntoThePicturesFolder) {
     // A missing picture saves nothing and does not fail.
     host.setWallpaper("lotus.jpg", writable_ + "imgCache/none");
     EXPECT_FALSE(fileExists("Pictures/lumo-lotus.jpg"));
+    if (old)
+        setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_PICTURES_DIR");
 }

@@ -7,6 +7,7 @@
 #include "app/Sounds.h"
 #include "game/LevelManager.h"
 #include "levels/SplashLayer.h"
+#include "net/AccountManager.h"
 #include "net/NetworkUtils.h"
 #include "net/ServerUrls.h"
 #include "net/UrlImageLoader.h"
@@ -32,4 +33,5 @@ void resetGameStores() {
     levels->loadUsedSteps();
     ConfigManager::getInstance()->loadCache();
     AdManager::getInstance()->reset();
+    AccountManager::getInstance()->loadUser();
 }

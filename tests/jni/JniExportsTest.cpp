@@ -14,10 +14,13 @@
 #include "ads/ConfigManager.h"
 #include "app/Rovav.h"
 #include "host/jni/JniHost.h"
+#include "net/AccountManager.h"
+#include "platform/scene/Scene.h"
 #include "shop/IapManager.h"
 #include "tests/harness/GameStores.h"
 #include "tests/harness/TestHarness.h"
 #include "tests/jni/TestJvm.h"
+#include "ui/WaitingDialog.h"
 
 // Marks the game's library as linked into this program: System.loadLibrary("lumo_jni") then
 // resolves the native methods among the program's own exported symbols.
@@ -117,4 +120,25 @@ TEST_F(JniExportsTest, TheHostReadsTheRemoteConfigurationWithItsDefaults) {
         R"({"adi": 5, "splash": 7.9, "word": "\u6d4b\u8bd5\ud83d\ude00", "empty": "", "list": [1]})"));
     EXPECT_EQ(play("int:adi,int:splash,int:missing,int:word,int:list"), "5;7;0;0;0;");
     EXPECT_EQ(play("string:word,string:missing,string:empty,string:adi"), "[27979, 35797, 128512];[];[];[];");
+}
+
+TEST_F(JniExportsTest, TheHostsSignInCallbacksReachTheAccountManager) {
+    harness_->runScene(pf::Scene::create());
+    // A QQ sign-in (platform 5) is taken, with its strings as UTF-8; another platform's is not.
+    play("login:1:wechat-id:tok:Wei");
+    EXPECT_EQ(AccountManager::getInstance()->getUser().openId, "");
+    play("login:5:qq-open-1:qq-token:Ann");
+    EXPECT_EQ(AccountManager::getInstance()->getUser().openId, "qq-open-1");
+    EXPECT_EQ(AccountManager::getInstance()->getUser().name, "Ann");
+    EXPECT_TRUE(WaitingDialog::isShowing()) << "the login request is out";
+    // A null name arrives as "".
+    play("login:5:qq-open-2:qq-token:-");
+    EXPECT_EQ(AccountManager::getInstance()->getUser().openId, "qq-open-2");
+    EXPECT_EQ(AccountManager::getInstance()->getUser().name, "");
+    harness_->clearLog();
+    play("loginFailed");
+    EXPECT_FALSE(WaitingDialog::isShowing());
+    EXPECT_TRUE(harness_->logContains("toast:")) << "a failure is told in a toast";
+    EXPECT_FALSE(AccountManager::getInstance()->isLoggedIn());
+    AccountManager::getInstance()->loadUser();
 }

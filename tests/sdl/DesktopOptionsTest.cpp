@@ -77,6 +77,9 @@ TEST(DesktopOptions, RefusesMalformedValues) {
         {"--size", "20000x10"},
         {"--seed", "0x10"},
         {"--frames", "2.5"},
+        {"--qq-user", ""},
+        {"--qq-user", std::string(65, 'a')},
+        {"--qq-key="},
         {"--api-url", "127.0.0.1:8080"},
         {"--api-url", "ftp://127.0.0.1/"},
         {"--kov-url", "http://"},
@@ -114,6 +117,13 @@ TEST(DesktopOptions, ReadsValuesAsTheTableSays) {
              EXPECT_EQ(o.autoplay, "classic:1-560");
              EXPECT_TRUE(o.autoplayHint);
          }},
+        {{"--qq-user", "Ann Lee", "--qq-key=k2"},
+         [](const DesktopOptions& o) {
+             EXPECT_EQ(o.qqUser, "Ann Lee");
+             EXPECT_EQ(o.qqKey, "k2");
+         }},
+        // The QQ key defaults to the server's own.
+        {{"--seed", "1"}, [](const DesktopOptions& o) { EXPECT_EQ(o.qqKey, "lumo-qq-sign-01"); }},
         {{"-h"}, [](const DesktopOptions& o) { EXPECT_TRUE(o.help); }},
         {{"--help", "--no-vsync"},
          [](const DesktopOptions& o) {
@@ -155,7 +165,7 @@ TEST(DesktopOptions, HelpListsEveryFlagWithItsText) {
                              "--seed N",       "--script FILE",  "--demo NAME",   "--autoplay PACK:A-B",
                              "--hint",         "--startup-time", "--no-vsync",    "--fixed-dt",
                              "--api-url URL",  "--kov-url URL",  "--web-url URL", "--wallpaper-url URL",
-                             "-h,--help"}) {
+                             "--qq-user NAME", "--qq-key KEY",   "-h,--help"}) {
         const size_t at = usage.find(std::string("  ") + flag);
         ASSERT_NE(at, std::string::npos) << flag << " missing from\n" << usage;
         // Its help text follows on the same line.

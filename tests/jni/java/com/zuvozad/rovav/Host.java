@@ -16,7 +16,8 @@ public final class Host {
     }
 
     /**
-     * Runs "finish", "close", "share:N", "isAdEnabled", "int:KEY" and "string:KEY" in order;
+     * Runs "finish", "close", "share:N", "login:N:OPENID:TOKEN:NAME" (name "-" for null),
+     * "loginFailed", "isAdEnabled", "int:KEY" and "string:KEY" in order;
      * the answers of the queries, each followed by ";". "string:" answers with the code points
      * of the text.
      */
@@ -29,6 +30,12 @@ public final class Host {
                 AdProvider.onRewardAdClose();
             } else if (step.startsWith("share:")) {
                 SnsAdapter.onShareSuccess(Integer.parseInt(step.substring(6)));
+            } else if (step.startsWith("login:")) {
+                String[] p = step.split(":", 5);
+                String name = p[4].equals("-") ? null : p[4];
+                SnsAdapter.onLoggedIn(Integer.parseInt(p[1]), p[2], p[3], name, "");
+            } else if (step.equals("loginFailed")) {
+                SnsAdapter.onLoginFailed();
             } else if (step.equals("isAdEnabled")) {
                 answers.append(Rovav.nativeIsAdEnabled());
             } else if (step.startsWith("int:")) {
