@@ -78,10 +78,8 @@ void SplashLayer::resetSheetsLoaded() {
 void SplashLayer::loadSheets() {
     if (gSheetsLoaded) return;
     const SkinRes skin = SkinManager::getInstance()->getSkin();
-    // Traditional Chinese reads the English pictures.
-    const bool simplified = isChineseVersion() && !Rovav::isTraditionalChinese();
     const std::string sheets[] = {"res/main.plist", skin.plist, "res/splash.plist", "res/shop.plist",
-                                  simplified ? "res/cn.plist" : "res/en.plist"};
+                                  languageSheet()};
     pf::TextureCache* textures = pf::TextureCache::getInstance();
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
 

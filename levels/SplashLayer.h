@@ -14,7 +14,8 @@
 // The first title screen of a process also loads the sprite sheets every screen uses: the
 // skin's background picture into the texture cache without alpha, then "res/main.plist", the
 // skin's sheet, "res/splash.plist", "res/shop.plist" and the language sheet ("res/cn.plist"
-// for Simplified Chinese, else "res/en.plist"). Later title screens do not repeat it.
+// for Simplified Chinese, "res/tw.plist" for Traditional Chinese, else "res/en.plist"; see
+// languageSheet). Later title screens do not repeat it.
 //
 // Ownership: the scene graph owns the layer and everything on it; the members below are
 // children (the menu at z 11, the scenery node at z 10). Game thread only.
