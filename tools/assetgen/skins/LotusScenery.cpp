@@ -267,7 +267,7 @@ std::vector<Picture> skinFiles() {
                 e = std::min(1.0, e);
                 double a = 0.62 * e * e * (3 - 2 * e);
                 // Lighter along the top, where the play screen's header stands in white.
-                if (y < 140) a *= 0.3 + 0.7 * (y / 140.0);
+                if (y < 140) a *= std::pow(y / 140.0, 3);
                 uint32_t A = uint32_t(a * 255 + 0.5);
                 row[x] = (A << 24) | (uint32_t(c.r * A + 0.5) << 16) | (uint32_t(c.g * A + 0.5) << 8) |
                          uint32_t(c.b * A + 0.5);
