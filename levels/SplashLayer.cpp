@@ -63,9 +63,8 @@ pf::MenuItemSprite* frameItem(const std::string& normal, const std::string& pres
 // The shared sheets the title loads: the game's, the skin's, the title's, the shop's and the
 // language's pictures. Traditional Chinese reads the English pictures.
 std::vector<std::string> titleSheets() {
-    const bool simplified = isChineseVersion() && !Rovav::isTraditionalChinese();
     return {"res/main.plist", SkinManager::getInstance()->getSkin().plist, "res/splash.plist",
-            "res/shop.plist", simplified ? "res/cn.plist" : "res/en.plist"};
+            "res/shop.plist", languageSheet()};
 }
 
 // The skin's background and the textures of the sheets.

@@ -14,7 +14,8 @@
 // The first title screen of a process also loads the sprite sheets every screen uses: the
 // skin's background picture into the texture cache without alpha, then "res/main.plist", the
 // skin's sheet, "res/splash.plist", "res/shop.plist" and the language sheet ("res/cn.plist"
-// for Simplified Chinese, else "res/en.plist"). Later title screens do not repeat it.
+// for Simplified Chinese, "res/tw.plist" for Traditional Chinese, else "res/en.plist"; see
+// languageSheet). Later title screens do not repeat it.
 // Building the title also starts the house ad (KovAd::showIfReady): the first title of a run
 // asks the maker's ad server, and an ad may open over the screen.
 //

@@ -119,7 +119,7 @@ Autoplay::Autoplay(StepFrame stepFrame, float frameDt)
 void Autoplay::loadSheets() {
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
     const std::string sheets[] = {"res/main.plist", SkinManager::getInstance()->getSkin().plist,
-                                  isChineseVersion() ? "res/cn.plist" : "res/en.plist"};
+                                  languageSheet()};
     for (const std::string& sheet : sheets)
         if (!sheet.empty() && !frames->isSpriteFramesWithFileLoaded(sheet))
             frames->addSpriteFramesWithFile(sheet);

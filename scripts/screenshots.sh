@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Remakes the README's pictures, docs/screenshots/<screen>_<lang>.png, for English and
-# Simplified Chinese: the title screen, the shop's skin and fish tabs (through the title's skin
-# button, and back), the mode choice, a classic level in play, the same level played by keys
-# (a block selected, the key legend), its level-complete screen, the hint panel, the level
-# chooser, a senior level out of moves, the reward box drifting on the water, the coin
-# animation of a reward video and the launch offer of a skin trial, in the default 450 x 800
-# window under Xvfb.
+# Remakes the README's pictures, docs/screenshots/<screen>_<lang>.png, for English, Simplified
+# and Traditional Chinese (docs/screens.md shows all three): the title screen, the shop's skin
+# and fish tabs (through the title's skin button, and back), the mode choice, a classic level in
+# play, the same level played by keys (a block selected, the key legend), its level-complete
+# screen, the hint panel, the level chooser, a senior level out of moves, the reward box drifting
+# on the water, the coin animation of a reward video and the launch offer of a skin trial, in the
+# default 450 x 800 window under Xvfb.
 #
 # Each language starts on a fresh profile whose tutorial the QA autoplay has solved (so play
 # opens the mode choice, and classic the second level). The script command solve plays the
@@ -28,10 +28,28 @@
 # Fixed seed; every other wait is long enough for the screen's animations to end (the window
 # runs on measured frame times, so the swimming fish and ripples may sit a little differently).
 #
-#   scripts/screenshots.sh            (LUMO_BUILD_DIR picks another build folder)
+# A senior level solved by its stored solution gives the level-complete screen with the
+# perfect stamp (senior_complete_<lang>.png).
+#
+# --all-skins adds the skin gallery, docs/skins/<skin>_<screen>.png (shown by
+# docs/skins/README.md): each of the ten skins' play, level-complete and level chooser
+# screens in English. A skin other than the first is put on through the shop's free trial
+# (try, confirm), on a copy of the fresh profile, then the title screen's play leads on.
+# --skins-only makes the gallery alone.
+#
+#   scripts/screenshots.sh [--all-skins | --skins-only]   (LUMO_BUILD_DIR picks another build folder)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-lumo_build_targets lumo lumo_assets lumo_level_assets
+GALLERY=0
+SCREENS=1
+case "${1:-}" in
+  --all-skins) GALLERY=1 ;;
+  --skins-only) GALLERY=1; SCREENS=0 ;;
+  "") ;;
+  *) echo "usage: scripts/screenshots.sh [--all-skins | --skins-only]" >&2; exit 2 ;;
+esac
+
+lumo_build_targets lumo lumo_assets lumo_level_assets lumo-server
 LUMO="$BUILD/host/desktop/lumo"
 OUT="$ROOT/docs/screenshots"
 SEED=1
@@ -163,7 +181,117 @@ if [ "${LUMO_SHOTS:-all}" = accounts ]; then
   exit 0
 fi
 
-for lang in en zh-Hans; do
+# centre_of_text DUMP TEXT: "X Y", the centre of the first shown label showing exactly TEXT.
+centre_of_text() {
+  awk -v want="$2" '
+    /^[ \t]*\{/ { d++; bn[d] = 0; txt[d] = ""; shown[d] = 1 }
+    /"bbox" :/ { inbox = 1; next }
+    inbox && /\]/ { inbox = 0 }
+    inbox && /[0-9]/ { v = $0; gsub(/[ ,\t]/, "", v); b[d, bn[d]++] = v + 0 }
+    /"text" :/ { v = $0; sub(/^[^:]*: *"/, "", v); sub(/",?[ \t]*$/, "", v); txt[d] = v }
+    /"visible" : false/ { shown[d] = 0 }
+    /^[ \t]*\}/ {
+      if (!done && shown[d] && txt[d] == want && bn[d] == 4) {
+        printf "%.0f %.0f\n", b[d, 0] + b[d, 2] / 2, b[d, 1] + b[d, 3] / 2; done = 1
+      }
+      d--
+    }' "$1"
+}
+
+# fresh_profile LANG DATA: a profile whose tutorial the QA autoplay has solved.
+fresh_profile() {
+  "$LUMO" --headless --seed "$SEED" --lang "$1" --writable "$2" --autoplay classic:1 > "$WORK/autoplay.log" 2>&1 ||
+    { cat "$WORK/autoplay.log" >&2; exit 1; }
+}
+
+# window_run LANG DATA SCRIPT LOG: the scripted run in a window under Xvfb.
+window_run() {
+  xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$1" --writable "$2" \
+    --script "$3" > "$4" 2>&1 || { cat "$4" >&2; exit 1; }
+}
+
+# senior_perfect LANG DATA: a senior level solved by its stored solution, pictured on its
+# level-complete screen once the perfect stamp has landed.
+senior_perfect() {
+  local lang="$1" data="$2" play button steps
+  play="$(at "$lang" "$data" splash/play_nor "wait 2")"
+  steps=("wait 2" "tap $play" "wait 1.5")
+  button="$(at "$lang" "$data" splash/text_senior "${steps[@]}")"
+  steps+=("tap $button" "wait 2.5" "tap 40 40" "wait 1" "solve" "wait 3.5")
+  probe "$lang" "$data" "${steps[@]}"
+  grep -q '"file" : "gv/perfect_\|"frame" : "gv/perfect_' "$WORK/probe.json" ||
+    { echo "screenshots: no perfect stamp after the senior solve ($lang)" >&2; exit 1; }
+  printf '%s\n' "${steps[@]}" "screenshot $OUT/senior_complete_$lang.png" "wait 0.2" > "$WORK/perfect.txt"
+  window_run "$lang" "$data" "$WORK/perfect.txt" "$WORK/perfect.log"
+  [ -s "$OUT/senior_complete_$lang.png" ] || { echo "screenshots: senior_complete_$lang.png missing" >&2; exit 1; }
+}
+
+# skin_trial_steps LANG DATA SKIN: prints the script lines (one a line) that take the fresh
+# title screen into the shop, scroll the skin list to the card of SKIN, try it, confirm, and
+# come back to the title screen, now dressed in that skin.
+skin_trial_steps() {
+  local lang="$1" data="$2" skin="$3" steps shopButton card cx cy back confirm i
+  shopButton="$(at "$lang" "$data" btn/skin_nor "wait 2")"
+  steps=("wait 2" "tap $shopButton" "wait 1.5")
+  # The list shows about two and a half rows; drag it up until the card's trial button
+  # stands in the middle third of the screen.
+  for ((i = 0; i < 6; i++)); do
+    probe "$lang" "$data" "${steps[@]}"
+    card="$(centre_of_kind "$WORK/probe.json" ThemeWidget $((skin + 1)))"
+    [ -n "$card" ] || { echo "screenshots: no card of skin $skin in the shop" >&2; return 1; }
+    read -r cx cy <<< "$card"
+    ((cy - 116 >= 400)) && break
+    local dy=$((600 - (cy - 116)))
+    ((dy > 700)) && dy=700
+    steps+=("drag 375 300 375 $((300 + dy)) 1.5" "wait 1.5")
+  done
+  steps+=("tap $((cx - 76)) $((cy - 116))" "wait 0.8")
+  probe "$lang" "$data" "${steps[@]}"
+  confirm="$(centre_of_text "$WORK/probe.json" 确定)"
+  [ -n "$confirm" ] || { echo "screenshots: no trial confirmation for skin $skin" >&2; return 1; }
+  steps+=("tap $confirm" "wait 1.5")
+  probe "$lang" "$data" "${steps[@]}"
+  back="$(centre "$WORK/probe.json" btn/back_nor)"
+  [ -n "$back" ] || { echo "screenshots: no shop after the trial of skin $skin" >&2; return 1; }
+  steps+=("tap $back" "wait 1.5")
+  printf '%s\n' "${steps[@]}"
+}
+
+# skin_gallery: docs/skins/<skin>_{play,complete,levels}.png for the ten skins, in English.
+skin_gallery() {
+  local lang=en dir="$ROOT/docs/skins" skin data steps play classic lvs
+  mkdir -p "$dir"
+  for ((skin = 0; skin < 10; skin++)); do
+    data="$WORK/skin-$skin"
+    rm -rf "$data"
+    fresh_profile "$lang" "$data"
+    steps=()
+    if ((skin > 0)); then mapfile -t steps < <(skin_trial_steps "$lang" "$data" "$skin") || exit 1; fi
+    [ ${#steps[@]} -gt 0 ] || steps=("wait 2")
+    play="$(at "$lang" "$data" splash/play_nor "${steps[@]}")"
+    steps+=("tap $play" "wait 1.5")
+    classic="$(at "$lang" "$data" splash/text_basic "${steps[@]}")"
+    steps+=("tap $classic" "wait 1.5")
+    local shots=("${steps[@]}" "screenshot $dir/${skin}_play.png" "wait 0.2" "solve" "wait 2.5")
+    lvs="$(at "$lang" "$data" gv/btn_lvs_nor "${steps[@]}" "solve" "wait 2.5")"
+    shots+=("screenshot $dir/${skin}_complete.png" "wait 0.2" "tap $lvs" "wait 1.5"
+      "screenshot $dir/${skin}_levels.png" "wait 0.2")
+    printf '%s\n' "${shots[@]}" > "$WORK/skin.txt"
+    window_run "$lang" "$data" "$WORK/skin.txt" "$WORK/skin.log"
+    for shot in play complete levels; do
+      [ -s "$dir/${skin}_$shot.png" ] || { echo "screenshots: skins/${skin}_$shot.png missing" >&2; exit 1; }
+    done
+    echo "screenshots: skin $skin done"
+  done
+  if command -v pngquant > /dev/null; then
+    pngquant --force --ext .png --skip-if-larger --speed 1 --quality 70-95 --strip "$dir"/*.png || true
+  fi
+}
+
+if ((GALLERY)); then skin_gallery; fi
+((SCREENS)) || exit 0
+
+for lang in en zh-Hans zh-Hant; do
   data="$WORK/$lang"
   "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$data" --autoplay classic:1 > "$WORK/autoplay.log" 2>&1 ||
     { cat "$WORK/autoplay.log" >&2; exit 1; }
@@ -172,6 +300,8 @@ for lang in en zh-Hans; do
   rm -rf "$seniorData" && cp -r "$data" "$seniorData"
   coinsData="$WORK/$lang-coins"
   rm -rf "$coinsData" && cp -r "$data" "$coinsData"
+  perfectData="$WORK/$lang-perfect"
+  rm -rf "$perfectData" && cp -r "$data" "$perfectData"
 
   steps=("wait 2")
   skin="$(at "$lang" "$data" btn/skin_nor "${steps[@]}")"
@@ -295,6 +425,9 @@ EOF
   xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$trialData" \
     --script "$WORK/trial.txt" > "$WORK/trial.log" 2>&1 || { cat "$WORK/trial.log" >&2; exit 1; }
 
+  # A senior level solved perfectly: the stamp on the title of the level-complete screen.
+  senior_perfect "$lang" "$perfectData"
+
   for shot in title shop_skins shop_fish modes play keys complete hint levels outofmoves rewardbox coins trial; do
     [ -s "$OUT/${shot}_$lang.png" ] || { cat "$WORK/shots.log" "$WORK/senior.log" "$WORK/coins.log" "$WORK/trial.log" >&2; echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
   done
@@ -306,7 +439,7 @@ done
 # The program writes plain RGBA PNGs (about 600 KB each here): a 256-colour palette keeps
 # them near 150 KB and looks the same.
 if command -v pngquant > /dev/null; then
-  pngquant --force --ext .png --skip-if-larger --speed 1 --quality 70-95 --strip "$OUT"/*_{en,zh-Hans}.png || true
+  pngquant --force --ext .png --skip-if-larger --speed 1 --quality 70-95 --strip "$OUT"/*_{en,zh-Hans,zh-Hant}.png || true
 else
   echo "screenshots: pngquant is not installed; the pictures stay uncompressed" >&2
 fi

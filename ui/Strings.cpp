@@ -152,6 +152,11 @@ bool isChineseVersion() {
     return pf::Application::getCurrentLanguage() == pf::LanguageType::CHINESE;
 }
 
+const char* languageSheet() {
+    if (!isChineseVersion()) return "res/en.plist";
+    return Rovav::isTraditionalChinese() ? "res/tw.plist" : "res/cn.plist";
+}
+
 const std::string& STR(kString id) {
     const bool chinese = isChineseVersion();
     return Strings::choose(id, chinese, chinese && Rovav::isTraditionalChinese());

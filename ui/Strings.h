@@ -100,6 +100,10 @@ std::string to_string(kString id, Args... args) {
 // True when the platform reports the device language as Chinese (either script).
 bool isChineseVersion();
 
+// The sprite sheet of pictures with words in them for the current language: "res/cn.plist"
+// for Simplified Chinese, "res/tw.plist" for Traditional Chinese, "res/en.plist" otherwise.
+const char* languageSheet();
+
 class Strings {
 public:
     enum Script { kEnglish, kSimplified, kTraditional };

@@ -360,8 +360,4 @@ TEST_F(DesktopHostTest, AWallpaperIsCopiedIntoThePicturesFolder) {
     // A missing picture saves nothing and does not fail.
     host.setWallpaper("lotus.jpg", writable_ + "imgCache/none");
     EXPECT_FALSE(fileExists("Pictures/lumo-lotus.jpg"));
-    if (old)
-        setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
-    else
-        unsetenv("XDG_PICTURES_DIR");
 }

@@ -211,7 +211,7 @@ TEST_F(AssetFolder, SheetFramesLieInsideTheirTexture) {
 TEST_F(AssetFolder, FrameNamesAreUniqueAmongSheetsLoadedTogether) {
     const std::vector<std::string> always = {"res/main.plist", "res/splash.plist", "res/shop.plist",
                                              "res/setting.plist", "res/about.plist"};
-    for (const char* lang : {"res/cn.plist", "res/en.plist"}) {
+    for (const char* lang : {"res/cn.plist", "res/tw.plist", "res/en.plist"}) {
         for (const std::string& skin : skinSheets()) {
             std::map<std::string, std::string> owner;
             std::vector<std::string> group = always;
@@ -266,6 +266,7 @@ TEST(AssetNameList, IsConsistent) {
     EXPECT_TRUE(seen.count("res/main.plist|hint/btn_tw_click.png"));
     EXPECT_TRUE(seen.count("res/setting.plist|setting_music_off_nor.png"));
     EXPECT_TRUE(seen.count("res/cn.plist|gv/gift_wording.png") &&
+                seen.count("res/tw.plist|gv/gift_wording.png") &&
                 seen.count("res/en.plist|gv/gift_wording.png"));
 }
 

@@ -1,6 +1,7 @@
 #include "levels/SplashLayer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "app/Utils.h"
@@ -256,19 +257,24 @@ TEST_F(SplashLayerTest, TheLanguageChoosesTheSheetTitleAndPlacing) {
     } cases[] = {
         {"en", false, "res/en.plist", "res/title_en.png", 170, -210},
         {"zh-Hans", false, "res/cn.plist", "res/title_cn.png", 122, -368},
-        // Traditional Chinese reads the English sheet but is a Chinese version otherwise.
-        {"zh-Hant", true, "res/en.plist", "res/title_cn.png", 122, -368},
+        // Traditional Chinese has a language sheet of its own; otherwise it is a Chinese version.
+        {"zh-Hant", true, "res/tw.plist", "res/title_cn.png", 122, -368},
     };
+    const char* const languageSheets[] = {"res/en.plist", "res/cn.plist", "res/tw.plist"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         host_.traditional = c.traditional;
         startHarness(c.language);
-        pf::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("res/en.plist");
-        pf::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("res/cn.plist");
+        for (const char* sheet : languageSheets)
+            pf::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
         launch();
         SplashLayer* layer = title();
         ASSERT_NE(layer, nullptr);
-        EXPECT_TRUE(pf::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(c.sheet));
+        for (const char* sheet : languageSheets) {
+            EXPECT_EQ(pf::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheet),
+                      std::string(sheet) == c.sheet)
+                << sheet;
+        }
         pf::Node* titleImage = layer->getChildByTag(SplashLayer::kTagTitle);
         ASSERT_NE(titleImage, nullptr);
         EXPECT_NE(harness_->dumpScene().find(c.titleFile), std::string::npos);

@@ -11,6 +11,7 @@ const char* const kSplash = "res/splash.plist";
 const char* const kShop = "res/shop.plist";
 const char* const kCn = "res/cn.plist";
 const char* const kEn = "res/en.plist";
+const char* const kTw = "res/tw.plist";
 const char* const kSetting = "res/setting.plist";
 const char* const kAbout = "res/about.plist";
 
@@ -147,8 +148,8 @@ void addInterface(Builder& b) {
     // Expanding rings on the water (every skin but the rain skin).
     b.frame("r.png", kMain, m);
 
-    // Pictures with words: the same names in both language sheets.
-    for (const char* sheet : {kCn, kEn}) {
+    // Pictures with words: the same names in the three language sheets.
+    for (const char* sheet : {kCn, kTw, kEn}) {
         b.frame("gv/gift_wording.png", sheet, m);
         b.pair("gv/btn_get", sheet, m);
         for (const char* f :
@@ -206,7 +207,7 @@ void addInterface(Builder& b) {
     b.charMap("res/numbers_perfect.png", 20, 28, '0', 10);
     b.charMap("res/numbers_step.png", 26, 48, '/', 11);
     // The sheets themselves.
-    for (const char* s : {kMain, kSplash, kShop, kCn, kEn, kSetting, kAbout})
+    for (const char* s : {kMain, kSplash, kShop, kCn, kTw, kEn, kSetting, kAbout})
         b.file(s, m, 0, 0, AssetKind::Sheet);
 }
 
@@ -262,7 +263,7 @@ void addLevels(Builder& b) {
 }  // namespace
 
 const std::vector<std::string>& commonSheets() {
-    static const std::vector<std::string> sheets = {kMain, kSplash, kShop, kCn, kEn, kSetting, kAbout};
+    static const std::vector<std::string> sheets = {kMain, kSplash, kShop, kCn, kTw, kEn, kSetting, kAbout};
     return sheets;
 }
 

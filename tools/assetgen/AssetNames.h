@@ -7,12 +7,13 @@
 //
 // Sheet rules the list encodes (who loads what, and when):
 // - at the title screen, once: "res/main.plist", the current skin's sheet, "res/splash.plist",
-//   "res/shop.plist", and "res/cn.plist" (Simplified Chinese) or "res/en.plist" (all others);
+//   "res/shop.plist", and "res/cn.plist" (Simplified Chinese), "res/tw.plist" (Traditional
+//   Chinese) or "res/en.plist" (all others);
 // - "res/setting.plist" when the settings panel, the quit dialog or the shop opens;
 // - "res/about.plist" when the About page opens.
 // A frame name is unique among the sheets loaded together. Sheets that are never loaded
 // together may hold frames of the same name with different pictures: the ten skin sheets
-// (their scenery) and the two language sheets (pictures with words in them).
+// (their scenery) and the three language sheets (pictures with words in them).
 #pragma once
 
 #include <string>
@@ -45,7 +46,7 @@ struct AssetName {
 const std::vector<AssetName>& assetNames();
 
 // The sheets, in the order the title screen loads the common ones.
-const std::vector<std::string>& commonSheets();     // main, splash, shop, cn, en, setting, about
+const std::vector<std::string>& commonSheets();     // main, splash, shop, cn, tw, en, setting, about
 const std::vector<std::string>& skinSheets();       // index 0–9, the skins' own sheets
 const std::vector<std::string>& skinBackgrounds();  // index 0–9
 

@@ -131,7 +131,7 @@ bool Generator::validate() {
             std::find(skinSheets().begin(), skinSheets().end(), sheet) != skinSheets().end();
         if (!known) std::fprintf(stderr, "assetgen: note: %s is not a sheet the game loads\n", sheet.c_str());
     }
-    std::vector<std::string> extra = {"res/cn.plist", "res/en.plist"};
+    std::vector<std::string> extra = {"res/cn.plist", "res/tw.plist", "res/en.plist"};
     for (const std::string& lang : extra) {
         for (const std::string& skin : skinSheets()) {
             std::map<std::string, std::string> owner;

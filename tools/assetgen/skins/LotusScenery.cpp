@@ -224,12 +224,15 @@ std::vector<Piece> lotusScenery(bool night) {
         "lotus_5.png", sheet, 260, 300,
         cluster(260, 300, {{200, 150, 118, n * 0.9, true}, {70, 240, 52, n * 0.3, false}}, {}, {}, night, 51),
         {1, 1, 1, 0.78}));
+    // The top-left cluster leaves open water in its top-left 320 × 140 corner: the play
+    // screen's stage name, level number and underline (white) stand there, on phones (the
+    // picture hangs 125 past the screen's left edge) as on tablets.
     out.push_back(piece(
         "lotus_main_1.png", sheet, 520, 480,
         cluster(
             520, 480,
-            {{130, 120, 200, n * 0.35, false}, {390, 80, 112, n * 1.75, true}, {60, 380, 96, n * 1.1, true}},
-            {{300, 270, 100, 0.2}}, {{440, 250, 80, 0.45}}, night, 61),
+            {{112, 318, 160, n * 0.35, false}, {430, 78, 100, n * 1.75, true}, {300, 440, 70, n * 1.1, true}},
+            {{300, 270, 100, 0.2}}, {{448, 250, 70, 0.45}}, night, 61),
         {0, 0, 0, 0}));
     out.push_back(piece(
         "lotus_main_2.png", sheet, 460, 420,
@@ -243,7 +246,7 @@ std::vector<Piece> lotusScenery(bool night) {
 
 std::vector<Picture> skinFiles() {
     // The night vignette, stretched over the screen as a nine-slice: corners 130 × 140 units,
-    // a 1 × 3 centre. Dark at the border, clear inside.
+    // a 1 × 3 centre. Dark at the border, clear inside, and only faint along the top edge.
     Picture mask;
     mask.name = "res/night_mask.png";
     mask.width = 261;
@@ -263,6 +266,8 @@ std::vector<Picture> skinFiles() {
                 double e = std::sqrt(ex * ex + ey * ey);
                 e = std::min(1.0, e);
                 double a = 0.62 * e * e * (3 - 2 * e);
+                // Lighter along the top, where the play screen's header stands in white.
+                if (y < 140) a *= std::pow(y / 140.0, 3);
                 uint32_t A = uint32_t(a * 255 + 0.5);
                 row[x] = (A << 24) | (uint32_t(c.r * A + 0.5) << 16) | (uint32_t(c.g * A + 0.5) << 8) |
                          uint32_t(c.b * A + 0.5);

@@ -61,9 +61,11 @@ WaterStyle styleOf(int skin) {
             s.causticAmount = 0.3;
             break;
         case 4:
-            s.top = hex(0xE6F4FA);
-            s.bottom = hex(0xA6CFE3);
-            s.deep = hex(0x8CBAD4);
+            // Icy blue of a middle tone: the screens' white texts and the dark blue best
+            // time both read on it.
+            s.top = hex(0x9CC3D8);
+            s.bottom = hex(0x5F8EAC);
+            s.deep = hex(0x4D7B99);
             s.deepAmount = 0.3;
             s.caustic = hex(0xFFFFFF);
             s.causticAmount = 0.5;
@@ -77,9 +79,10 @@ WaterStyle styleOf(int skin) {
             s.causticAmount = 0.26;
             break;
         case 6:
-            s.top = hex(0xF8E38F);
-            s.bottom = hex(0xDDB03C);
-            s.deep = hex(0xC38F26);
+            // Deep amber, so the white texts and the golden yellow best time read on it.
+            s.top = hex(0xB08A34);
+            s.bottom = hex(0x7E5C1A);
+            s.deep = hex(0x654812);
             s.deepAmount = 0.28;
             s.caustic = hex(0xFFF9DC);
             s.causticAmount = 0.32;
@@ -93,9 +96,10 @@ WaterStyle styleOf(int skin) {
             s.causticAmount = 0.2;
             break;
         case 8:
-            s.top = hex(0xF7F1E6);
-            s.bottom = hex(0xE0D4BE);
-            s.deep = hex(0xD3C3A6);
+            // Warm beige of a middle tone: white texts and the dark brown best time read on it.
+            s.top = hex(0xBFB095);
+            s.bottom = hex(0x98876A);
+            s.deep = hex(0x85765B);
             s.deepAmount = 0.3;
             s.caustic = hex(0xFFFEF8);
             s.causticAmount = 0.26;
@@ -299,6 +303,39 @@ void cloudScroll(cairo_t* cr, double x, double y, double s, const Rgb& c, double
     cairo_restore(cr);
 }
 
+// The palace skin's lighter middle: an ochre-gold silk panel across the box where the
+// level-complete screen writes its times (about 560–800 units from the box's top on every
+// screen shape), in a middle tone on which both the white clear time and the dark red best
+// time read.
+void goldPanel(cairo_t* cr) {
+    const double x = 110, y = 560, w = W - 220, h = 250, r = 36;
+    auto panelPath = [&](double inset) {
+        const double px = x + inset, py = y + inset, pw = w - 2 * inset, ph = h - 2 * inset, pr = r - inset;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, px + pw - pr, py + pr, pr, -kPi / 2, 0);
+        cairo_arc(cr, px + pw - pr, py + ph - pr, pr, 0, kPi / 2);
+        cairo_arc(cr, px + pr, py + ph - pr, pr, kPi / 2, kPi);
+        cairo_arc(cr, px + pr, py + pr, pr, kPi, 3 * kPi / 2);
+        cairo_close_path(cr);
+    };
+    panelPath(0);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+    addStop(p, 0, hex(0xC0913F));
+    addStop(p, 0.5, hex(0xB58639));
+    addStop(p, 1, hex(0xA97A31));
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    panelPath(3);
+    setColor(cr, hex(0xF2C46A), 0.8);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    panelPath(14);
+    setColor(cr, hex(0xF7D68E), 0.45);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 const char* skinSheet(int skin) {
@@ -336,7 +373,7 @@ void paintBackground(cairo_t* cr, int skin, double resolution) {
             vignette(cr, hex(0x5E200E), 0.4);
             break;
         case 4:
-            skyLight(cr, hex(0xFFFFFF), 0.35);
+            skyLight(cr, hex(0xFFFFFF), 0.15);
             frost(cr);
             vignette(cr, hex(0x6E9FBE), 0.22);
             break;
@@ -347,7 +384,7 @@ void paintBackground(cairo_t* cr, int skin, double resolution) {
             vignette(cr, hex(0x145A46), 0.35);
             break;
         case 6:
-            skyLight(cr, hex(0xFFFFF0), 0.25);
+            skyLight(cr, hex(0xFFFFF0), 0.1);
             goldLeaves(cr, 68, 18, 0.6);
             vignette(cr, hex(0xA0701A), 0.3);
             break;
@@ -357,8 +394,8 @@ void paintBackground(cairo_t* cr, int skin, double resolution) {
             vignette(cr, hex(0x03241D), 0.5);
             break;
         case 8:
-            wavePattern(cr, hex(0xC7B48E), 0.16, 60);
-            skyLight(cr, hex(0xFFFFFF), 0.3);
+            wavePattern(cr, hex(0xD8C8A6), 0.16, 60);
+            skyLight(cr, hex(0xFFFFFF), 0.12);
             vignette(cr, hex(0xB9A47E), 0.25);
             break;
         default: {
@@ -367,6 +404,7 @@ void paintBackground(cairo_t* cr, int skin, double resolution) {
                 cloudScroll(cr, rng.range(80, W - 80), rng.range(120, H - 120), rng.range(0.8, 1.3),
                             hex(0xE9B458), 0.16);
             glow(cr, W * 0.5, H * 0.12, 500, 260, hex(0xF5C46A), 0.12);
+            goldPanel(cr);
             vignette(cr, hex(0x2A0405), 0.5);
             break;
         }

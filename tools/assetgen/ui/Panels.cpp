@@ -133,9 +133,11 @@ void registerPanels(AssetRegistry& reg) {
                 stroke(cr, withAlpha(palette::teal, 0.6), 4);
             });
     }
+    // The shadow hangs from the card's lower edge (its top row is the card's bottom): the
+    // card's own rounded shape, moved down and blurred, darkest where it meets the card.
     add(reg, "splash/mode_shadow.png", kSplash, 120, 46, [](cairo_t* cr) {
-        softShadow(cr, 120, 46, 0, 0, 6, Rgba{0.0, 0.15, 0.18, 0.35}, [](cairo_t* m) {
-            roundedRect(m, 14, 12, 92, 18, 9);
+        softShadow(cr, 120, 46, 0, 0, 7, Rgba{0.0, 0.15, 0.18, 0.42}, [](cairo_t* m) {
+            roundedRect(m, 10, -60, 100, 78, 30);
             cairo_fill(m);
         });
     });

@@ -14,33 +14,67 @@ const char* const kSplash = "res/splash.plist";
 const char* const kShop = "res/shop.plist";
 const char* const kAbout = "res/about.plist";
 
+// The two picture variants of the common sheets: "cn" (both Chinese scripts) and "en".
 struct Lang {
     const char* suffix;  // "cn" / "en"
-    const char* sheet;   // the language sheet
     bool chinese;
 };
-const Lang kLangs[] = {{"cn", "res/cn.plist", true}, {"en", "res/en.plist", false}};
+const Lang kLangs[] = {{"cn", true}, {"en", false}};
 
-// A stamp: a tilted rounded frame with the word in it.
+// The words of the language sheets, one sheet per script.
+struct SheetWords {
+    const char* sheet;
+    const char* gift;
+    const char* get;
+    const char* trial;
+    const char* wallpaper;
+    const char* use;
+    const char* inUse;
+};
+const SheetWords kSheetWords[] = {
+    {"res/cn.plist", "送你一份礼物！", "领取", "试用", "设为壁纸", "使用", "使用中"},
+    {"res/tw.plist", "送你一份禮物！", "領取", "試用", "設為桌布", "使用", "使用中"},
+    {"res/en.plist", "A GIFT FOR YOU!", "GET", "TRY", "WALLPAPER", "USE", "IN USE"},
+};
+
+// A stamp: a tilted rounded frame with the word in it. The game shows it at 0.6 of its size
+// centred on the lower right corner of the level-complete title, or 72 units in from the
+// screen's right edge: the frame keeps to the middle of the picture (about 110 × 66 units
+// where it lands) so that it stays inside the screen.
 void addStamp(AssetRegistry& reg, const std::string& name, const std::string& text, int w, int h,
               double size) {
     reg.addPicture({name, kMain, w, h, [=](cairo_t* cr) {
                         const Rgba red = hex(0xE03C31);
+                        const double fw = w * 0.66, fh = h * 0.56;
                         cairo_translate(cr, w / 2.0, h / 2.0);
                         cairo_rotate(cr, -0.16);
-                        roundedRect(cr, -w * 0.42, -h * 0.34, w * 0.84, h * 0.68, 18);
-                        fill(cr, Rgba{1, 1, 1, 0.9});
-                        roundedRect(cr, -w * 0.42, -h * 0.34, w * 0.84, h * 0.68, 18);
+                        roundedRect(cr, -fw / 2, -fh / 2, fw, fh, 16);
+                        fill(cr, Rgba{1, 1, 1, 0.92});
+                        roundedRect(cr, -fw / 2, -fh / 2, fw, fh, 16);
                         stroke(cr, red, 6);
-                        roundedRect(cr, -w * 0.42 + 9, -h * 0.34 + 9, w * 0.84 - 18, h * 0.68 - 18, 12);
+                        roundedRect(cr, -fw / 2 + 8, -fh / 2 + 8, fw - 16, fh - 16, 10);
                         stroke(cr, red, 2);
                         TextStyle s;
                         s.size = size;
                         s.color = red;
                         s.weight = size * 0.08;
-                        s.size = fitTextSize(text, s, w * 0.72, h * 0.5);
+                        s.size = fitTextSize(text, s, fw - 30, fh - 26);
                         s.weight = s.size * 0.08;
                         drawText(cr, text, s, 0, 0);
+                    }});
+}
+
+// The level-complete title: the words with a margin, and below them a clear band as high as
+// half the landed stamp and a little more.
+void addDoneTitle(AssetRegistry& reg, const std::string& name, const std::string& text,
+                  const TextStyle& style) {
+    const int pad = 10, stampRoom = 44;
+    const TextBox box = measureText(text, style);
+    const int w = static_cast<int>(std::ceil(box.width + std::fabs(style.shadowDx))) + 2 * pad;
+    const int textH = static_cast<int>(std::ceil(box.height + std::fabs(style.shadowDy))) + 2 * pad;
+    reg.addPicture({name, "", w, textH + stampRoom, [=](cairo_t* cr) {
+                        drawText(cr, text, style, (w - std::fabs(style.shadowDx)) / 2.0,
+                                 (textH - std::fabs(style.shadowDy)) / 2.0);
                     }});
 }
 
@@ -133,9 +167,10 @@ void registerTexts(AssetRegistry& reg) {
                         TextStyle sub = displayStyle(36, palette::teal2);
                         drawText(cr, "帮小红鱼游出困境", sub, 310, 385);
                     }});
-    // Level complete.
-    addTextPicture(reg, "res/done_en.png", "", "WELL DONE!", displayStyle(96, hex(0xE0792B)), 10);
-    addTextPicture(reg, "res/done_cn.png", "", "过关啦！", displayStyle(110, hex(0xE0792B)), 10);
+    // Level complete. The perfect stamp lands centred on the title's lower right corner: an
+    // empty band under the words takes it, so it never covers the last letter.
+    addDoneTitle(reg, "res/done_en.png", "WELL DONE!", displayStyle(96, hex(0xE0792B)));
+    addDoneTitle(reg, "res/done_cn.png", "过关啦！", displayStyle(110, hex(0xE0792B)));
     // Play screen titles.
     TextStyle small = displayStyle(34, palette::teal2);
     small.shadowDy = 2;
@@ -198,11 +233,11 @@ void registerTexts(AssetRegistry& reg) {
                    "Play Lumo and solve this stage with me");
 
     // Language sheets: pictures with words under the same names.
-    for (const Lang& l : kLangs) {
+    for (const SheetWords& l : kSheetWords) {
         const std::string sheet = l.sheet;
         reg.addPicture({"gv/gift_wording.png", sheet, 560, 90, [l](cairo_t* cr) {
                             TextStyle s = displayStyle(56, hex(0xC8412F));
-                            const char* text = l.chinese ? "送你一份礼物！" : "A GIFT FOR YOU!";
+                            const char* text = l.gift;
                             s.size = fitTextSize(text, s, 540, 80);
                             s.outline = s.size * 0.07;
                             s.weight = s.size * 0.05;
@@ -210,16 +245,12 @@ void registerTexts(AssetRegistry& reg) {
                         }});
         for (bool pressed : {false, true}) {
             addWordButton(reg, std::string("gv/btn_get") + (pressed ? "_click.png" : "_nor.png"), sheet,
-                          l.chinese ? "领取" : "GET", 300, 110, palette::orange, pressed);
+                          l.get, 300, 110, palette::orange, pressed);
         }
-        addWordButton(reg, "shop/btn_trial.png", sheet, l.chinese ? "试用" : "TRY", 140, 62, palette::blue,
-                      false);
-        addWordButton(reg, "shop/btn_save.png", sheet, l.chinese ? "设为壁纸" : "WALLPAPER", 140, 62,
-                      palette::teal, false);
-        addWordButton(reg, "shop/btn_use.png", sheet, l.chinese ? "使用" : "USE", 140, 62, palette::green,
-                      false);
-        addWordButton(reg, "shop/btn_using.png", sheet, l.chinese ? "使用中" : "IN USE", 140, 62,
-                      palette::gray, false);
+        addWordButton(reg, "shop/btn_trial.png", sheet, l.trial, 140, 62, palette::blue, false);
+        addWordButton(reg, "shop/btn_save.png", sheet, l.wallpaper, 140, 62, palette::teal, false);
+        addWordButton(reg, "shop/btn_use.png", sheet, l.use, 140, 62, palette::green, false);
+        addWordButton(reg, "shop/btn_using.png", sheet, l.inUse, 140, 62, palette::gray, false);
     }
     addWordButton(reg, "shop/btn_price.png", kShop, "160", 140, 62, palette::orange, false, true);
 
@@ -246,8 +277,11 @@ void registerTexts(AssetRegistry& reg) {
                     }});
 
     // Character-map fonts, each glyph centred in its cell.
-    TextStyle word = displayStyle(58, palette::teal2);
-    word.shadowDy = 0;
+    // The level number under the stage name: white with a dark outline, so it reads on light
+    // leaves and stones as on the night skin's dark water.
+    TextStyle word = displayStyle(58, hex(0x0F4C47));
+    word.shadowDy = 2;
+    word.shadowColor = Rgba{0, 0.1, 0.1, 0.35};
     addCharMap(reg, "res/numbers_word_cn.png", 58, 58, '0', 10, word);
     addCharMap(reg, "res/numbers_word_en.png", 36, 52, '0', 10, word);
     TextStyle perfect;
