@@ -1,6 +1,8 @@
 // Prints the level tool's figures:
 //   levelgen_bench                 solve of the 51-move board, verify of the shipped packs
 //   levelgen_bench --generate N    also one full generation on N threads (minutes)
+// and always the speed of the enumeration's search on a fixed range of work units (the whole
+// enumeration is `levelgen enumerate`; its figures are in the tool's README).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "tools/levelgen/Generator.h"
 #include "tools/levelgen/PackVerifier.h"
 #include "tools/levelgen/PackedBoard.h"
+#include "tools/levelgen/PlacementSearch.h"
 #include "tools/levelgen/Solver.h"
 
 namespace {
@@ -61,6 +64,29 @@ int main(int argc, char** argv) {
         std::printf("verify both shipped packs: %.0f ms on 1 thread, %.0f ms on 8 threads (%s)\n", t1 - t0,
                     t2 - t1, ok ? "OK" : "FAULTS");
         std::fputs(report.str().c_str(), stdout);
+    }
+
+    {
+        // Columns 2 and 4 hold blocks, column 0 takes each of its 8 choices: a mix of busy and
+        // open boards.
+        const uint32_t first = (3u << 12) | (2u << 6);
+        PlacementSearch search;
+        PlacementSearch::UnitReport report;
+        uint64_t states = 0, clusters = 0, minimal = 0;
+        const double t0 = nowMs();
+        for (uint32_t u = first; u < first + 8; ++u) {
+            search.run(u, report);
+            states += report.states;
+            clusters += report.clusters;
+            minimal += report.minimal.size();
+        }
+        const double ms = nowMs() - t0;
+        std::printf(
+            "enumerate units %u..%u on 1 thread: %.0f ms, %llu clusters, %llu states (%.1f M states/s), "
+            "%llu minimal puzzles\n",
+            first, first + 7, ms, static_cast<unsigned long long>(clusters),
+            static_cast<unsigned long long>(states), states / ms / 1000.0,
+            static_cast<unsigned long long>(minimal));
     }
 
     if (generateJobs > 0) {

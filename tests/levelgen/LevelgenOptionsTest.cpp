@@ -50,6 +50,25 @@ TEST(LevelgenOptions, ReadsEachCommandAndItsFlags) {
         {{"generate", "--seed", "010", "--seed", "011"},
          Command::Generate,
          [](const LevelgenOptions& o) { EXPECT_EQ(o.generator.seed, 11u); }},
+        {{"generate", "--population", "all.txt"},
+         Command::Generate,
+         [](const LevelgenOptions& o) { EXPECT_EQ(o.population, "all.txt"); }},
+        {{"enumerate"},
+         Command::Enumerate,
+         [](const LevelgenOptions& o) {
+             EXPECT_EQ(o.enumeration.jobs, 15);
+             EXPECT_EQ(o.enumeration.out, "enumeration.txt");
+             EXPECT_EQ(o.enumeration.first, 0u);
+             EXPECT_EQ(o.enumeration.units, PlacementSearch::kUnits);
+         }},
+        {{"enumerate", "--jobs", "4", "--out", "e.txt", "--first", "100", "--units", "999999"},
+         Command::Enumerate,
+         [](const LevelgenOptions& o) {
+             EXPECT_EQ(o.enumeration.jobs, 4);
+             EXPECT_EQ(o.enumeration.out, "e.txt");
+             EXPECT_EQ(o.enumeration.first, 100u);
+             EXPECT_EQ(o.enumeration.units, PlacementSearch::kUnits);
+         }},
         {{"verify", "assets"},
          Command::Verify,
          [](const LevelgenOptions& o) {
@@ -105,7 +124,8 @@ TEST(LevelgenOptions, RefusesWhatItCannotRun) {
 
 TEST(LevelgenOptions, HelpListsEveryCommandAndFlag) {
     const std::string usage = LevelgenOptions::usage();
-    for (const char* word : {"generate", "verify", "solve", "--seed", "--classic", "--senior", "--jobs",
-                             "--climbs", "--steps", "--out", "DIR", "BOARD", "--help"})
+    for (const char* word :
+         {"generate", "verify", "solve", "--seed", "--classic", "--senior", "--jobs", "--climbs", "--steps",
+          "--out", "DIR", "BOARD", "--help", "enumerate", "--population", "--first", "--units"})
         EXPECT_NE(usage.find(word), std::string::npos) << word << " missing from\n" << usage;
 }

@@ -400,3 +400,95 @@ bool Generator::generate(const Options& options, Packs& packs, std::string* why,
     for (Scored& s : senior) packs.senior.push_back(std::move(s.level));
     return true;
 }
+
+bool Generator::drawFromPopulation(const std::vector<std::pair<GameState, int>>& population,
+                                   const Options& options, const Draw& draw, Packs& packs, std::string* why) {
+    packs = Packs();
+    const std::string tutorialForm = canonicalForm(tutorialLevel().layout);
+    // Candidates: the puzzles a level file can hold, in the lengths the packs use.
+    std::vector<size_t> wanted;
+    for (size_t i = 0; i < population.size(); ++i) {
+        const auto& [layout, length] = population[i];
+        if (layout.blocks.size() > 15 || length < 3) continue;
+        wanted.push_back(i);
+    }
+    std::vector<Scored> scored(wanted.size());
+    std::vector<char> ok(wanted.size(), 0);
+    parallelFor(std::max(1, options.jobs), wanted.size(), [&](size_t k) {
+        thread_local Solver solver;
+        const auto& [layout, length] = population[wanted[k]];
+        Solver::Result r;
+        if (!solver.solve(layout, r) || !r.solvable || static_cast<int>(r.moves.size()) != length) return;
+        scored[k].level.layout = layout;
+        scored[k].level.solution = r.moves;
+        scored[k].level.explored = r.explored;
+        scored[k].form = canonicalForm(layout);
+        ok[k] = 1;
+    });
+    std::vector<Scored> pool;
+    {
+        std::map<std::string, size_t> seen;
+        for (size_t k = 0; k < scored.size(); ++k) {
+            if (!ok[k]) {
+                if (why)
+                    *why = "a puzzle of the population does not have its stated length: " +
+                           boardText(population[wanted[k]].first);
+                return false;
+            }
+            if (scored[k].form == tutorialForm || !seen.emplace(scored[k].form, k).second) continue;
+            pool.push_back(std::move(scored[k]));
+        }
+    }
+    std::sort(pool.begin(), pool.end(), harder);
+    if (pool.empty()) {
+        if (why) *why = "no puzzle in the population";
+        return false;
+    }
+    packs.hardestFound = static_cast<int>(pool.front().level.solution.size());
+    std::vector<bool> used(pool.size(), false);
+    packs.lengthCounts = availability(pool, used);
+    packs.candidates = pool.size();
+
+    // The senior pack: every puzzle from seniorFrom up, the rest from just above the classic
+    // pack's longest, as evenly over those lengths as they allow.
+    const std::vector<int> all = availability(pool, used);
+    int longOnes = 0;
+    for (size_t l = static_cast<size_t>(draw.seniorFrom); l < all.size(); ++l) longOnes += all[l];
+    if (longOnes > options.seniorCount) {
+        if (why)
+            *why = std::to_string(longOnes) + " puzzles of " + std::to_string(draw.seniorFrom) +
+                   " moves or more do not fit a senior pack of " + std::to_string(options.seniorCount);
+        return false;
+    }
+    std::vector<int> plan =
+        lengthPlan(options.seniorCount - longOnes, draw.classicTo + 1, draw.seniorFrom - 1, all);
+    plan.resize(std::max(plan.size(), all.size()), 0);
+    for (size_t l = static_cast<size_t>(draw.seniorFrom); l < all.size(); ++l) plan[l] = all[l];
+    std::vector<Scored> senior = pick(pool, plan, used);
+    const int classicWanted = std::max(0, options.classicCount - 1);
+    std::vector<Scored> classic =
+        pick(pool, lengthPlan(classicWanted, 3, draw.classicTo, availability(pool, used)), used);
+    if (static_cast<int>(senior.size()) < options.seniorCount ||
+        static_cast<int>(classic.size()) < options.classicCount - 1) {
+        if (why)
+            *why = "not enough distinct puzzles: " + std::to_string(classic.size() + 1) + " classic, " +
+                   std::to_string(senior.size()) + " senior";
+        return false;
+    }
+    if (options.classicCount > 0) {
+        Level tutorial = tutorialLevel();
+        Solver solver;
+        Solver::Result r;
+        solver.solve(tutorial.layout, r);
+        tutorial.explored = r.explored;
+        if (!BoardRules::checkSolution(tutorial.layout, tutorial.solution) ||
+            r.moves.size() != tutorial.solution.size()) {
+            if (why) *why = "the tutorial level's solution is not optimal";
+            return false;
+        }
+        packs.classic.push_back(tutorial);
+    }
+    for (Scored& s : classic) packs.classic.push_back(std::move(s.level));
+    for (Scored& s : senior) packs.senior.push_back(std::move(s.level));
+    return true;
+}

@@ -53,6 +53,20 @@ public:
     static bool generate(const Options& options, Packs& packs, std::string* why,
                          const std::function<void(size_t, size_t)>& progress = {});
 
+    // Draws both packs from a population of puzzles (the minimal puzzles of `levelgen
+    // enumerate`, each with its optimal length) instead of climbing. The senior pack holds
+    // every puzzle of seniorFrom moves or more (the longest last) and fills the rest of its
+    // levels from just above classicTo; the classic pack starts with the tutorial level and
+    // rises from 3 to classicTo moves. Inside a length the puzzles whose solve explores the most
+    // states come first; no random numbers are used, so the same population gives the same
+    // packs. Puzzles with more blocks than a level file holds are left out.
+    struct Draw {
+        int classicTo = 30;
+        int seniorFrom = 40;
+    };
+    static bool drawFromPopulation(const std::vector<std::pair<GameState, int>>& population,
+                                   const Options& options, const Draw& draw, Packs& packs, std::string* why);
+
     // The tutorial level and its stored solution: its first move slides a wooden block along
     // the arrow, its second shows that a block moves only along its own axis (a vertical
     // block going down), its last takes the fish out.

@@ -33,6 +33,7 @@ CLI::Option* addCount(CLI::App& command, const std::string& name, const std::str
 
 struct Commands {
     CLI::App* generate;
+    CLI::App* enumerate;
     CLI::App* verify;
     CLI::App* solve;
     CLI::App* help;
@@ -62,7 +63,28 @@ Commands describe(CLI::App& app, LevelgenOptions& o, bool& help) {
              [&g](long long v) { g.climbs = static_cast<int>(v); });
     addCount(*c.generate, "--steps", "mutations per climb (default 1000)",
              [&g](long long v) { g.climbSteps = static_cast<int>(v); });
+    c.generate
+        ->add_option("--population", o.population,
+                     "draw the packs from this file of `levelgen enumerate` instead of climbing")
+        ->type_name("FILE");
     c.generate->add_option("--out", o.out, "output folder (default assets)")->type_name("DIR");
+
+    Enumeration::Options& e = o.enumeration;
+    c.enumerate = app.add_subcommand("enumerate",
+                                     "search every placement class of the board without walls: the hardest\n"
+                                     "puzzle of every cluster and whether it is minimal; a stopped run\n"
+                                     "continues where it left off");
+    addCount(*c.enumerate, "--jobs", "worker threads (default 15); does not change the result",
+             [&e](long long v) { e.jobs = static_cast<int>(std::max(1LL, v)); });
+    c.enumerate->add_option("--out", e.out, "the resumable output file (default enumeration.txt)")
+        ->type_name("FILE");
+    addCount(*c.enumerate, "--first", "the first work unit to search (default 0)", [&e](long long v) {
+        e.first = static_cast<uint32_t>(std::min<long long>(v, PlacementSearch::kUnits));
+    });
+    addCount(*c.enumerate, "--units", "how many of the 262144 work units to search (default all)",
+             [&e](long long v) {
+                 e.units = static_cast<uint32_t>(std::min<long long>(v, PlacementSearch::kUnits));
+             });
 
     c.verify = app.add_subcommand("verify",
                                   "re-solve every level of the four files in DIR; check every stored\n"
@@ -77,7 +99,7 @@ Commands describe(CLI::App& app, LevelgenOptions& o, bool& help) {
 
     c.help = app.add_subcommand("help", "this text");
     // "levelgen generate --help" asks the tool for its help too.
-    for (CLI::App* command : {c.generate, c.verify, c.solve, c.help}) {
+    for (CLI::App* command : {c.generate, c.enumerate, c.verify, c.solve, c.help}) {
         command->set_help_flag();
         command->fallthrough();
     }
@@ -104,12 +126,14 @@ bool LevelgenOptions::parse(const std::vector<std::string>& args, std::string& e
         command = Command::Help;
     else if (c.generate->parsed())
         command = Command::Generate;
+    else if (c.enumerate->parsed())
+        command = Command::Enumerate;
     else if (c.verify->parsed())
         command = Command::Verify;
     else if (c.solve->parsed())
         command = Command::Solve;
     else {
-        error = "a command is needed: generate, verify or solve";
+        error = "a command is needed: generate, enumerate, verify or solve";
         return false;
     }
     return true;

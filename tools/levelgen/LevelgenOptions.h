@@ -2,7 +2,8 @@
 // LevelgenOptions: the command line of `levelgen`, parsed into values.
 //
 //   levelgen generate [--seed N] [--classic N] [--senior N] [--jobs N] [--climbs N]
-//                     [--steps N] [--out DIR]
+//                     [--steps N] [--population FILE] [--out DIR]
+//   levelgen enumerate [--jobs N] [--out FILE] [--first N] [--units N]
 //   levelgen verify DIR [--jobs N]
 //   levelgen solve BOARD
 //   levelgen --help | -h | help
@@ -15,16 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelgen/Enumeration.h"
 #include "tools/levelgen/Generator.h"
 
 struct LevelgenOptions {
-    enum class Command { Help, Generate, Verify, Solve };
+    enum class Command { Help, Generate, Enumerate, Verify, Solve };
 
     Command command = Command::Help;
     Generator::Options generator;  // generate's flags; verify reads only `jobs`
     std::string out = "assets";    // generate: the output folder
-    std::string dir;               // verify: the folder of the four files
-    std::string board;             // solve: 36 characters, rows from the top
+    std::string population;        // generate: draw the packs from this enumeration file
+    Enumeration::Options enumeration;
+    std::string dir;    // verify: the folder of the four files
+    std::string board;  // solve: 36 characters, rows from the top
 
     // argv[0] is skipped.
     bool parse(const std::vector<std::string>& args, std::string& error);

@@ -29,6 +29,38 @@ const PackedBoard::ReachTable& PackedBoard::reachTable() {
 
 bool PackedBoard::build(const GameState& layout, uint64_t& startKey, std::string* why) {
     if (!BoardRules::isValidLayout(layout, why)) return false;
+    fill(layout, startKey);
+    return true;
+}
+
+bool PackedBoard::buildAny(const GameState& layout, uint64_t& startKey, std::string* why) {
+    if (layout.blocks.size() + 1 > static_cast<size_t>(kMaxPieces)) {
+        if (why) *why = "more pieces than the board holds";
+        return false;
+    }
+    // The block-count limit belongs to the level files; the other rules are the board's.
+    GameState head = layout;
+    head.blocks.clear();
+    if (!BoardRules::isValidLayout(head, why)) return false;
+    uint64_t used = BoardRules::occupancy(head);
+    for (size_t i = 0; i < layout.blocks.size(); ++i) {
+        GameState one;
+        one.goalX = layout.goalX;
+        one.goalY = layout.goalY;
+        one.blocks.push_back(layout.blocks[i]);
+        if (!BoardRules::isValidLayout(one, why)) return false;
+        const uint64_t cells = BoardRules::occupancy(one) & ~BoardRules::occupancy(head);
+        if (cells & used) {
+            if (why) *why = "block " + std::to_string(i) + " overlaps another piece";
+            return false;
+        }
+        used |= cells;
+    }
+    fill(layout, startKey);
+    return true;
+}
+
+void PackedBoard::fill(const GameState& layout, uint64_t& startKey) {
     *this = PackedBoard();  // unused piece slots: no cells, no moves
     count_ = static_cast<int>(layout.blocks.size()) + 1;
     fishInExitRow_ = layout.goalY == kExitRow;
@@ -71,7 +103,6 @@ bool PackedBoard::build(const GameState& layout, uint64_t& startKey, std::string
         }
         startKey = withPosition(startKey, i, horizontal_[i] ? b.x : b.y);
     }
-    return true;
 }
 
 GameState PackedBoard::layout(uint64_t key) const {
@@ -102,7 +133,7 @@ HintAction PackedBoard::moveBetween(uint64_t from, uint64_t to) const {
     return 0;
 }
 
-bool parseBoardText(const std::string& text, GameState& out, std::string* why) {
+bool parseBoardText(const std::string& text, GameState& out, std::string* why, bool anyBlockCount) {
     auto fail = [why](const std::string& m) {
         if (why) *why = m;
         return false;
@@ -148,7 +179,9 @@ bool parseBoardText(const std::string& text, GameState& out, std::string* why) {
         }
     }
     if (!haveFish) return fail("no fish (A) on the board");
-    if (!BoardRules::isValidLayout(s, why)) return false;
+    PackedBoard board;
+    uint64_t key = 0;
+    if (anyBlockCount ? !board.buildAny(s, key, why) : !BoardRules::isValidLayout(s, why)) return false;
     out = s;
     return true;
 }

@@ -16,10 +16,14 @@
 // solved when the fish, in the exit row, is at position kGoalExitX.
 class PackedBoard {
 public:
-    static constexpr int kMaxPieces = 16;
+    // The fish and up to 17 blocks: the most 2-cell pieces a 6 x 6 board holds.
+    static constexpr int kMaxPieces = 18;
 
     // False (with a reason) for layouts that are not valid boards.
     bool build(const GameState& layout, uint64_t& startKey, std::string* why = nullptr);
+    // The same for any layout of the four block kinds on the board without overlaps, also
+    // one with more blocks than a level file can hold (the enumeration's whole population).
+    bool buildAny(const GameState& layout, uint64_t& startKey, std::string* why = nullptr);
 
     int pieceCount() const { return count_; }
     int lastPosition(int piece) const { return last_[piece]; }
@@ -80,6 +84,8 @@ public:
     HintAction moveBetween(uint64_t from, uint64_t to) const;
 
 private:
+    void fill(const GameState& layout, uint64_t& startKey);
+
     int count_ = 0;
     bool fishInExitRow_ = false;
     using ReachTable = uint8_t[2][8][64];
@@ -100,6 +106,8 @@ private:
 
 // The 36-character text form of a layout: rows from the top row down, six cells each; 'A' is
 // the fish, any other letter one block, '.' or 'o' an empty cell. Blocks are listed in the
-// alphabetical order of their letters.
-bool parseBoardText(const std::string& text, GameState& out, std::string* why = nullptr);
+// alphabetical order of their letters. With anyBlockCount, a board with more blocks than a
+// level file holds (up to 17) is read too.
+bool parseBoardText(const std::string& text, GameState& out, std::string* why = nullptr,
+                    bool anyBlockCount = false);
 std::string boardText(const GameState& layout);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/model/LevelCodec.h"
+#include "tools/levelgen/Enumeration.h"
+#include "tools/levelgen/EnumerationFile.h"
 #include "tools/levelgen/Generator.h"
 #include "tools/levelgen/LevelgenOptions.h"
 #include "tools/levelgen/PackVerifier.h"
@@ -52,7 +54,7 @@ int cmdSolve(const std::string& text) {
     return 0;
 }
 
-int cmdGenerate(const Generator::Options& options, const std::string& out) {
+int cmdGenerate(const Generator::Options& options, const std::string& out, const std::string& population) {
     const bool tty = isatty(STDERR_FILENO);
     std::mutex barLock;
     auto progress = [&](size_t done, size_t total) {
@@ -68,7 +70,28 @@ int cmdGenerate(const Generator::Options& options, const std::string& out) {
     const auto t0 = std::chrono::steady_clock::now();
     Generator::Packs packs;
     std::string why;
-    if (!Generator::generate(options, packs, &why, progress)) {
+    if (!population.empty()) {
+        // The packs drawn from a finished enumeration.
+        std::vector<PlacementSearch::UnitReport> units;
+        if (!EnumerationFile::read(population, units, why)) {
+            std::fprintf(stderr, "levelgen generate: %s: %s\n", population.c_str(), why.c_str());
+            return 1;
+        }
+        Enumeration::Summary summary;
+        Enumeration::summarize(units, summary);
+        if (summary.unitsDone < PlacementSearch::kUnits) {
+            std::fprintf(stderr, "levelgen generate: %s: the enumeration is not finished (%zu of %u units)\n",
+                         population.c_str(), summary.unitsDone, PlacementSearch::kUnits);
+            return 1;
+        }
+        std::vector<std::pair<GameState, int>> puzzles;
+        for (PlacementSearch::Puzzle& p : Enumeration::puzzles(std::move(units)))
+            puzzles.emplace_back(std::move(p.layout), p.length);
+        if (!Generator::drawFromPopulation(puzzles, options, Generator::Draw(), packs, &why)) {
+            std::fprintf(stderr, "levelgen generate: %s\n", why.c_str());
+            return 1;
+        }
+    } else if (!Generator::generate(options, packs, &why, progress)) {
         std::fprintf(stderr, "levelgen generate: %s\n", why.c_str());
         return 1;
     }
@@ -124,6 +147,76 @@ int cmdGenerate(const Generator::Options& options, const std::string& out) {
     return 0;
 }
 
+// A bar redrawn in place on a terminal; elsewhere (a log file) one line per whole percent.
+class ProgressBar {
+public:
+    explicit ProgressBar(const char* what) : what_(what), tty_(isatty(STDERR_FILENO)) {}
+    void show(size_t done, size_t total) {
+        if (total == 0) return;
+        const int percent = static_cast<int>(100 * done / total);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+        if (tty_) {
+            const int width = 40;
+            const int filled = static_cast<int>(width * done / total);
+            std::fprintf(stderr, "\r[%s%s] %zu/%zu %s %3d%% %.0f s", std::string(filled, '#').c_str(),
+                         std::string(width - filled, '.').c_str(), done, total, what_, percent, seconds);
+            if (done == total) std::fprintf(stderr, "\n");
+            std::fflush(stderr);
+        } else if (percent != lastPercent_) {
+            std::fprintf(stderr, "%d%% (%zu/%zu %s, %.0f s)\n", percent, done, total, what_, seconds);
+            std::fflush(stderr);
+        }
+        lastPercent_ = percent;
+    }
+
+private:
+    const char* what_;
+    bool tty_;
+    int lastPercent_ = -1;
+    std::chrono::steady_clock::time_point t0_ = std::chrono::steady_clock::now();
+};
+
+void printSummary(const Enumeration::Summary& s) {
+    std::printf("%zu units, %llu placement classes, %llu clusters with a solved state, %llu states\n",
+                s.unitsDone, static_cast<unsigned long long>(s.classes),
+                static_cast<unsigned long long>(s.clusters), static_cast<unsigned long long>(s.states));
+    uint64_t minimal = 0, lone = 0, long40 = 0, lone40 = 0;
+    std::printf("length  clusters  minimal  minimal-without-exit-row-blocks\n");
+    for (size_t l = 0; l < s.minimalByLength.size(); ++l) {
+        if (!s.clustersByLength[l] && !s.minimalByLength[l]) continue;
+        std::printf("%6zu %9llu %8llu %8llu\n", l, static_cast<unsigned long long>(s.clustersByLength[l]),
+                    static_cast<unsigned long long>(s.minimalByLength[l]),
+                    static_cast<unsigned long long>(s.minimalByLengthLoneFishRow[l]));
+        minimal += s.minimalByLength[l];
+        lone += s.minimalByLengthLoneFishRow[l];
+        if (l >= 40) long40 += s.minimalByLength[l], lone40 += s.minimalByLengthLoneFishRow[l];
+    }
+    std::printf(
+        "minimal puzzles: %llu (%llu of 40 moves or more), longest %d; without exit-row blocks: %llu "
+        "(%llu)\n",
+        static_cast<unsigned long long>(minimal), static_cast<unsigned long long>(long40), s.longest,
+        static_cast<unsigned long long>(lone), static_cast<unsigned long long>(lone40));
+}
+
+int cmdEnumerate(const Enumeration::Options& options) {
+    ProgressBar bar("units");
+    std::mutex barLock;
+    const auto t0 = std::chrono::steady_clock::now();
+    Enumeration::Summary summary;
+    std::string why;
+    if (!Enumeration::run(options, summary, why, [&](size_t done, size_t total) {
+            std::lock_guard<std::mutex> g(barLock);
+            bar.show(done, total);
+        })) {
+        std::fprintf(stderr, "levelgen enumerate: %s\n", why.c_str());
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    printSummary(summary);
+    std::printf("%.1f s on %d threads (this run)\n", seconds, options.jobs);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,8 +234,10 @@ int main(int argc, char** argv) {
             return cmdSolve(options.board);
         case LevelgenOptions::Command::Verify:
             return PackVerifier::verifyDirectory(options.dir, options.generator.jobs, std::cout) ? 0 : 1;
+        case LevelgenOptions::Command::Enumerate:
+            return cmdEnumerate(options.enumeration);
         case LevelgenOptions::Command::Generate:
-            return cmdGenerate(options.generator, options.out);
+            return cmdGenerate(options.generator, options.out, options.population);
     }
     return 2;
 }
