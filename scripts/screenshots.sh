@@ -25,6 +25,10 @@
 # lumo-server of their own on a free port: the login dialog from the title's badge, the title
 # after the QQ button signed in (--qq-user; the server's default avatar in the badge), and
 # the logout dialog from the badge. LUMO_SHOTS=accounts makes only these.
+# The share pictures (share_<lang>.png, share_picture_<lang>.jpg): a level-complete screen's
+# share row is tapped (WeChat), and the window is pictured with the toast saying where the
+# desktop host saved the picture (--pictures, a folder of the scratch folder); the saved JPEG
+# itself is kept beside it. LUMO_SHOTS=share makes only these.
 # Fixed seed; every other wait is long enough for the screen's animations to end (the window
 # runs on measured frame times, so the swimming fish and ripples may sit a little differently).
 #
@@ -129,6 +133,37 @@ centre_of_kind() {
       d--
     }' "$1"
 }
+
+# share_shots LANG: the share row tapped on a level-complete screen, and the picture it saved.
+share_shots() {
+  local lang="$1" data="$WORK/$1-share" pictures="$WORK/Pictures" play classic wechat saved
+  rm -rf "$data" "$pictures"
+  "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$data" --autoplay classic:1 > "$WORK/autoplay.log" 2>&1 ||
+    { cat "$WORK/autoplay.log" >&2; exit 1; }
+  local steps=("wait 2")
+  play="$(at "$lang" "$data" splash/play_nor "${steps[@]}")"
+  steps+=("tap $play" "wait 1.5")
+  classic="$(at "$lang" "$data" splash/text_basic "${steps[@]}")"
+  steps+=("tap $classic" "wait 1.5" "solve" "wait 2.5")
+  wechat="$(at "$lang" "$data" gv/btn_wechat "${steps[@]}")"
+  printf '%s\n' "${steps[@]}" "tap $wechat" "wait 1" "screenshot $OUT/share_$lang.png" "wait 0.2" > "$WORK/share.txt"
+  xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$data" \
+    --pictures="$pictures" --script "$WORK/share.txt" > "$WORK/share.log" 2>&1 || { cat "$WORK/share.log" >&2; exit 1; }
+  saved="$(find "$pictures" -name 'lumo-*.jpg' 2> /dev/null | head -n 1)"
+  [ -n "$saved" ] && [ -s "$OUT/share_$lang.png" ] ||
+    { cat "$WORK/share.log" >&2; echo "screenshots: the share row saved no picture ($lang)" >&2; exit 1; }
+  cp "$saved" "$OUT/share_picture_$lang.jpg"
+  echo "screenshots: $lang share done (play $play, classic $classic, wechat $wechat)"
+}
+
+if [ "${LUMO_SHOTS:-all}" != accounts ]; then for lang in en zh-Hans; do share_shots "$lang"; done; fi
+if [ "${LUMO_SHOTS:-all}" = share ]; then
+  if command -v pngquant > /dev/null; then
+    pngquant --force --ext .png --skip-if-larger --speed 1 --quality 70-95 --strip "$OUT"/share_*.png || true
+  fi
+  ls -l "$OUT"/share_*
+  exit 0
+fi
 
 # The account pictures, against a lumo-server of their own.
 SERVER="$BUILD/server/lumo-server"
