@@ -17,6 +17,7 @@
 #include "app/AppDelegate.h"
 #include "app/Rovav.h"
 #include "host/desktop/DesktopHost.h"
+#include "net/ServerUrls.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     files->setSearchPaths({LUMO_ASSET_DIR});
     pf::randomSeed(1);
     pf::Application::setCurrentLanguageCode("en");
+    // No maker's server: a closed port of this machine answers at once.
+    ServerUrls::useServer("http://127.0.0.1:9/");
     DesktopHost::Config hostConfig;
     hostConfig.adOverlays = false;
     DesktopHost host(hostConfig);

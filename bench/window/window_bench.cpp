@@ -32,6 +32,7 @@
 #include "app/Rovav.h"
 #include "game/Game.h"
 #include "host/desktop/DesktopHost.h"
+#include "net/ServerUrls.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -111,6 +112,9 @@ int gameChild(int frames, int level) {
     files->setSearchPaths({LUMO_ASSET_DIR});
     pf::randomSeed(1);
     pf::Application::setCurrentLanguageCode("en");
+    // No maker's server: a closed port of this machine answers at once, so the figures hold
+    // no name lookups or time-outs of outside hosts.
+    ServerUrls::useServer("http://127.0.0.1:9/");
 
     DesktopHost::Config hostConfig;
     hostConfig.adOverlays = false;  // nothing drawn over the title and the level
