@@ -164,6 +164,40 @@ TEST_F(HttpClientTest, ManyRequestsInFlightEachCompleteOnce) {
     EXPECT_EQ(tags.end(), std::adjacent_find(tags.begin(), tags.end()));
 }
 
+// Connections that reach the server before it accepts (its accepting thread is late on a busy
+// machine) wait in the listening socket's queue and are served as soon as it accepts. Were the
+// queue shorter than the burst, the connections it dropped would be sent again by the client's
+// kernel only a second later.
+TEST_F(HttpClientTest, ABurstThatArrivesBeforeTheServerAcceptsIsServedAtOnce) {
+    const int rounds = 4;
+    const size_t inFlight = 8;
+    const auto lateBy = std::chrono::milliseconds(200);
+    double waited = 0;  // from each round's start of serving to its last response
+    for (int round = 0; round < rounds; ++round) {
+        LocalHttpServer server;
+        server.server().Get("/n", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("n", "text/plain");
+        });
+        ASSERT_TRUE(server.bind());
+        responses.clear();
+        for (size_t i = 0; i < inFlight; ++i) {
+            HttpRequest request;
+            request.url = server.url("/n");
+            send(request);
+        }
+        std::this_thread::sleep_for(lateBy);  // the client connects meanwhile
+        auto served = std::chrono::steady_clock::now();
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(stepUntil(harness, [&] { return responses.size() >= inFlight; })) << "round " << round;
+        waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - served).count();
+        for (const auto& r : responses) EXPECT_TRUE(r.succeed) << r.error;
+        HttpClient::destroyInstance();  // the next round connects afresh
+    }
+    // A dropped connection costs each round about 0.8 s (3.2 s in all); served from the queue,
+    // a round takes milliseconds.
+    EXPECT_LT(waited, 1.6);
+}
+
 TEST_F(HttpClientTest, GzipBodyArrivesDecoded) {
     const std::string json = "{\"configs\":[" + std::string(2000, ' ') + "1,2,3]}";
     RawHttpServer raw([&](RawHttpServer::Exchange& ex) {
