@@ -1,6 +1,7 @@
 #include "server/LumoServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -55,10 +56,19 @@ int LumoServer::bind() {
     http_->set_tcp_nodelay(true);
     http_->set_keep_alive_timeout(5);
     http_->set_keep_alive_max_count(1000);
+    // The library listens with a queue of 5: a burst of connections arriving while the accept
+    // thread is busy would lose its SYNs to the kernel and wait a second for each resend. The
+    // listening socket is noted here and listened on again with the system's longest queue.
+    http_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
     int port = settings_.port == 0
                    ? http_->bind_to_any_port(settings_.host)
                    : (http_->bind_to_port(settings_.host, settings_.port) ? settings_.port : -1);
     if (port <= 0) return -1;
+    // Listening again on a listening socket only changes the length of its queue.
+    if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     settings_.port = port;
     if (settings_.publicUrl.empty())
         settings_.publicUrl = "http://" + settings_.host + ":" + std::to_string(port) + "/";

@@ -72,6 +72,7 @@ private:
     QQTokenVerifier& verifier_;
     Settings settings_;
     std::unique_ptr<httplib::Server> http_;
+    int listenSocket_ = -1;  // the listening socket, once bound
     std::unique_ptr<ConfigFile> configs_;
     std::unique_ptr<HouseAds> houseAds_;
     std::unique_ptr<Accounts> accounts_;
