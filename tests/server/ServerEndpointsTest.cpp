@@ -22,6 +22,8 @@ class ServerEndpointsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server_.start()) << server_.error(); }
     void TearDown() override {
+        // A server that died on the way (a crash, a sanitizer's report) fails the test too.
+        EXPECT_TRUE(server_.stop()) << server_.error();
         if (HasFailure()) std::printf("server log:\n%s\n", server_.log().c_str());
     }
 
