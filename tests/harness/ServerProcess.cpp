@@ -169,7 +169,7 @@ bool ServerProcess::stop() {
         bool gone = endedBefore;
         if (!gone) {
             kill(pid_, SIGTERM);
-            auto deadline = Clock::now() + std::chrono::seconds(5);
+            auto deadline = Clock::now() + std::chrono::seconds(15);
             while (Clock::now() < deadline) {
                 if (waitpid(pid_, &status, WNOHANG) == pid_) {
                     gone = true;
@@ -181,7 +181,7 @@ bool ServerProcess::stop() {
         if (!gone) {
             kill(pid_, SIGKILL);
             waitpid(pid_, &status, 0);
-            error_ = "lumo-server did not stop within 5 s of SIGTERM and was killed";
+            error_ = "lumo-server did not stop within 15 s of SIGTERM and was killed";
             clean = false;
         } else if (WIFSIGNALED(status)) {
             error_ = "lumo-server ended by signal " + std::to_string(WTERMSIG(status));

@@ -11,11 +11,12 @@
 // none (a test may rewrite it; the server reads it again when it changes), and waits at most
 // 10 seconds for the program's "listening on" line. The program's log goes to "server.log" in
 // the data folder. restart() stops the program and starts it again on the same folder and
-// port, with the data it stored. stop() (and the destructor) sends SIGTERM, waits at most 5
-// seconds, then SIGKILL; it tells whether the program ended cleanly, so that a test sees a
-// server that died on the way (a crash, or a sanitizer's report in the sanitized builds, which
-// ends the program with a failure status) even when every answer it gave was right. Not
-// thread-safe; one object per program.
+// port, with the data it stored. stop() (and the destructor) sends SIGTERM, waits at most 15
+// seconds (the program lets the requests in progress and the idle kept-alive connections run
+// out their 5 s time-outs first), then SIGKILL; it tells whether the program ended cleanly, so that a test
+// sees a server that died on the way (a crash, or a sanitizer's report in the sanitized builds, which ends
+// the program with a failure status) even when every answer it gave was right. Not thread-safe; one object
+// per program.
 
 #include <sys/types.h>
 
