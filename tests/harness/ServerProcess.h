@@ -50,6 +50,8 @@ public:
     // to be killed. error() then says how it ended.
     bool stop();
     bool running() const { return pid_ > 0; }
+    // The program's process id while it runs, -1 otherwise.
+    pid_t pid() const { return pid_; }
 
     const std::string& error() const { return error_; }
     std::string host() const { return "127.0.0.1"; }
