@@ -168,7 +168,9 @@ TEST_F(ServerFlowTest, AnOwnedSkinsWallpaperIsSavedFromTheServerOrAToastSaysWhyN
     // Without the server the download fails: the dialog goes and a toast says so.
     ASSERT_TRUE(server_.stop()) << server_.error();
     harness_->stepSeconds(2);  // the first toast has gone
-    tap(card(1)->getLeftButton());
+    // Pressed without a frame: a refused connection can be answered within the frame of a tap,
+    // before the dialog could be seen.
+    card(1)->onLeftAction();
     EXPECT_TRUE(DownloadingDialog::isShowing());
     ASSERT_TRUE(stepUntil([&] { return !DownloadingDialog::isShowing(); }));
     EXPECT_EQ(toasts(), 1u);
