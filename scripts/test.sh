@@ -27,7 +27,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # run under ThreadSanitizer while the build makes the assets. A plain `ctest` in build-tsan runs
 # every test under it; the replays of the shipped level packs then take minutes each, near
 # their 300 s limit on a busy machine.
-LUMO_TSAN_TESTS='^(SchedulerTest|RenderTextureTest|SdlRenderTextureTest|ShareTest|SplashLayerTest|Generator|PackVerifier|HttpClientTest|DownloaderTest|ConfigLoadTest|KovAdTest|NetworkUtilsTest|ServerFlowTest|UrlImageLoaderTest|AccountsTest|ConfigFileTest|HouseAdsTest|SqliteFileTest|ServerEndpointsTest)\.|^(Peers/HttpClientFaultTest|Peers/DownloaderFailureTest|Cases/SqliteStoreTest)\.|^ServerPostgres$|^SpriteSheetTest\.AddImageTakesThePrefetchedPictureOnce$|^JniHostTest\.AThreadNotYetAttachedIsAttached$'
+LUMO_TSAN_TESTS='^(SchedulerTest|RenderTextureTest|SdlRenderTextureTest|ShareTest|SplashLayerTest|Generator|PackVerifier|HttpClientTest|DownloaderTest|ConfigLoadTest|KovAdTest|NetworkUtilsTest|ServerFlowTest|UrlImageLoaderTest|AccountsTest|ConfigFileTest|HouseAdsTest|SqliteFileTest|ServerEndpointsTest|ServerStopTest)\.|^(Peers/HttpClientFaultTest|Peers/DownloaderFailureTest|Cases/SqliteStoreTest)\.|^ServerPostgres$|^SpriteSheetTest\.AddImageTakesThePrefetchedPictureOnce$|^JniHostTest\.AThreadNotYetAttachedIsAttached$'
 
 sanitize=""
 case "${1:-}" in
