@@ -33,7 +33,7 @@ if ! command -v clang >/dev/null || ! command -v clang++ >/dev/null; then
 fi
 
 names=(plist sprite_sheet particles image level_file board_rules xxtea secure_settings iap_store
-  user_default level_records)
+  user_default level_records server_answers)
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_FUZZ=ON \
   -DLUMO_BUILD_TESTS=OFF -DLUMO_BUILD_BENCH=OFF -DLUMO_WERROR=OFF >/dev/null
 echo "test.sh --fuzz: building the fuzz programs with clang in $FUZZ_BUILD (log: $FUZZ_BUILD/build.log)"

@@ -95,7 +95,7 @@ bool ServerProcess::restart() {
         return false;
     }
     int port = port_;
-    stop();
+    if (!stop()) return false;
     return launch(port);
 }
 
@@ -160,22 +160,36 @@ bool ServerProcess::launch(int port) {
     return port_ > 0;
 }
 
-void ServerProcess::stop() {
+bool ServerProcess::stop() {
+    bool clean = true;
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        auto deadline = Clock::now() + std::chrono::seconds(5);
         int status = 0;
-        bool gone = false;
-        while (Clock::now() < deadline) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                gone = true;
-                break;
+        // A program that has already ended did not wait for the signal.
+        const bool endedBefore = waitpid(pid_, &status, WNOHANG) == pid_;
+        bool gone = endedBefore;
+        if (!gone) {
+            kill(pid_, SIGTERM);
+            auto deadline = Clock::now() + std::chrono::seconds(15);
+            while (Clock::now() < deadline) {
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    gone = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (!gone) {
             kill(pid_, SIGKILL);
             waitpid(pid_, &status, 0);
+            error_ = "lumo-server did not stop within 15 s of SIGTERM and was killed";
+            clean = false;
+        } else if (WIFSIGNALED(status)) {
+            error_ = "lumo-server ended by signal " + std::to_string(WTERMSIG(status));
+            clean = false;
+        } else if (WEXITSTATUS(status) != 0 || endedBefore) {
+            error_ = "lumo-server " + std::string(endedBefore ? "had ended before it was stopped" : "ended") +
+                     " with status " + std::to_string(WEXITSTATUS(status)) + " (log: " + logPath() + ")";
+            clean = false;
         }
         pid_ = -1;
     }
@@ -183,4 +197,5 @@ void ServerProcess::stop() {
         close(stdoutFd_);
         stdoutFd_ = -1;
     }
+    return clean;
 }

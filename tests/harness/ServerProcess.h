@@ -11,8 +11,12 @@
 // none (a test may rewrite it; the server reads it again when it changes), and waits at most
 // 10 seconds for the program's "listening on" line. The program's log goes to "server.log" in
 // the data folder. restart() stops the program and starts it again on the same folder and
-// port, with the data it stored. stop() (and the destructor) sends SIGTERM, waits at most 5
-// seconds, then SIGKILL. Not thread-safe; one object per program.
+// port, with the data it stored. stop() (and the destructor) sends SIGTERM, waits at most 15
+// seconds (the program lets the requests in progress and the idle kept-alive connections run
+// out their 5 s time-outs first), then SIGKILL; it tells whether the program ended cleanly, so that a test
+// sees a server that died on the way (a crash, or a sanitizer's report in the sanitized builds, which ends
+// the program with a failure status) even when every answer it gave was right. Not thread-safe; one object
+// per program.
 
 #include <sys/types.h>
 
@@ -39,9 +43,15 @@ public:
 
     bool start();
     bool start(Options options);
+    // Fails, without starting it again, when the program did not end cleanly.
     bool restart();
-    void stop();
+    // True when nothing was running or the program exited by itself with status 0 after
+    // SIGTERM; false when it had already ended, ended with another status or a signal, or had
+    // to be killed. error() then says how it ended.
+    bool stop();
     bool running() const { return pid_ > 0; }
+    // The program's process id while it runs, -1 otherwise.
+    pid_t pid() const { return pid_; }
 
     const std::string& error() const { return error_; }
     std::string host() const { return "127.0.0.1"; }

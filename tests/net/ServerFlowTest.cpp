@@ -44,8 +44,9 @@ protected:
     }
     void TearDown() override {
         NetTest::TearDown();
+        // A server that died on the way (a crash, a sanitizer's report) fails the test too.
+        EXPECT_TRUE(server_.stop()) << server_.error();
         if (HasFailure()) std::printf("server log:\n%s\n", server_.log().c_str());
-        server_.stop();
     }
 
     // How often the server has counted event evt of ad id (read from its database).
@@ -165,9 +166,11 @@ TEST_F(ServerFlowTest, AnOwnedSkinsWallpaperIsSavedFromTheServerOrAToastSaysWhyN
     EXPECT_TRUE(harness_->logContains("toast:Please check your network and try later"));
 
     // Without the server the download fails: the dialog goes and a toast says so.
-    server_.stop();
+    ASSERT_TRUE(server_.stop()) << server_.error();
     harness_->stepSeconds(2);  // the first toast has gone
-    tap(card(1)->getLeftButton());
+    // Pressed without a frame: a refused connection can be answered within the frame of a tap,
+    // before the dialog could be seen.
+    card(1)->onLeftAction();
     EXPECT_TRUE(DownloadingDialog::isShowing());
     ASSERT_TRUE(stepUntil([&] { return !DownloadingDialog::isShowing(); }));
     EXPECT_EQ(toasts(), 1u);

@@ -79,6 +79,8 @@ TEST(PostgresServerTest, TwoServersOnOneDatabaseShareDevicesAndSessions) {
     Answer health = second.get("/health");
     EXPECT_EQ(health.json["store"].asString(), "postgres");
     EXPECT_EQ(health.json["schema"].asInt(), 1);
+    EXPECT_TRUE(a.stop()) << a.error();
+    EXPECT_TRUE(b.stop()) << b.error();
 }
 
 TEST(PostgresServerTest, ABadConnectionStringStopsTheServerWithAMessage) {

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ class ServerEndpointsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server_.start()) << server_.error(); }
     void TearDown() override {
+        // A server that died on the way (a crash, a sanitizer's report) fails the test too.
+        EXPECT_TRUE(server_.stop()) << server_.error();
         if (HasFailure()) std::printf("server log:\n%s\n", server_.log().c_str());
     }
 
@@ -293,6 +296,45 @@ TEST_F(ServerEndpointsTest, ASlowClientIsCutOffAndOthersAreServedMeanwhile) {
     }
     close(fd);
     EXPECT_TRUE(closed);
+}
+
+// SIGTERM ends the program with status 0, also while a client holds an idle kept-alive
+// connection; a program that died on the way (here killed, as a crash or a sanitizer's report
+// would end it) is no clean stop, which is what lets the tests above notice one.
+TEST(ServerStopTest, SigtermEndsTheProgramCleanlyAndADeathIsNoCleanStop) {
+    ServerProcess server;
+    ASSERT_TRUE(server.start()) << server.error();
+    // One request on a connection that stays open afterwards, idle.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(server.port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string request = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+    std::string answer;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answer.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buffer[512];
+        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    // Long enough for the server's request thread to be waiting on the idle connection, which
+    // holds the stop until its keep-alive time-out (5 s).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(server.stop()) << server.error();
+    close(fd);
+
+    ASSERT_TRUE(server.start()) << server.error();
+    ASSERT_EQ(kill(server.pid(), SIGKILL), 0);
+    EXPECT_FALSE(server.stop());
+    EXPECT_NE(server.error().find("signal 9"), std::string::npos) << server.error();
 }
 
 }  // namespace

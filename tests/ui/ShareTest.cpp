@@ -242,6 +242,9 @@ TEST_F(ShareTest, TwoSharesCloseTogetherEachSendTheirOwnPicture) {
     cover->setPosition(0, getVisibleHeight() - 300);
     game->addChild(cover, 100);
     GameOverLayer::create()->shareScreen(kSocialWeChat);
+    // Both saves end before the next frame, however long the encoding takes on this machine:
+    // the camera bar's share then waits for its slide while the later one goes at once.
+    pf::RenderTexture::waitForSaves();
     waitForShares(2);
     ASSERT_EQ(host_.pictures.size(), 2u);
     const std::vector<std::string> shares = host_.callsStartingWith("share(");

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -236,18 +238,41 @@ TEST_F(DownloaderTest, AMissingFolderIsAFileError) {
 }
 
 TEST_F(DownloaderTest, AtMostTheConfiguredTransfersRunAtOnce) {
-    LocalHttpServer server;
+    // Each request is held at the server until the test lets the next one in arrival order go,
+    // so which transfers run at a time does not depend on how fast the machine is. The state
+    // the handlers wait on outlives the server, whose stop joins them.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<int> arrived;  // the request numbers in the order they reached the server
+    size_t released = 0;       // how many of them (in arrival order) may be answered
     std::atomic<int> active{0}, most{0};
+    LocalHttpServer server;
     server.server().Get(R"(/n/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
         int now = ++active;
         int seen = most.load();
         while (now > seen && !most.compare_exchange_weak(seen, now)) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            arrived.push_back(std::stoi(req.matches[1]));
+            const size_t position = arrived.size() - 1;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return released > position; });
+        }
         --active;
         res.set_content("file " + std::string(req.matches[1]), "image/png");
     });
     ASSERT_TRUE(server.start());
+    auto arrivals = [&](size_t count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return arrived.size() >= count; });
+        return arrived;
+    };
+    auto release = [&](size_t count) {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = count;
+        changed.notify_all();
+    };
     DownloaderHints hints;
     hints.countOfMaxProcessingTasks = 2;
     auto downloader = makeDownloader(hints);
@@ -255,15 +280,26 @@ TEST_F(DownloaderTest, AtMostTheConfiguredTransfersRunAtOnce) {
     for (int i = 0; i < count; ++i)
         downloader->createDownloadFileTask(server.url("/n/" + std::to_string(i)),
                                            path("n" + std::to_string(i)), std::to_string(i));
+
+    // The first two start together; nothing more starts while they are held.
+    std::vector<int> firstTwo = arrivals(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(2u, arrivals(2).size());
+    std::sort(firstTwo.begin(), firstTwo.end());
+    EXPECT_EQ((std::vector<int>{0, 1}), firstTwo);
+    // Each answer makes room for the next queued task, in the order they were queued.
+    for (size_t next = 2; next < static_cast<size_t>(count); ++next) {
+        release(next - 1);
+        std::vector<int> now = arrivals(next + 1);
+        ASSERT_EQ(next + 1, now.size()) << "an answer made no room for the next queued task";
+        EXPECT_EQ(static_cast<int>(next), now[next]);
+    }
+    release(static_cast<size_t>(count));
     ASSERT_TRUE(waitFor(count));
     EXPECT_EQ(2, most.load());
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ("file " + std::to_string(i), readFile(path("n" + std::to_string(i))));
     }
-    // Queued tasks start in order: the last two finish last.
-    std::vector<std::string> lastTwo = {outcomes[4].identifier, outcomes[5].identifier};
-    std::sort(lastTwo.begin(), lastTwo.end());
-    EXPECT_EQ((std::vector<std::string>{"4", "5"}), lastTwo);
 }
 
 TEST_F(DownloaderTest, TwoTasksToOneFileRunOneAfterTheOther) {
