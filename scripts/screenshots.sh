@@ -146,7 +146,7 @@ SERVER="$BUILD/server/lumo-server"
 mkfifo "$WORK/server.out"
 "$SERVER" --port 0 --db "$WORK/server.db" --quiet > "$WORK/server.out" 2> "$WORK/server.log" &
 SERVER_PID=$!
-trap 'kill "$SERVER_PID" 2> /dev/null; wait "$SERVER_PID" 2> /dev/null; rm -rf "$WORK"' EXIT
+trap 'kill "$SERVER_PID" 2> /dev/null || true; wait "$SERVER_PID" 2> /dev/null || true; rm -rf "$WORK"' EXIT
 exec 3< "$WORK/server.out"
 read -r -t 10 listening <&3 || { cat "$WORK/server.log" >&2; exit 1; }
 API="http://${listening#listening on }/"
@@ -190,22 +190,20 @@ for lang in en zh-Hans zh-Hant; do
 done
 
 # kovad_shot LANG: the house ad over the title of a device that registered on its first start.
+# Headless frames run far faster than the clock, so the registering start waits a minute of
+# game time for the server's answer; the windowed start dumps its scene with the picture.
 kovad_shot() {
   local lang="$1" data="$WORK/$1-kovad"
   rm -rf "$data" && mkdir -p "$data"
-  printf '%s\n' "wait 3" > "$WORK/kovad-register.txt"
+  printf '%s\n' "wait 60" > "$WORK/kovad-register.txt"
   "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$data" --api-url "$API" \
     --script "$WORK/kovad-register.txt" > "$WORK/kovad.log" 2>&1 || { cat "$WORK/kovad.log" >&2; exit 1; }
   [ -s "$data/token" ] || { cat "$WORK/kovad.log" >&2; echo "screenshots: the device did not register ($lang)" >&2; exit 1; }
-  rm -rf "$WORK/kovad-probe" && cp -r "$data" "$WORK/kovad-probe"
-  printf '%s\n' "wait 3" "dump $WORK/probe.json" > "$WORK/kovad-probe.txt"
-  "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$WORK/kovad-probe" --api-url "$API" \
-    --script "$WORK/kovad-probe.txt" > "$WORK/kovad.log" 2>&1 || { cat "$WORK/kovad.log" >&2; exit 1; }
-  grep -q '"kind" : "KovAdDialog"' "$WORK/probe.json" ||
-    { cat "$WORK/kovad.log" >&2; echo "screenshots: no house ad on the second start ($lang)" >&2; exit 1; }
-  printf '%s\n' "wait 3" "screenshot $OUT/kovad_$lang.png" "wait 0.2" > "$WORK/kovad.txt"
+  printf '%s\n' "wait 4" "screenshot $OUT/kovad_$lang.png" "dump $WORK/kovad.json" > "$WORK/kovad.txt"
   xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$data" \
     --api-url "$API" --script "$WORK/kovad.txt" > "$WORK/kovad.log" 2>&1 || { cat "$WORK/kovad.log" >&2; exit 1; }
+  grep -q '"kind" : "KovAdDialog"' "$WORK/kovad.json" ||
+    { cat "$WORK/kovad.log" >&2; echo "screenshots: no house ad on the second start ($lang)" >&2; exit 1; }
   [ -s "$OUT/kovad_$lang.png" ] || { cat "$WORK/kovad.log" >&2; echo "screenshots: kovad_$lang.png missing" >&2; exit 1; }
   echo "screenshots: $lang house ad done"
 }
