@@ -24,11 +24,23 @@
 # The account pictures (account_title, account_login, account_logout) run against a
 # lumo-server of their own on a free port: the login dialog from the title's badge, the title
 # after the QQ button signed in (--qq-user; the server's default avatar in the badge), and
-# the logout dialog from the badge. LUMO_SHOTS=accounts makes only these.
+# the logout dialog from the badge. The house ad (kovad) is pictured against the same server:
+# a first headless start registers the device, the next start's title shows the ad.
+#
 # The share pictures (share_<lang>.png, share_picture_<lang>.jpg): a level-complete screen's
 # share row is tapped (WeChat), and the window is pictured with the toast saying where the
 # desktop host saved the picture (--pictures, a folder of the scratch folder); the saved JPEG
-# itself is kept beside it. LUMO_SHOTS=share makes only these.
+# itself is kept beside it.
+#
+# The title's other screens: the settings panel from its gear and the About page from the
+# panel (settings, about), and the quit dialog of its back key (quit). The rating dialog (rate)
+# opens once 5 levels are finished for the first time: a profile whose first 4 classic levels
+# the QA autoplay has solved plays one more.
+#
+# LUMO_SHOTS picks groups, separated by commas: accounts (with the house ad), title (settings,
+# About, quit), rate, share, screens (every other picture of the three languages); all (the
+# default) makes every group and the window shapes.
+#
 # Fixed seed; every other wait is long enough for the screen's animations to end (the window
 # runs on measured frame times, so the swimming fish and ripples may sit a little differently).
 #
@@ -156,14 +168,13 @@ share_shots() {
   echo "screenshots: $lang share done (play $play, classic $classic, wechat $wechat)"
 }
 
-if [ "${LUMO_SHOTS:-all}" != accounts ]; then for lang in en zh-Hans; do share_shots "$lang"; done; fi
-if [ "${LUMO_SHOTS:-all}" = share ]; then
-  if command -v pngquant > /dev/null; then
-    pngquant --force --ext .png --skip-if-larger --speed 1 --quality 70-95 --strip "$OUT"/share_*.png || true
-  fi
-  ls -l "$OUT"/share_*
-  exit 0
-fi
+# wanted GROUP: whether LUMO_SHOTS asks for the group.
+wanted() {
+  local shots=",${LUMO_SHOTS:-all},"
+  [[ "$shots" == *",all,"* || "$shots" == *",$1,"* ]]
+}
+
+if wanted share; then for lang in en zh-Hans; do share_shots "$lang"; done; fi
 
 # The account pictures, against a lumo-server of their own.
 SERVER="$BUILD/server/lumo-server"
@@ -171,13 +182,15 @@ SERVER="$BUILD/server/lumo-server"
 mkfifo "$WORK/server.out"
 "$SERVER" --port 0 --db "$WORK/server.db" --quiet > "$WORK/server.out" 2> "$WORK/server.log" &
 SERVER_PID=$!
-trap 'kill "$SERVER_PID" 2> /dev/null; wait "$SERVER_PID" 2> /dev/null; rm -rf "$WORK"' EXIT
+trap 'kill "$SERVER_PID" 2> /dev/null || true; wait "$SERVER_PID" 2> /dev/null || true; rm -rf "$WORK"' EXIT
 exec 3< "$WORK/server.out"
 read -r -t 10 listening <&3 || { cat "$WORK/server.log" >&2; exit 1; }
 API="http://${listening#listening on }/"
-for lang in en zh-Hans; do
+for lang in en zh-Hans zh-Hant; do
+  wanted accounts || break
   user="Lumo Player"
   [ "$lang" = zh-Hans ] && user="鲁莫玩家"
+  [ "$lang" = zh-Hant ] && user="魯莫玩家"
   acct=(--api-url "$API" --qq-user "$user" --ad-overlays=off)
   accountData="$WORK/$lang-account"
   aprobe() {
@@ -205,16 +218,31 @@ for lang in en zh-Hans; do
   done
   echo "screenshots: $lang accounts done (badge $badge, qq $qq)"
 done
+
+# kovad_shot LANG: the house ad over the title of a device that registered on its first start.
+# Headless frames run far faster than the clock, so the registering start waits a minute of
+# game time for the server's answer; the windowed start dumps its scene with the picture.
+kovad_shot() {
+  local lang="$1" data="$WORK/$1-kovad"
+  rm -rf "$data" && mkdir -p "$data"
+  printf '%s\n' "wait 60" > "$WORK/kovad-register.txt"
+  "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$data" --api-url "$API" \
+    --script "$WORK/kovad-register.txt" > "$WORK/kovad.log" 2>&1 || { cat "$WORK/kovad.log" >&2; exit 1; }
+  [ -s "$data/token" ] || { cat "$WORK/kovad.log" >&2; echo "screenshots: the device did not register ($lang)" >&2; exit 1; }
+  printf '%s\n' "wait 4" "screenshot $OUT/kovad_$lang.png" "dump $WORK/kovad.json" > "$WORK/kovad.txt"
+  xvfb-run -a -s '-screen 0 1280x1024x24' "$LUMO" --fixed-dt --seed "$SEED" --lang "$lang" --writable "$data" \
+    --api-url "$API" --script "$WORK/kovad.txt" > "$WORK/kovad.log" 2>&1 || { cat "$WORK/kovad.log" >&2; exit 1; }
+  grep -q '"kind" : "KovAdDialog"' "$WORK/kovad.json" ||
+    { cat "$WORK/kovad.log" >&2; echo "screenshots: no house ad on the second start ($lang)" >&2; exit 1; }
+  [ -s "$OUT/kovad_$lang.png" ] || { cat "$WORK/kovad.log" >&2; echo "screenshots: kovad_$lang.png missing" >&2; exit 1; }
+  echo "screenshots: $lang house ad done"
+}
+if wanted accounts; then
+  for lang in en zh-Hans zh-Hant; do kovad_shot "$lang"; done
+fi
 kill "$SERVER_PID" 2> /dev/null
 wait "$SERVER_PID" 2> /dev/null
 exec 3<&-
-if [ "${LUMO_SHOTS:-all}" = accounts ]; then
-  if command -v pngquant > /dev/null; then
-    pngquant --force --ext .png --skip-if-larger --speed 1 --quality 70-95 --strip "$OUT"/account_*.png || true
-  fi
-  ls -l "$OUT"/account_*
-  exit 0
-fi
 
 # centre_of_text DUMP TEXT: "X Y", the centre of the first shown label showing exactly TEXT.
 centre_of_text() {
@@ -326,7 +354,58 @@ skin_gallery() {
 if ((GALLERY)); then skin_gallery; fi
 ((SCREENS)) || exit 0
 
+# title_shots LANG: the settings panel from the title's gear, the About page from its About
+# item (pushed over the title, the panel stays underneath), and the quit dialog of the title's
+# back key, each on a fresh profile.
+title_shots() {
+  local lang="$1" data="$WORK/$1-title" setting about
+  rm -rf "$data"
+  fresh_profile "$lang" "$data"
+  setting="$(at "$lang" "$data" btn/setting_nor "wait 2")"
+  about="$(at "$lang" "$data" setting_about_nor "wait 2" "tap $setting" "wait 1")"
+  probe "$lang" "$data" "wait 2" "tap $setting" "wait 1" "tap $about" "wait 2"
+  grep -q '"kind" : "AboutLayer"' "$WORK/probe.json" ||
+    { echo "screenshots: the About item did not open the About page ($lang)" >&2; exit 1; }
+  probe "$lang" "$data" "wait 2" "key back" "wait 1"
+  grep -q '"kind" : "QuitDialog"' "$WORK/probe.json" ||
+    { echo "screenshots: the back key opened no quit dialog ($lang)" >&2; exit 1; }
+  printf '%s\n' "wait 2" "tap $setting" "wait 1" "screenshot $OUT/settings_$lang.png" "wait 0.2" \
+    "tap $about" "wait 2" "screenshot $OUT/about_$lang.png" "wait 0.2" > "$WORK/title.txt"
+  window_run "$lang" "$data" "$WORK/title.txt" "$WORK/title.log"
+  printf '%s\n' "wait 2" "key back" "wait 1" "screenshot $OUT/quit_$lang.png" "wait 0.2" > "$WORK/quit.txt"
+  window_run "$lang" "$data" "$WORK/quit.txt" "$WORK/quit.log"
+  for shot in settings about quit; do
+    [ -s "$OUT/${shot}_$lang.png" ] || { echo "screenshots: ${shot}_$lang.png missing" >&2; exit 1; }
+  done
+  echo "screenshots: $lang title screens done (setting $setting, about $about)"
+}
+
+# rate_shot LANG: the rating dialog over the level-complete screen of the fifth level finished.
+rate_shot() {
+  local lang="$1" data="$WORK/$1-rate" play classic steps
+  rm -rf "$data"
+  "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$data" --autoplay classic:1-4 > "$WORK/autoplay.log" 2>&1 ||
+    { cat "$WORK/autoplay.log" >&2; exit 1; }
+  play="$(at "$lang" "$data" splash/play_nor "wait 2")"
+  steps=("wait 2" "tap $play" "wait 1.5")
+  classic="$(at "$lang" "$data" splash/text_basic "${steps[@]}")"
+  steps+=("tap $classic" "wait 1.5" "solve" "wait 3")
+  probe "$lang" "$data" "${steps[@]}"
+  grep -q '"kind" : "RateDialog"' "$WORK/probe.json" ||
+    { echo "screenshots: no rating dialog after the fifth level ($lang)" >&2; exit 1; }
+  printf '%s\n' "${steps[@]}" "screenshot $OUT/rate_$lang.png" "wait 0.2" > "$WORK/rate.txt"
+  window_run "$lang" "$data" "$WORK/rate.txt" "$WORK/rate.log"
+  [ -s "$OUT/rate_$lang.png" ] || { echo "screenshots: rate_$lang.png missing" >&2; exit 1; }
+  echo "screenshots: $lang rating dialog done"
+}
+
 for lang in en zh-Hans zh-Hant; do
+  if wanted title; then title_shots "$lang"; fi
+  if wanted rate; then rate_shot "$lang"; fi
+done
+
+for lang in en zh-Hans zh-Hant; do
+  wanted screens || break
   data="$WORK/$lang"
   "$LUMO" --headless --seed "$SEED" --lang "$lang" --writable "$data" --autoplay classic:1 > "$WORK/autoplay.log" 2>&1 ||
     { cat "$WORK/autoplay.log" >&2; exit 1; }
@@ -469,7 +548,7 @@ EOF
   echo "screenshots: $lang done (skin $skin, fish $fish, back $back, play $play, classic $classic, next $next, hint $hint, more $more, levels $levels, senior $seniorButton, $limit drags $x1 $y1 -> $x2 $y2, video $video)"
 done
 # The five window shapes of docs/window-shapes.md (title, play, chooser in each).
-"$ROOT/scripts/window-shapes.sh"
+if [ "${LUMO_SHOTS:-all}" = all ]; then "$ROOT/scripts/window-shapes.sh"; fi
 
 # The program writes plain RGBA PNGs (about 600 KB each here): a 256-colour palette keeps
 # them near 150 KB and looks the same.
