@@ -98,6 +98,19 @@ void fill(Table& t) {
     row(t, 116, "START THIS LEVEL AGAIN?", "要重新开始本关吗?", "要重新開始本關嗎?");
     row(t, 117, "START AGAIN", "重新开始", "重新開始");
     row(t, 118, "KEEP PLAYING", "继续玩", "繼續玩");
+    // The desktop host's lines on screen: where a shared picture went, and what became of a
+    // link or mail address. The path or address follows each text.
+    row(t, 119, "Picture saved: ", "图片已保存：", "圖片已保存：");
+    row(t, 120, "The picture could not be saved", "图片没能保存", "圖片沒能保存");
+    row(t, 121, "Opened in your browser:\n", "已在浏览器中打开：\n", "已在瀏覽器中打開：\n");
+    row(t, 122, "No browser could open\n", "没有浏览器能打开：\n", "沒有瀏覽器能打開：\n");
+    row(t, 123, "Would open in your browser:\n", "将在浏览器中打开：\n", "將在瀏覽器中打開：\n");
+    row(t, 124, "Not a web address:\n", "不是网址：\n", "不是網址：\n");
+    row(t, 125, "Writing in your mail program to\n", "正在邮件程序中写信给：\n", "正在郵件程式中寫信給：\n");
+    row(t, 126, "No mail program could open\n", "没有邮件程序能打开：\n", "沒有郵件程式能打開：\n");
+    row(t, 127, "Would write in your mail program to\n", "将在邮件程序中写信给：\n",
+        "將在郵件程式中寫信給：\n");
+    row(t, 128, "Not a mail address:\n", "不是邮箱地址：\n", "不是郵箱地址：\n");
     // The maker's other games: titles, then download links (store pages in English, the
     // maker's own pages in Chinese). English and Simplified only.
     row(t, 65, "Kovo Tangram", "七巧科沃", nullptr);

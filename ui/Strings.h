@@ -84,6 +84,17 @@ enum kString {
     kStrResetAsk = 116,  // the R key's question before starting the level again
     kStrResetYes = 117,
     kStrResetNo = 118,
+    // 119..128: the desktop host's lines on screen; each is followed by a path or address.
+    kStrPictureSaved = 119,
+    kStrPictureNotSaved = 120,
+    kStrOpenedInBrowser = 121,
+    kStrNoBrowser = 122,
+    kStrWouldOpenInBrowser = 123,
+    kStrNotAWebAddress = 124,
+    kStrWritingMail = 125,
+    kStrNoMailProgram = 126,
+    kStrWouldWriteMail = 127,
+    kStrNotAMailAddress = 128,
 };
 
 // The text of id for the current language (an unused number gives "").

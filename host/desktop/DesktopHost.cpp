@@ -21,6 +21,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/Scheduler.h"
 #include "platform/io/FileUtils.h"
+#include "ui/Strings.h"
 #include "ui/Toast.h"
 
 namespace {
@@ -358,23 +359,23 @@ std::string DesktopHost::mailtoUrl(const std::string& address, const std::string
 }
 
 void DesktopHost::launch(const std::string& url, const std::string& shown, bool mail) {
-    std::string line;
+    kString line;
     if (!isOpenableUrl(url)) {
         pf::log("host: not opened (not a web or mail address): %s", url.c_str());
-        line = mail ? "Not a mail address:\n" + shown : "Not a web address:\n" + shown;
+        line = mail ? kStrNotAMailAddress : kStrNotAWebAddress;
     } else {
         links_.push_back(url);
         if (!launcher_) {
-            line = mail ? "Would write in your mail program to\n" + shown
-                        : "Would open in your browser:\n" + shown;
+            line = mail ? kStrWouldWriteMail : kStrWouldOpenInBrowser;
         } else if (launcher_(url)) {
-            line = mail ? "Writing in your mail program to\n" + shown : "Opened in your browser:\n" + shown;
+            line = mail ? kStrWritingMail : kStrOpenedInBrowser;
         } else {
             pf::log("host: the desktop could not open %s", url.c_str());
-            line = mail ? "No mail program could open\n" + shown : "No browser could open\n" + shown;
+            line = mail ? kStrNoMailProgram : kStrNoBrowser;
         }
     }
-    Toast::show(line);
+    // Appended rather than formatted: an address or path may be longer than a format's cut.
+    Toast::show(STR(line) + shown);
 }
 
 void DesktopHost::setWallpaper(const std::string& name, const std::string& imagePath) {
@@ -436,12 +437,12 @@ void DesktopHost::share(int platform, const std::string& imagePath, const std::s
     if (target.empty() || !files->copyFile(imagePath, target)) {
         pf::log("host: the picture %s could not be saved in %s; not shared", imagePath.c_str(),
                 folder.empty() ? "(no pictures folder)" : folder.c_str());
-        Toast::show("The picture could not be saved");
+        Toast::show(STR(kStrPictureNotSaved));
         return;
     }
     lastShared_ = target;
     pf::log("host: picture saved as %s", target.c_str());
-    Toast::show("Picture saved: " + target);
+    Toast::show(STR(kStrPictureSaved) + target);
     later([this, platform] {
         if (callbacks_.onShareSuccess) callbacks_.onShareSuccess(platform);
     });

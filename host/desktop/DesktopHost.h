@@ -18,7 +18,8 @@
 // program); without one (headless runs, tests) nothing is launched. Only http, https and
 // mailto addresses are handed on. Either way a toast on the running scene says what happened
 // ("Opened in your browser", "No browser could open it", …) with the address, so a player
-// sees that something left the game window.
+// sees that something left the game window. These lines and the share's are in the player's
+// language (ui/Strings).
 //
 // Owned by the desktop program; installed with Rovav::setHost. Game thread only.
 

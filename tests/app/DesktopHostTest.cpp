@@ -258,6 +258,85 @@ TEST_F(DesktopHostTest, ShareCopiesThePictureIntoThePicturesFolderByDateAndTime)
     tzset();
 }
 
+// The host's lines on screen follow the device's language and script: a share saved and not
+// saved, and a link or mail address opened, not opened and refused, each with its address.
+TEST_F(DesktopHostTest, ItsLinesOnScreenAreInThePlayersLanguage) {
+    const struct {
+        const char* language;
+        bool traditional;
+        const char* saved;
+        const char* notSaved;
+        const char* opened;
+        const char* noBrowser;
+        const char* wouldOpen;
+        const char* notWeb;
+        const char* writing;
+        const char* noMail;
+        const char* wouldWrite;
+        const char* notMail;
+    } languages[] = {
+        {"en", false, "Picture saved: ", "The picture could not be saved", "Opened in your browser:\n",
+         "No browser could open\n", "Would open in your browser:\n", "Not a web address:\n",
+         "Writing in your mail program to\n", "No mail program could open\n",
+         "Would write in your mail program to\n", "Not a mail address:\n"},
+        {"zh-Hans", false, "图片已保存：", "图片没能保存", "已在浏览器中打开：\n", "没有浏览器能打开：\n",
+         "将在浏览器中打开：\n", "不是网址：\n", "正在邮件程序中写信给：\n", "没有邮件程序能打开：\n",
+         "将在邮件程序中写信给：\n", "不是邮箱地址：\n"},
+        {"zh-Hant", true, "圖片已保存：", "圖片沒能保存", "已在瀏覽器中打開：\n", "沒有瀏覽器能打開：\n",
+         "將在瀏覽器中打開：\n", "不是網址：\n", "正在郵件程式中寫信給：\n", "沒有郵件程式能打開：\n",
+         "將在郵件程式中寫信給：\n", "不是郵箱地址：\n"},
+    };
+    pf::Director::getInstance()->runWithScene(pf::Scene::create());
+    backend_.step(0.016f);
+    std::vector<std::string> toasts;
+    pf::setLogHook([&](const std::string& line) {
+        if (line.rfind("toast:", 0) == 0) toasts.push_back(line.substr(6));
+    });
+    writeFile("lumo.jpg", "picture");
+    const std::string web = "https://x.test/";
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        DesktopHost::Config c;
+        c.language = l.language;
+        c.traditionalChinese = l.traditional;
+        c.picturesDir = writable_ + "Pictures";
+        DesktopHost host(c);
+        host.applyLanguage();
+        Rovav::setHost(&host);
+        toasts.clear();
+
+        Rovav::share(1, writable_ + "lumo.jpg", "LUMO", "", "");
+        Rovav::share(1, writable_ + "gone.jpg", "LUMO", "", "");
+        bool works = true;
+        host.setLinkLauncher([&works](const std::string&) { return works; });
+        host.openLink(web);
+        host.sendMail("lumo@zuvozad.com", "LUMO");
+        works = false;
+        host.openLink(web);
+        host.sendMail("lumo@zuvozad.com", "LUMO");
+        host.openLink("file:///etc/passwd");
+        host.sendMail("not an address", "LUMO");
+        host.setLinkLauncher(nullptr);
+        host.openLink(web);
+        host.sendMail("lumo@zuvozad.com", "LUMO");
+
+        ASSERT_EQ(toasts.size(), 10u);
+        EXPECT_EQ(toasts[0], l.saved + host.lastSharedPicture());
+        EXPECT_EQ(toasts[1], l.notSaved);
+        EXPECT_EQ(toasts[2], l.opened + web);
+        EXPECT_EQ(toasts[3], l.writing + std::string("lumo@zuvozad.com"));
+        EXPECT_EQ(toasts[4], l.noBrowser + web);
+        EXPECT_EQ(toasts[5], l.noMail + std::string("lumo@zuvozad.com"));
+        EXPECT_EQ(toasts[6], l.notWeb + std::string("file:///etc/passwd"));
+        EXPECT_EQ(toasts[7], l.notMail + std::string("not an address"));
+        EXPECT_EQ(toasts[8], l.wouldOpen + web);
+        EXPECT_EQ(toasts[9], l.wouldWrite + std::string("lumo@zuvozad.com"));
+        backend_.step(0.016f);
+    }
+    pf::setLogHook(nullptr);
+    Rovav::setHost(&host_);
+}
+
 TEST(DesktopHostArgs, PicturesFolderFromTheFlagTheSettingsOrTheEnvironment) {
     DesktopHost::Config c;
     std::vector<std::string> rest;
