@@ -1,7 +1,5 @@
 #include "ads/KovAd.h"
 
-#include <json/writer.h>
-
 #include "ads/KovAdDialog.h"
 #include "app/Rovav.h"
 #include "app/Utils.h"
@@ -43,14 +41,6 @@ bool isWebAddress(const std::string& url) {
     return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
 }
 
-// Compact JSON text with its newline, and the headers that announce it.
-void setJsonBody(pf::HttpRequest& request, const Json::Value& value) {
-    Json::FastWriter writer;
-    request.body = writer.write(value);
-    request.headers.push_back("Content-Type:application/json");
-    request.headers.push_back(to_string("Content-Length:%zu", request.body.size()));
-}
-
 std::string bearer(const std::string& token) {
     return "Authorization: Bearer " + token;
 }
@@ -61,14 +51,13 @@ bool jsonAnswer(const pf::HttpResponse& response, Json::Value& value) {
            value.isObject();
 }
 
-// A "token" member that is a usable token, else "".
-std::string tokenOf(const Json::Value& value) {
-    if (!value.isMember("token") || !value["token"].isString()) return "";
-    const std::string token = value["token"].asString();
-    return NetworkUtils::isValidToken(token) ? token : "";
-}
-
 }  // namespace
+
+void KovAd::keepToken(const Json::Value& answer) {
+    if (!answer.isMember("token") || !answer["token"].isString()) return;
+    const std::string token = answer["token"].asString();
+    if (NetworkUtils::isValidToken(token)) saveToken(token);
+}
 
 KovAd* KovAd::create(const Json::Value& json) {
     if (!json.isObject()) return nullptr;
@@ -181,12 +170,11 @@ void KovAd::registerDevice() {
     request.type = pf::HttpRequest::Type::Post;
     request.url = ServerUrls::getKovBase() + "register";
     request.tag = "kov register";
-    setJsonBody(request, body);
+    NetworkUtils::setJsonBody(request, body);
     request.callback = [](const pf::HttpResponse& response) {
         Json::Value answer;
         if (!jsonAnswer(response, answer)) return;
-        const std::string token = tokenOf(answer);
-        if (!token.empty()) saveToken(token);
+        keepToken(answer);
     };
     pf::HttpClient::getInstance()->send(std::move(request));
 }
@@ -209,8 +197,7 @@ void KovAd::login(const std::function<void(KovAd* ad)>& callback) {
             callback(nullptr);
             return;
         }
-        const std::string token = tokenOf(answer);
-        if (!token.empty()) saveToken(token);
+        keepToken(answer);
         KovAd* ad = answer.isMember("ad") && !answer["ad"].isNull() ? create(answer["ad"]) : nullptr;
         callback(ad);
     };
@@ -234,13 +221,12 @@ void KovAd::sendFeedback(int id, AdEvent event) {
     request.type = pf::HttpRequest::Type::Post;
     request.url = ServerUrls::getKovBase() + "stats";
     request.tag = "kov stats";
-    setJsonBody(request, body);
+    NetworkUtils::setJsonBody(request, body);
     request.headers.push_back(bearer(module().token));
     request.callback = [](const pf::HttpResponse& response) {
         Json::Value answer;
         if (!jsonAnswer(response, answer)) return;
-        const std::string token = tokenOf(answer);
-        if (!token.empty()) saveToken(token);
+        keepToken(answer);
     };
     pf::HttpClient::getInstance()->send(std::move(request));
 }

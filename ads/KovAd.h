@@ -62,4 +62,6 @@ private:
     static void login(const std::function<void(KovAd* ad)>& callback);
     static const std::string& loadToken();
     static void saveToken(const std::string& text);
+    // Saves the "token" member of a server answer when it holds a usable token.
+    static void keepToken(const Json::Value& answer);
 };

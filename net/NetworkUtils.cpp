@@ -122,15 +122,18 @@ void NetworkUtils::get(const std::string& path, const Callback& callback) {
     pf::HttpClient::getInstance()->send(std::move(request));
 }
 
+void NetworkUtils::setJsonBody(pf::HttpRequest& request, const Json::Value& value) {
+    if (value.empty()) return;
+    Json::FastWriter writer;
+    request.body = writer.write(value);
+    request.headers.push_back("Content-Type:application/json");
+    request.headers.push_back(to_string("Content-Length:%zu", request.body.size()));
+}
+
 void NetworkUtils::postJson(const std::string& path, const Json::Value& value, const Callback& callback) {
     pf::HttpRequest request = createRequest(path, callback);
     request.type = pf::HttpRequest::Type::Post;
-    if (!value.empty()) {
-        Json::FastWriter writer;
-        request.body = writer.write(value);
-        request.headers.push_back("Content-Type:application/json");
-        request.headers.push_back(to_string("Content-Length:%zu", request.body.size()));
-    }
+    setJsonBody(request, value);
     pf::HttpClient::getInstance()->send(std::move(request));
 }
 

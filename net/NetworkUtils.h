@@ -36,6 +36,10 @@ public:
     // The same with the default callback: logs "Recv OK : %s" (the body with its tokens
     // hidden, cut to a few hundred characters) when ok, "network error!" otherwise.
     static void postJson(const std::string& path, const Json::Value& value);
+    // The body rule of postJson, for requests sent without the common headers (house ads):
+    // value's compact JSON text and a newline, then the two content headers; nothing for an
+    // empty or null value.
+    static void setJsonBody(pf::HttpRequest& request, const Json::Value& value);
 
     // Stores the session token (an empty one clears it). A token that cannot travel in a
     // header line is refused (logged, without its text) and the stored one stays.

@@ -18,37 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "bench/window/ProcessFigures.h"
 
-double monotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
-}
-
-double cpuMs(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
-long statusKb(const char* key) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long value = -1;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, key, n) == 0 && line[n] == ':') {
-            value = std::atol(line + n + 1);
-            break;
-        }
-    }
-    std::fclose(f);
-    return value;
-}
-
-}  // namespace
+using windowbench::cpuMs;
+using windowbench::monotonicNs;
+using windowbench::statusKb;
 
 int main(int argc, char** argv) {
     const double selfStart = monotonicNs();
