@@ -5,6 +5,7 @@
 #include "net/NetworkUtils.h"
 #include "platform/base/Log.h"
 #include "platform/io/FileUtils.h"
+#include "platform/io/StoreFile.h"
 
 const char* const ConfigManager::kFileName = "configs";
 const char* const ConfigManager::kKeyLaunchAd = "launchAD";
@@ -41,11 +42,24 @@ ConfigManager::ConfigManager() {
 }
 
 void ConfigManager::loadCache() {
+    values_ = Json::Value();
     Json::Value value;
-    if (loadJsonFromFile(kFileName, value) && value.isObject())
-        values_ = value;
-    else
-        values_ = Json::Value();
+    pf::FileUtils* files = pf::FileUtils::getInstance();
+    switch (file_.load("configuration", files->getWritablePath() + kFileName)) {
+        case pf::StoreFile::State::kLoaded:
+            if (parseJson(file_.data(), value) && value.isObject())
+                values_ = value;
+            else
+                file_.markDamaged("not a JSON object");
+            break;
+        case pf::StoreFile::State::kAbsent:
+            // Only the packaged copy can answer now (the writable one is missing).
+            if (loadJsonFromFile(kFileName, value) && value.isObject()) values_ = value;
+            break;
+        case pf::StoreFile::State::kUnreadable:
+        case pf::StoreFile::State::kDamaged:
+            break;
+    }
 }
 
 bool ConfigManager::saveValue(const std::string& text) {
@@ -55,6 +69,7 @@ bool ConfigManager::saveValue(const std::string& text) {
         return false;
     }
     values_ = value;
+    if (!file_.canWrite()) return true;  // a cache that could not be read is left as it is
     pf::FileUtils* files = pf::FileUtils::getInstance();
     if (!files->writeStringToFile(text, files->getWritablePath() + kFileName))
         pf::log("ConfigManager: cannot write %s", kFileName);

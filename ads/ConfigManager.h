@@ -11,11 +11,16 @@
 // the cache file and the values in memory as they were.
 //
 // A missing object, a missing key or a value of the wrong type reads as the caller's default.
+// The cache follows the stores' rule (pf::StoreFile): one that is not a JSON object is copied
+// aside as "configs.bad" before a download replaces it; one that cannot be read is left alone
+// (a download is then used in memory only, for this run).
 // A process-wide singleton, created on first use and never destroyed. Game thread only.
 
 #include <string>
 
 #include <json/value.h>
+
+#include "platform/io/StoreFile.h"
 
 class ConfigManager {
 public:
@@ -54,4 +59,5 @@ private:
     ConfigManager();
 
     Json::Value values_;
+    pf::StoreFile file_;  // the cache file, read with the stores' rule
 };

@@ -1,5 +1,6 @@
 #include "ads/ConfigManager.h"
 #include "app/Rovav.h"
+#include "platform/io/FileUtils.h"
 #include "tests/harness/AppTestEnv.h"
 
 using ConfigManagerTest = AppTest;
@@ -49,4 +50,33 @@ TEST_F(ConfigManagerTest, TheMakersButtonsFollowTheChannelExactly) {
         EXPECT_EQ(ConfigManager::shouldShowKovButtons(), c.shown) << c.channel;
     }
     EXPECT_FALSE(ConfigManager::isShareRewardEnabled());
+}
+
+// The cache follows the stores' rule: a damaged one is copied aside before a download replaces
+// it, an unreadable one (a folder in its place) is never written over, a missing one is made.
+TEST_F(ConfigManagerTest, ADamagedOrUnreadableCacheIsNeverLost) {
+    const std::string body = R"({"adi": 7})";
+    ConfigManager* config = ConfigManager::getInstance();
+
+    writeFile("configs", "garbage{");
+    config->loadCache();
+    EXPECT_EQ(config->getInt("adi", 3), 3);
+    EXPECT_EQ(readFile("configs.bad"), "garbage{");
+    EXPECT_TRUE(config->saveValue(body));
+    EXPECT_EQ(readFile("configs"), body);
+
+    pf::FileUtils* files = pf::FileUtils::getInstance();
+    files->removeFile(writable_ + "configs");
+    files->removeFile(writable_ + "configs.bad");
+    ASSERT_TRUE(pf::FileUtils::getInstance()->createDirectory(writable_ + "configs"));
+    config->loadCache();
+    EXPECT_TRUE(config->saveValue(body));
+    EXPECT_EQ(config->getInt("adi", 3), 7) << "in force for this run";
+    EXPECT_TRUE(pf::FileUtils::getInstance()->isDirectoryExist(writable_ + "configs")) << "left alone";
+    EXPECT_FALSE(fileExists("configs.bad"));
+
+    pf::FileUtils::getInstance()->removeDirectory(writable_ + "configs");
+    config->loadCache();
+    EXPECT_TRUE(config->saveValue(body));
+    EXPECT_EQ(readFile("configs"), body);
 }
