@@ -339,6 +339,7 @@ void GlRenderer::beginFrame(const Color4F& clear, const Rect& visible) {
     if (frameOpen_) endFrame();
     frameOpen_ = true;
     stats_ = Stats{};
+    draws_.clear();
     targets_.clear();
     Target window;
     window.framebuffer = 0;
@@ -383,6 +384,7 @@ void GlRenderer::endFrame() {
     frameOpen_ = false;
     targets_.clear();
     lastStats_ = stats_;
+    lastDraws_.swap(draws_);
 #ifdef __GLIBC__
     // The decoded pixels of this frame's uploads have been freed; malloc keeps such large
     // blocks for reuse, so hand the free memory back to the system.
@@ -417,11 +419,13 @@ void GlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,
     batchTexture_ = tex;
     batchBlend_ = blend;
     batch_.append(vertices, vertexCount, indices, indices ? indexCount : 0);
-    if (countFragments_) {
+    if (countFragments_ || recordDraws_) {
         const Target& t = targets_.back();
-        stats_.fragments += FragmentCounter::triangles(t.proj, t.width, t.height, &vertices[0].x,
-                                                       sizeof(Vertex) / sizeof(float), vertexCount, indices,
-                                                       indices ? indexCount : 0);
+        const size_t stride = sizeof(Vertex) / sizeof(float);
+        const double f = FragmentCounter::triangles(t.proj, t.width, t.height, &vertices[0].x, stride,
+                                                    vertexCount, indices, indices ? indexCount : 0);
+        stats_.fragments += f;
+        if (recordDraws_) recordDraw(texture, blend, f, &vertices[0].x, stride, vertexCount);
     }
     ++stats_.submissions;
     stats_.vertices += static_cast<int>(vertexCount);
@@ -445,13 +449,40 @@ void GlRenderer::drawTexturedStrip(const Texture2D* texture, const float* xyuv, 
     gl_.VertexAttribPointer(GlProgram::kPosition, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), xyuv);
     gl_.VertexAttribPointer(GlProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), xyuv + 2);
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertexCount));
-    if (countFragments_) {
+    if (countFragments_ || recordDraws_) {
         const Target& t = targets_.back();
-        stats_.fragments += FragmentCounter::strip(t.proj, t.width, t.height, xyuv, 4, vertexCount);
+        const double f = FragmentCounter::strip(t.proj, t.width, t.height, xyuv, 4, vertexCount);
+        stats_.fragments += f;
+        if (recordDraws_) recordDraw(texture, blend_, f, xyuv, 4, vertexCount);
     }
     ++stats_.drawCalls;
     ++stats_.submissions;
     stats_.vertices += static_cast<int>(vertexCount);
+}
+
+void GlRenderer::recordDraw(const Texture2D* texture, Blend blend, double fragments, const float* xy,
+                            size_t stride, size_t vertexCount) {
+    DrawRecord r;
+    r.texture = !texture                     ? "(solid)"
+                : offscreens_.count(texture) ? "(render target)"
+                : texture->getPath().empty() ? "(no path)"
+                                             : texture->getPath();
+    r.blend = !stencil_.writeColor       ? "mask"
+              : blend == Blend::Opaque   ? "opaque"
+              : blend == Blend::Additive ? "additive"
+                                         : "alpha";
+    r.offscreen = targets_.size() > (frameOpen_ ? 1u : 0u);
+    r.fragments = fragments;
+    r.vertices = static_cast<int>(vertexCount);
+    float x0 = xy[0], y0 = xy[1], x1 = xy[0], y1 = xy[1];
+    for (size_t i = 1; i < vertexCount; ++i) {
+        x0 = std::min(x0, xy[i * stride]);
+        x1 = std::max(x1, xy[i * stride]);
+        y0 = std::min(y0, xy[i * stride + 1]);
+        y1 = std::max(y1, xy[i * stride + 1]);
+    }
+    r.bounds = Rect(x0, y0, x1 - x0, y1 - y0);
+    draws_.push_back(std::move(r));
 }
 
 // --- clipping -------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 // is current. Game thread only.
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -88,6 +89,18 @@ public:
     // Counts the pixels each draw covers into Stats::fragments (FragmentCounter); off by
     // default, as it costs CPU per triangle.
     void setCountFragments(bool on) { countFragments_ = on; }
+    // One submission of the last frame, kept while setRecordDraws(true) (which counts
+    // fragments too): what it sampled, how it was combined with the target, what it covered.
+    struct DrawRecord {
+        std::string texture;     // the texture's path; "(solid)", "(render target)" or "(no path)"
+        const char* blend = "";  // "opaque", "alpha", "additive", or "mask" (a clip's stencil)
+        bool offscreen = false;  // drawn into a render target
+        double fragments = 0;
+        int vertices = 0;
+        Rect bounds;  // of the vertices, design space
+    };
+    const std::vector<DrawRecord>& lastFrameDraws() const { return lastDraws_; }
+    void setRecordDraws(bool on) { recordDraws_ = on; }
     // Keeps malloc's freed memory after uploading frames instead of trimming it (benchmarks
     // compare the two).
     void setKeepFreedMemory(bool keep) { keepFreedMemory_ = keep; }
@@ -122,6 +135,8 @@ private:
     void applyStencil(const StencilState& s);
     void bindTarget(const Target& t);
     float currentThreshold() const;
+    void recordDraw(const Texture2D* texture, Blend blend, double fragments, const float* xy, size_t stride,
+                    size_t vertexCount);
     static void ortho(float* m, float left, float right, float bottom, float top);
 
     GlApi gl_;
@@ -147,6 +162,8 @@ private:
     Blend batchBlend_ = Blend::Alpha;
 
     Stats stats_, lastStats_;
+    std::vector<DrawRecord> draws_, lastDraws_;
+    bool recordDraws_ = false;
     bool frameOpen_ = false;
     bool warnedOverflow_ = false;
     bool countFragments_ = false;
