@@ -15,9 +15,12 @@
 // a strip of a texture without alpha at full opacity (the water), and triangles of such a
 // texture (or solid ones) whose vertices are all fully opaque, in the ordinary blend mode.
 //
-// Clipping uses one stencil bit per nesting level (StencilClipStack). Render targets are
-// framebuffer objects with their own stencil; each keeps its own clip stack, so a render
-// target opened inside a clip is not clipped by it, and the outer clip resumes after it.
+// Clipping uses one stencil bit per nesting level (StencilClipStack); a clip to an
+// axis-aligned rectangle (beginClipRect) uses the scissor box instead, narrowed by the
+// rectangle clips around it, and draws no mask: the pixels whose centres lie inside, as the
+// mask would have covered. Render targets are framebuffer objects with their own stencil; each
+// keeps its own clip stacks, so a render target opened inside a clip is not clipped by it, and
+// the outer clip resumes after it.
 //
 // Textures are uploaded on first use (and again when marked dirty); the CPU copy is dropped
 // after upload, and after a frame that uploaded, the freed heap is given back to the system
@@ -63,6 +66,8 @@ public:
     void beginClip(float alphaThreshold) override;
     void beginClipContent(bool inverted) override;
     void endClip() override;
+    void beginClipRect(const Rect& world) override;
+    void endClipRect() override;
     void beginRenderTarget(Texture2D* target, const Color4F& clear) override;
     void endRenderTarget() override;
     bool readRenderTarget(Texture2D* target, Image& out) override;
@@ -106,6 +111,10 @@ public:
     void setKeepFreedMemory(bool keep) { keepFreedMemory_ = keep; }
 
 private:
+    // A box of target pixels (GL: origin bottom-left).
+    struct PixelBox {
+        int x = 0, y = 0, w = 0, h = 0;  // in this order: read as an array by scissorOf
+    };
     struct Target {
         GLuint framebuffer = 0;  // 0: the window
         int width = 0, height = 0;
@@ -114,7 +123,8 @@ private:
         int vx = 0, vy = 0, vw = 0, vh = 0;
         float proj[16] = {};
         StencilClipStack clips;
-        std::vector<float> thresholds;  // alpha threshold of each open clip level
+        std::vector<float> thresholds;   // alpha threshold of each open clip level
+        std::vector<PixelBox> scissors;  // open rectangle clips, innermost last (already narrowed)
     };
     struct Offscreen {
         GLuint framebuffer = 0;
@@ -133,7 +143,11 @@ private:
     static Blend blendFor(BlendMode mode, bool opaque);
     void setBlend(Blend blend);
     void applyStencil(const StencilState& s);
+    // Binds the target's framebuffer, viewport and scissor box.
     void bindTarget(const Target& t);
+    void applyScissor(const Target& t);
+    // The target's scissor box as x, y, w, h (FragmentCounter's clip), or null.
+    static const int* scissorOf(const Target& t);
     float currentThreshold() const;
     void recordDraw(const Texture2D* texture, Blend blend, double fragments, const float* xy, size_t stride,
                     size_t vertexCount);
@@ -156,6 +170,7 @@ private:
     GLuint boundTexture_ = 0;
     Blend blend_ = Blend::Alpha;
     bool blendKnown_ = false;
+    bool scissorOn_ = false;
     StencilState stencil_;
     // Batch key: what the pending batch was submitted with.
     GLuint batchTexture_ = 0;
