@@ -560,14 +560,18 @@ void GlRenderer::beginClipRect(const Rect& world) {
         for (float y : {world.getMinY(), world.getMaxY()}) {
             const double nx = t.proj[0] * x + t.proj[4] * y + t.proj[12];
             const double ny = t.proj[1] * x + t.proj[5] * y + t.proj[13];
-            const double px = vx + (nx + 1) * 0.5 * vw, py = vy + (ny + 1) * 0.5 * vh;
+            // Snapped to a 256th of a pixel, as the rasteriser snaps the mask's corners.
+            const double px = std::round((vx + (nx + 1) * 0.5 * vw) * 256) / 256;
+            const double py = std::round((vy + (ny + 1) * 0.5 * vh) * 256) / 256;
             x0 = std::min(x0, px);
             x1 = std::max(x1, px);
             y0 = std::min(y0, py);
             y1 = std::max(y1, py);
         }
+    // A centre on the left or the upper edge (GL's y up) is inside, as the rasteriser fills
+    // the quad of the mask.
     int bx0 = static_cast<int>(std::ceil(x0 - 0.5)), bx1 = static_cast<int>(std::ceil(x1 - 0.5));
-    int by0 = static_cast<int>(std::ceil(y0 - 0.5)), by1 = static_cast<int>(std::ceil(y1 - 0.5));
+    int by0 = static_cast<int>(std::floor(y0 - 0.5)) + 1, by1 = static_cast<int>(std::floor(y1 - 0.5)) + 1;
     // Within the viewport and the rectangle clips around this one.
     const PixelBox outer = t.scissors.empty() ? PixelBox{vx, vy, vw, vh} : t.scissors.back();
     bx0 = std::max(bx0, outer.x);
