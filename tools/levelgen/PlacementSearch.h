@@ -42,6 +42,9 @@ public:
         kNoStillBlock = 8,          // no block stays where it is in every state of the cluster
         kOneFarthest = 16,          // the cluster has one farthest state
         kAllTraits = 31,
+        // The puzzles the packs are drawn from: minimal however the farthest state is chosen,
+        // and without a block that is in effect a wall.
+        kPackTraits = kEveryFarthestMinimal | kNoStillBlock,
     };
     struct Puzzle {
         GameState layout;  // the hardest state of its cluster (may hold more than 15 blocks)

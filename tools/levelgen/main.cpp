@@ -86,7 +86,8 @@ int cmdGenerate(const Generator::Options& options, const std::string& out, const
         }
         std::vector<std::pair<GameState, int>> puzzles;
         for (PlacementSearch::Puzzle& p : Enumeration::puzzles(std::move(units)))
-            puzzles.emplace_back(std::move(p.layout), p.length);
+            if ((p.traits & PlacementSearch::kPackTraits) == PlacementSearch::kPackTraits)
+                puzzles.emplace_back(std::move(p.layout), p.length);
         if (!Generator::drawFromPopulation(puzzles, options, Generator::Draw(), packs, &why)) {
             std::fprintf(stderr, "levelgen generate: %s\n", why.c_str());
             return 1;
