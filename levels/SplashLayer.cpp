@@ -60,18 +60,28 @@ pf::MenuItemSprite* frameItem(const std::string& normal, const std::string& pres
     return item;
 }
 
-// The shared sheets the title loads: the game's, the skin's, the title's, the shop's and the
-// language's pictures. Traditional Chinese reads the English pictures.
+// The shared sheets the title draws from: the game's, the skin's and the title's pictures.
 std::vector<std::string> titleSheets() {
-    return {"res/main.plist", SkinManager::getInstance()->getSkin().plist, "res/splash.plist",
-            "res/shop.plist", languageSheet()};
+    return {"res/main.plist", SkinManager::getInstance()->getSkin().plist, "res/splash.plist"};
 }
 
-// The skin's background and the textures of the sheets.
+// The shared sheets the title does not draw from, loaded with their pictures deferred: the
+// shop's and the language's. Traditional Chinese reads the English pictures.
+std::vector<std::string> laterSheets() {
+    return {"res/shop.plist", languageSheet()};
+}
+
+const char* titleImage() {
+    return isChineseVersion() ? "res/title_cn.png" : "res/title_en.png";
+}
+
+// Every picture of the title's first frame: the skin's background, the textures of the
+// title's sheets and the title itself.
 std::vector<std::string> titlePictures(const std::vector<std::string>& sheets) {
     std::vector<std::string> pictures = {SkinManager::getInstance()->getSkin().background};
     for (const std::string& sheet : sheets)
         pictures.push_back(pf::SpriteFrameCache::getInstance()->getTextureFileOf(sheet));
+    pictures.push_back(titleImage());
     return pictures;
 }
 
@@ -105,7 +115,7 @@ void SplashLayer::loadSheets() {
     pf::TextureCache* textures = pf::TextureCache::getInstance();
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
 
-    // Decode the six large pictures side by side first (those prefetchSheets started are
+    // Decode the title's pictures side by side first (those prefetchSheets started are
     // waited for); the loading below then takes them in its own order.
     textures->prefetch(titlePictures(sheets));
 
@@ -114,6 +124,7 @@ void SplashLayer::loadSheets() {
     textures->addImage(skin.background);
     pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGBA8888);
     for (const std::string& sheet : sheets) frames->addSpriteFramesWithFile(sheet);
+    for (const std::string& sheet : laterSheets()) frames->addSpriteFramesWithFileDeferred(sheet);
     gSheetsLoaded = true;
 }
 
@@ -191,7 +202,7 @@ void SplashLayer::createContent() {
     const pf::Vec2 origin = pf::Director::getInstance()->getVisibleOrigin();
     const bool chinese = isChineseVersion();
 
-    if (pf::Sprite* title = pf::Sprite::create(chinese ? "res/title_cn.png" : "res/title_en.png")) {
+    if (pf::Sprite* title = pf::Sprite::create(titleImage())) {
         title->setPosition(centre.x, origin.y + vh / 2 + (chinese ? 122 : 170));
         addChild(title, 11, kTagTitle);
     }

@@ -388,7 +388,8 @@ void Image::dropAlpha() {
 void Image::clear() {
     width_ = height_ = 0;
     hasAlpha_ = false;
-    pixels_.clear();
+    // Gives the pixel memory back, not only the size: a texture's copy is cleared once uploaded.
+    std::vector<uint8_t>().swap(pixels_);
 }
 
 }  // namespace pf

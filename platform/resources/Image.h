@@ -57,6 +57,7 @@ public:
 
     // Sets every pixel's alpha to 255 (the picture loses its transparency).
     void dropAlpha();
+    // Empties the image and frees its pixel memory.
     void clear();
 
 private:

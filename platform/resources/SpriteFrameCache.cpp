@@ -40,6 +40,14 @@ std::string SpriteFrameCache::getTextureFileOf(const std::string& plist) const {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addSheet(plist, false);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFileDeferred(const std::string& plist) {
+    return addSheet(plist, true);
+}
+
+bool SpriteFrameCache::addSheet(const std::string& plist, bool deferred) {
     std::string key = sheetKey(plist);
     if (framesOfSheet_.count(key) != 0) return true;
 
@@ -54,7 +62,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: \"%s\" names no texture", plist.c_str());
         return false;
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
+    int declaredW = root["width"].asInt(0), declaredH = root["height"].asInt(0);
+    TextureCache* textures = TextureCache::getInstance();
+    Texture2D* texture = deferred && declaredW > 0 && declaredH > 0
+                             ? textures->addImageDeferred(texturePath, declaredW, declaredH)
+                             : textures->addImage(texturePath);
     if (texture == nullptr) {
         log("SpriteFrameCache: texture \"%s\" of \"%s\" cannot be loaded", texturePath.c_str(),
             plist.c_str());
@@ -62,7 +74,6 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     }
     const float tw = float(texture->getPixelsWide());
     const float th = float(texture->getPixelsHigh());
-    int declaredW = root["width"].asInt(0), declaredH = root["height"].asInt(0);
     if ((declaredW != 0 && declaredW != int(tw)) || (declaredH != 0 && declaredH != int(th))) {
         log("SpriteFrameCache: \"%s\" declares %dx%d but its texture is %dx%d", plist.c_str(), declaredW,
             declaredH, int(tw), int(th));
@@ -122,7 +133,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     auto it = frames_.find(name);
-    return it == frames_.end() ? nullptr : it->second.get();
+    if (it == frames_.end()) return nullptr;
+    it->second->getTexture()->preparePixels();
+    return it->second.get();
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {

@@ -45,6 +45,20 @@ TEST_F(SplashLayerTest, LaunchRunsTheTitleAfterLoadingTheSheets) {
         EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
     EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(SkinManager::getInstance()->getSkin().plist));
     EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("res/cn.plist"));
+    // The title draws nothing of the shop's and the language's sheets: their pictures wait
+    // until a screen uses them; the title's own are decoded.
+    pf::TextureCache* textures = pf::TextureCache::getInstance();
+    for (const char* picture : {"res/shop.png", "res/en.png"}) {
+        pf::Texture2D* texture = textures->getTextureForKey(picture);
+        ASSERT_NE(texture, nullptr) << picture;
+        EXPECT_TRUE(texture->isDeferred()) << picture;
+    }
+    for (const char* picture : {"res/main.png", "res/splash.png", "res/title_en.png"}) {
+        pf::Texture2D* texture = textures->getTextureForKey(picture);
+        ASSERT_NE(texture, nullptr) << picture;
+        EXPECT_FALSE(texture->isDeferred()) << picture;
+    }
+    EXPECT_EQ(textures->getPendingCount(), 0u);
 
     // The background is kept without alpha; what is loaded after it has alpha again.
     pf::Texture2D* background =
@@ -67,8 +81,9 @@ TEST_F(SplashLayerTest, PicturesDecodedBeforeTheLaunchAreAllTakenByTheTitle) {
     pf::TextureCache* textures = pf::TextureCache::getInstance();
     AppDelegate app;
     app.prefetchFirstScene();
-    // The skin's background and the five sheets' textures decode in the background.
-    EXPECT_EQ(textures->getPendingCount(), 6u);
+    // The skin's background, the textures of the three sheets the title draws from and the
+    // title decode in the background.
+    EXPECT_EQ(textures->getPendingCount(), 5u);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     harness_->step();
     ASSERT_NE(title(), nullptr);
