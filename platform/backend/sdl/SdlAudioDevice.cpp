@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/backend/sdl/SoundOutputProbe.h"
 #include "platform/base/Log.h"
 
 namespace pf {
@@ -26,6 +27,12 @@ SdlAudioDevice::~SdlAudioDevice() {
 bool SdlAudioDevice::open() {
     if (open_) return true;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        // Nothing to play through: SDL's audio is not started at all, which costs nothing,
+        // where starting it only to find no device costs milliseconds.
+        if (SoundOutputProbe::findOutput().empty()) {
+            log("Audio: no sound device (no sound server, card or driver setting); playing silently");
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log("Audio: no sound device (%s); playing silently", SDL_GetError());
             return false;

@@ -6,7 +6,8 @@
 // (music files are long), and otherwise loops as a decoded chunk on a channel.
 //
 // open() initialises the SDL audio subsystem and the mixer. Where there is no sound device
-// (the driver lists none, or the mixer cannot open one) it logs one line and the device
+// (SoundOutputProbe finds nothing to play through, so SDL's audio is not even started; or
+// the driver lists none, or the mixer cannot open one) it logs one line and the device
 // becomes silent: play() still answers true (so the game
 // logs nothing more and carries on) and the sound counts as finished at once.
 //
