@@ -75,14 +75,13 @@ const char* titleImage() {
     return isChineseVersion() ? "res/title_cn.png" : "res/title_en.png";
 }
 
-// Every picture of the title's first frame: the skin's background, the textures of the
-// title's sheets and the title itself.
-std::vector<std::string> titlePictures(const std::vector<std::string>& sheets) {
-    std::vector<std::string> pictures = {SkinManager::getInstance()->getSkin().background};
-    for (const std::string& sheet : sheets)
-        pictures.push_back(pf::SpriteFrameCache::getInstance()->getTextureFileOf(sheet));
-    pictures.push_back(titleImage());
-    return pictures;
+// Starts reading and decoding everything of the title's first frame on worker threads: the
+// title's sheets with their pictures, the skin's background and the title. Nothing of what is
+// loaded or started already.
+void prefetchTitle() {
+    pf::SpriteFrameCache::getInstance()->prefetchAsync(titleSheets());
+    pf::TextureCache::getInstance()->prefetchAsync(
+        {SkinManager::getInstance()->getSkin().background, titleImage()});
 }
 
 }  // namespace
@@ -104,8 +103,7 @@ void SplashLayer::resetSheetsLoaded() {
 }
 
 void SplashLayer::prefetchSheets() {
-    if (gSheetsLoaded) return;
-    pf::TextureCache::getInstance()->prefetchAsync(titlePictures(titleSheets()));
+    if (!gSheetsLoaded) prefetchTitle();
 }
 
 void SplashLayer::loadSheets() {
@@ -115,9 +113,9 @@ void SplashLayer::loadSheets() {
     pf::TextureCache* textures = pf::TextureCache::getInstance();
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
 
-    // Decode the title's pictures side by side first (those prefetchSheets started are
-    // waited for); the loading below then takes them in its own order.
-    textures->prefetch(titlePictures(sheets));
+    // Everything is read and decoded side by side (what prefetchSheets started goes on); the
+    // loading below takes each piece, waiting for it where it is not ready yet.
+    prefetchTitle();
 
     // The background covers the screen and has no transparent pixels: keep it without alpha.
     pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGB888);

@@ -132,6 +132,13 @@ void TextureCache::prefetchAsync(const std::vector<std::string>& paths) {
     }
 }
 
+void TextureCache::keepDecoded(const std::string& path, Image image) {
+    if (path.empty() || image.empty()) return;
+    std::string key = keyFor(path);
+    collect(key);
+    if (!isLoaded(key)) prefetched_[key] = std::move(image);
+}
+
 void TextureCache::collect(const std::string& key) {
     auto it = pending_.find(key);
     if (it == pending_.end()) return;

@@ -44,6 +44,9 @@ public:
     // returns at once, so a host can have a screen's pictures decoded while it creates the
     // window. addImage (or prefetch) of one of these files waits for that file's worker only.
     void prefetchAsync(const std::vector<std::string>& paths);
+    // Keeps a picture decoded elsewhere (a sheet's worker) for addImage of path, as a prefetch
+    // would; nothing when the file's texture has its pixels already.
+    void keepDecoded(const std::string& path, Image image);
     // How many prefetched files are held (decoding, or decoded and not yet taken by addImage).
     size_t getPendingCount() const { return pending_.size() + prefetched_.size(); }
     // Caches a texture made from an already decoded image under key (replacing one there).

@@ -79,16 +79,24 @@ TEST_F(SplashLayerTest, LaunchRunsTheTitleAfterLoadingTheSheets) {
 
 TEST_F(SplashLayerTest, PicturesDecodedBeforeTheLaunchAreAllTakenByTheTitle) {
     pf::TextureCache* textures = pf::TextureCache::getInstance();
+    pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
     AppDelegate app;
     app.prefetchFirstScene();
-    // The skin's background, the textures of the three sheets the title draws from and the
-    // title decode in the background.
-    EXPECT_EQ(textures->getPendingCount(), 5u);
+    // The three sheets the title draws from are read and their pictures decoded in the
+    // background, and so are the skin's background and the title.
+    EXPECT_EQ(frames->getPendingCount(), 3u);
+    EXPECT_EQ(textures->getPendingCount(), 2u);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     harness_->step();
     ASSERT_NE(title(), nullptr);
-    // Nothing decoded is left unused, and the background still has no alpha.
+    // Nothing read or decoded is left unused, and the background still has no alpha.
+    EXPECT_EQ(frames->getPendingCount(), 0u);
     EXPECT_EQ(textures->getPendingCount(), 0u);
+    for (const char* picture : {"res/main.png", "res/splash.png", "res/title_en.png"}) {
+        pf::Texture2D* texture = textures->getTextureForKey(picture);
+        ASSERT_NE(texture, nullptr) << picture;
+        EXPECT_FALSE(texture->getImage().empty()) << picture;
+    }
     pf::Texture2D* background = textures->addImage(SkinManager::getInstance()->getSkin().background);
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->getPixelFormat(), pf::Texture2D::PixelFormat::RGB888);
@@ -100,6 +108,7 @@ TEST_F(SplashLayerTest, PicturesDecodedBeforeTheLaunchAreAllTakenByTheTitle) {
     host.setFirstSceneFactory([] { return pf::Scene::create(); });
     SplashLayer::resetSheetsLoaded();
     host.prefetchFirstScene();
+    EXPECT_EQ(frames->getPendingCount(), 0u);
     EXPECT_EQ(textures->getPendingCount(), 0u);
 }
 

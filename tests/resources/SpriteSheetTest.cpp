@@ -331,3 +331,35 @@ TEST_F(SpriteSheetTest, ATextureTakesAMovedPictureWithoutCopyingAndGivesItsMemor
         EXPECT_EQ(texture->getPixelsWide(), 256);
     }
 }
+
+TEST_F(SpriteSheetTest, ASheetReadInTheBackgroundIsTakenByItsLoading) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    TextureCache* textures = TextureCache::getInstance();
+    fx.writePng("res/bg_sheet.png", 32, 16, kRed);
+    fx.write("res/bg_sheet.plist",
+             sheetXml("bg_sheet.png", 32, 16, frameXml("bg_a.png", 0, 0, 8, 8, false, 0, 0, 8, 8)));
+    fx.write("res/bg_later.plist",
+             sheetXml("bg_sheet.png", 32, 16, frameXml("bg_b.png", 8, 0, 8, 8, false, 0, 0, 8, 8)));
+    fx.write("res/bg_broken.plist", "<plist><dict>");
+    cache->prefetchAsync(
+        {"res/bg_sheet.plist", "res/bg_broken.plist", "res/sheet.plist", "res/bg_sheet.plist", ""});
+    // One worker a sheet not loaded yet.
+    EXPECT_EQ(cache->getPendingCount(), 2u);
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("res/bg_sheet.plist"));
+    EXPECT_EQ(cache->getPendingCount(), 1u);
+    EXPECT_NE(cache->findSpriteFrame("bg_a.png"), nullptr);
+    Texture2D* texture = textures->getTextureForKey("res/bg_sheet.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(restest::pixelAt(texture->getImage(), 0.5f, 0.5f), kRed);
+    EXPECT_EQ(textures->getPendingCount(), 0u);  // the worker's picture was taken, not kept
+    // A sheet that does not parse fails as when read on the spot, with the parser's log line.
+    EXPECT_FALSE(cache->addSpriteFramesWithFile("res/bg_broken.plist"));
+    EXPECT_TRUE(fx.harness().logContains("bg_broken.plist"));
+    EXPECT_EQ(cache->getPendingCount(), 0u);
+    // Loaded already: nothing is started again; removing everything waits for the workers.
+    cache->prefetchAsync({"res/bg_sheet.plist"});
+    EXPECT_EQ(cache->getPendingCount(), 0u);
+    cache->prefetchAsync({"res/bg_later.plist"});
+    cache->removeSpriteFrames();
+    EXPECT_EQ(cache->getPendingCount(), 0u);
+}
