@@ -99,7 +99,6 @@ int gameChild(int frames, int level) {
     Rovav::setHost(&host);
     AppDelegate app;
     app.initGLContextAttrs();
-    app.prefetchFirstScene();  // as the desktop program does: decoding overlaps the window
 
     pf::SdlBackend backend;
     pf::SdlBackend::Config config;
@@ -108,6 +107,8 @@ int gameChild(int frames, int level) {
     config.height = 800;
     config.vsync = false;
     config.attrs = pf::Application::getGLContextAttrs();
+    // As the desktop program does: the title's pictures decode while the window is made.
+    config.videoStarted = [&app] { app.prefetchFirstScene(); };
     if (!backend.open(config)) {
         std::fprintf(stderr, "window_bench: no window\n");
         return 1;
