@@ -35,6 +35,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "net/ServerUrls.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/sdl/GlDriverPreload.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/base/Log.h"
@@ -81,6 +82,9 @@ int gameChild(int frames, int level) {
     const double selfStart = monotonicNs();
     const char* t0 = std::getenv("BENCH_T0_NS");
     const double start = t0 ? std::atof(t0) : selfStart;
+
+    // As the desktop program does: the GL driver loads on a worker while the game starts.
+    pf::GlDriverPreload::start();
 
     char dir[] = "/tmp/window-bench-XXXXXX";
     if (mkdtemp(dir) == nullptr) return 1;

@@ -17,6 +17,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/GlDriverPreload.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -372,6 +373,9 @@ int DesktopProgram::run(int argc, char** argv) {
         std::printf("%s", DesktopOptions::usage().c_str());
         return 0;
     }
+    // The GL driver loads on a worker while SDL and the game start; the window's context then
+    // finds it loaded.
+    if (!options_.headless) pf::GlDriverPreload::start();
     if (!options_.script.empty()) {
         if (!script_.loadFile(options_.script, error)) {
             std::fprintf(stderr, "lumo: script %s: %s\n", options_.script.c_str(), error.c_str());
