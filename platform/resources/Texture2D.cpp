@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/render/Renderer.h"
+#include "platform/resources/ImageReleaser.h"
 
 namespace pf {
 
@@ -71,6 +72,10 @@ const Image& Texture2D::getImage() const {
 Image& Texture2D::getMutableImage() {
     if (deferred_) takeDeferred();
     return image_;
+}
+
+void Texture2D::releaseImage() const {
+    ImageReleaser::release(image_);
 }
 
 void Texture2D::preparePixels() const {

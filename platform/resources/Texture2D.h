@@ -72,8 +72,9 @@ public:
     bool isDeferred() const { return deferred_ != nullptr; }
     // Starts decoding a deferred texture's picture in the background; nothing otherwise.
     void preparePixels() const;
-    // Lets a backend free the CPU copy after upload (the memory goes back to the heap).
-    void releaseImage() const { image_.clear(); }
+    // Lets a backend free the CPU copy after upload: the pixels are freed on the worker of
+    // ImageReleaser, which gives the memory back to the system.
+    void releaseImage() const;
 
     // Where the texture came from (a file path, or empty), for logs and the scene dump.
     const std::string& getPath() const { return path_; }

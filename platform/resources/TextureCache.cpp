@@ -5,6 +5,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/io/FileUtils.h"
+#include "platform/resources/ImageReleaser.h"
 
 namespace pf {
 
@@ -117,6 +118,8 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
 }
 
 void TextureCache::prefetchAsync(const std::vector<std::string>& paths) {
+    // The pictures decoded ahead are uploaded soon: their releaser should be running by then.
+    if (!paths.empty()) ImageReleaser::start();
     for (const std::string& path : paths) {
         if (path.empty()) continue;
         std::string key = keyFor(path);
