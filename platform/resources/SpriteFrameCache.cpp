@@ -67,6 +67,10 @@ void SpriteFrameCache::prefetchAsync(const std::vector<std::string>& plists) {
     }
 }
 
+void SpriteFrameCache::waitForPrefetches() {
+    for (auto& entry : pending_) entry.second.wait();
+}
+
 bool SpriteFrameCache::readSheet(const std::string& key, const std::string& plist, PlistValue& root) {
     auto it = pending_.find(key);
     if (it == pending_.end()) return Plist::readFile(plist, root);

@@ -44,6 +44,8 @@ public:
     // takes what it made (a deferred add keeps the decoded picture for the first use). Sheets
     // loaded or started already are skipped.
     void prefetchAsync(const std::vector<std::string>& plists);
+    // Waits for every sheet's worker (joined); what it read stays for the adding.
+    void waitForPrefetches();
     // How many sheets prefetchAsync started that have not been added yet.
     size_t getPendingCount() const { return pending_.size(); }
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;

@@ -135,6 +135,10 @@ void TextureCache::prefetchAsync(const std::vector<std::string>& paths) {
     }
 }
 
+void TextureCache::waitForPrefetches() {
+    for (auto& entry : pending_) entry.second.wait();
+}
+
 void TextureCache::keepDecoded(const std::string& path, Image image) {
     if (path.empty() || image.empty()) return;
     std::string key = keyFor(path);

@@ -47,6 +47,8 @@ public:
     // Keeps a picture decoded elsewhere (a sheet's worker) for addImage of path, as a prefetch
     // would; nothing when the file's texture has its pixels already.
     void keepDecoded(const std::string& path, Image image);
+    // Waits for every background decoding (its worker joined); what it made stays for addImage.
+    void waitForPrefetches();
     // How many prefetched files are held (decoding, or decoded and not yet taken by addImage).
     size_t getPendingCount() const { return pending_.size() + prefetched_.size(); }
     // Caches a texture made from an already decoded image under key (replacing one there).

@@ -13,6 +13,8 @@ using pf::ImageReleaser;
 
 namespace {
 
+// What malloc holds for the program; 0 where a sanitizer's allocator replaces malloc (the
+// memory figures are then left out, the hand-over is still checked).
 size_t allocatedBytes() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
@@ -31,7 +33,10 @@ TEST(ImageReleaser, TakesThePixelsAtOnceAndFreesThemOnItsWorker) {
     const size_t before = allocatedBytes();
     std::vector<Image> images;
     for (int i = 0; i < 4; ++i) images.push_back(picture(1024, 1024));  // 4 MiB each
-    EXPECT_GE(allocatedBytes(), before + (16u << 20));
+    const bool counted = allocatedBytes() > 0;
+    if (counted) {
+        EXPECT_GE(allocatedBytes(), before + (16u << 20));
+    }
 
     ImageReleaser::release(images[0]);
     std::thread other([&images] { ImageReleaser::release(images[1]); });
@@ -42,7 +47,9 @@ TEST(ImageReleaser, TakesThePixelsAtOnceAndFreesThemOnItsWorker) {
         EXPECT_EQ(image.pixels().capacity(), 0u);
     }
     ImageReleaser::drain();
-    EXPECT_LT(allocatedBytes(), before + (1u << 20));
+    if (counted) {
+        EXPECT_LT(allocatedBytes(), before + (1u << 20));
+    }
 
     Image empty;
     ImageReleaser::release(empty);  // nothing to free
