@@ -35,6 +35,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "net/ServerUrls.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/sdl/GlDriverPreload.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/base/Log.h"
@@ -82,6 +83,9 @@ int gameChild(int frames, int level) {
     const char* t0 = std::getenv("BENCH_T0_NS");
     const double start = t0 ? std::atof(t0) : selfStart;
 
+    // As the desktop program does: the GL driver loads on a worker while the game starts.
+    pf::GlDriverPreload::start();
+
     char dir[] = "/tmp/window-bench-XXXXXX";
     if (mkdtemp(dir) == nullptr) return 1;
     pf::FileUtils* files = pf::FileUtils::getInstance();
@@ -99,7 +103,6 @@ int gameChild(int frames, int level) {
     Rovav::setHost(&host);
     AppDelegate app;
     app.initGLContextAttrs();
-    app.prefetchFirstScene();  // as the desktop program does: decoding overlaps the window
 
     pf::SdlBackend backend;
     pf::SdlBackend::Config config;
@@ -108,6 +111,8 @@ int gameChild(int frames, int level) {
     config.height = 800;
     config.vsync = false;
     config.attrs = pf::Application::getGLContextAttrs();
+    // As the desktop program does: the title's pictures decode while the window is made.
+    config.videoStarted = [&app] { app.prefetchFirstScene(); };
     if (!backend.open(config)) {
         std::fprintf(stderr, "window_bench: no window\n");
         return 1;
