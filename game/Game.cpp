@@ -29,6 +29,7 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuItemSprite.h"
 #include "scenery/Ripple.h"
 #include "scenery/RippleSprite.h"
 #include "scenery/SkinDecors.h"
@@ -162,6 +163,7 @@ bool Game::init(int level, bool senior) {
         createMenu();
         createCoinHud();
     }
+    coverHiddenParts();
     if (Fish* fish = Fish::create()) addChild(fish, 2);
     scheduleUpdate();
     if (isTutorial()) initHelpState();
@@ -308,6 +310,25 @@ bool Game::createBlocks() {
         if (block->getShadow()) board_->addChild(block->getShadow(), 1);
     }
     return true;
+}
+
+void Game::coverHiddenParts() {
+    // Over the water, in drawing order: the fish's shadow (z 1), the board (z 10: its shadows,
+    // scenery and blocks), the fish's block after it, and the buttons, which the scene draws
+    // over this layer (a picture of this layer alone, the share, leaves them out: see
+    // CoverList::DrawingRoot).
+    std::vector<pf::Sprite*> order;
+    BlockSprite* goal = blocks_.empty() ? nullptr : blocks_.front();
+    if (goal && goal->getShadow()) order.push_back(goal->getShadow());
+    for (pf::Sprite* sprite : spritesInDrawingOrder(board_)) order.push_back(sprite);
+    if (goal) order.push_back(goal);
+    if (menu_) {
+        for (pf::Node* child : menu_->getChildren())
+            if (auto* item = dynamic_cast<pf::MenuItemSprite*>(child))
+                if (auto* image = dynamic_cast<pf::Sprite*>(item->getNormalImage())) order.push_back(image);
+    }
+    auto* water = dynamic_cast<RippleSprite*>(water_);
+    coverInDrawingOrder(order, water ? &water->getCovers() : nullptr);
 }
 
 void Game::createMenu() {

@@ -246,6 +246,9 @@ private:
     void createTitle();
     void createBorder();
     bool createBlocks();
+    // The water, the block shadows, the scenery and the blocks leave out what the opaque
+    // parts of the scenery and the blocks drawn after them hide.
+    void coverHiddenParts();
     void createMenu();
     void createCoinHud();
     void playGameOverEffects();

@@ -46,7 +46,8 @@ bool LevelChooser::init(bool senior) {
     if (!pf::Layer::init()) return false;
     senior_ = senior;
 
-    if (pf::Sprite* background = pf::Sprite::create(SkinManager::getInstance()->getSkin().background)) {
+    pf::Sprite* background = pf::Sprite::create(SkinManager::getInstance()->getSkin().background);
+    if (background) {
         background->setPosition(getCenter());
         addChild(background);
     }
@@ -54,6 +55,7 @@ bool LevelChooser::init(bool senior) {
     addChild(decors, 10);
     createSkinDecors(decors);
     if (Fish* fish = Fish::create()) decors->addChild(fish, 1);
+    coverBehindScenery(decors, background ? &background->getCovers() : nullptr);
 
     createPages();
     createScroller();

@@ -148,6 +148,7 @@ bool SplashLayer::init() {
     createContent();
 
     if (Fish* fish = Fish::create()) decors_->addChild(fish, 1);
+    coverBehindScenery(decors_, water_ ? &water_->getCovers() : nullptr);
     if (Rovav::supportLogin()) {
         if (LoginButton* login = LoginButton::create()) addChild(login, 11);
     }

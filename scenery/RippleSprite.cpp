@@ -51,6 +51,8 @@ bool RippleSprite::initWithTexture(pf::Texture2D* texture) {
 }
 
 void RippleSprite::tesselate() {
+    restQuad_.clear();
+    restGrid_ = false;
     vertice_.clear();
     textureCoordinate_.clear();
     rippleCoordinate_.clear();
@@ -96,6 +98,12 @@ void RippleSprite::tesselate() {
             }
         }
     }
+    // The rest coordinates are one affine map of the positions: the picture upright.
+    restQuad_.addQuad(
+        pf::Rect(0, 0, w, h),
+        pf::TexturedQuads::UV{pf::Vec2(0, maxT), pf::Vec2(maxS, maxT), pf::Vec2(0, 0), pf::Vec2(maxS, 0)},
+        pf::Color4B::WHITE);
+    restGrid_ = true;
 }
 
 void RippleSprite::addRipple(const pf::Vec2& position, RippleType type, float strength) {
@@ -198,6 +206,21 @@ void RippleSprite::draw(pf::Renderer& renderer, const pf::AffineTransform& trans
     const std::vector<pf::Vec2>& coords =
         !rippleList_.empty() && rippleCoordinate_.size() >= n ? rippleCoordinate_ : textureCoordinate_;
 
+    if (!covers_.empty() && transform.b == 0 && transform.c == 0 && getDisplayedOpacity() > 0) {
+        hidden_.clear();
+        covers_.collect(*this, hidden_);
+        const pf::Rect surface(vertice_.front(), pf::Size(vertice_.back().x - vertice_.front().x,
+                                                          vertice_.back().y - vertice_.front().y));
+        bool hides = false;
+        for (const pf::Rect& h : hidden_) hides = hides || h.intersection(surface).size.width > 0;
+        if (hides && restGrid_ && &coords == &textureCoordinate_) {
+            restQuad_.submitWithout(renderer, transform, texture_.get(), pf::BlendMode::Alpha,
+                                    pf::Color4B(255, 255, 255, getDisplayedOpacity()), hidden_);
+            return;
+        }
+        if (hides && drawCut(renderer, transform, coords, getDisplayedOpacity())) return;
+    }
+
     float* out = drawBuffer_.data();
     for (size_t i = 0; i < n; ++i) {
         transform.apply(vertice_[i].x, vertice_[i].y, out[0], out[1]);
@@ -209,6 +232,132 @@ void RippleSprite::draw(pf::Renderer& renderer, const pf::AffineTransform& trans
     const size_t strip = static_cast<size_t>(verticesPrStrip_);
     for (size_t start = 0; start + strip <= n; start += strip) {
         renderer.drawTexturedStrip(texture_.get(), drawBuffer_.data() + start * 4, strip, opacity);
+    }
+}
+
+bool RippleSprite::drawCut(pf::Renderer& renderer, const pf::AffineTransform& transform,
+                           const std::vector<pf::Vec2>& coords, uint8_t alpha) {
+    const size_t n = static_cast<size_t>(buffSize_);
+    const size_t strip = static_cast<size_t>(verticesPrStrip_);
+    // Every vertex of every row's strip; whole cells index them as the strip's two triangles.
+    cutVertices_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        pf::Vertex& v = cutVertices_[i];
+        transform.apply(vertice_[i].x, vertice_[i].y, v.x, v.y);
+        v.u = coords[i].x;
+        v.v = coords[i].y;
+        v.r = v.g = v.b = 255;
+        v.a = alpha;
+    }
+    cutIndices_.clear();
+    std::vector<const pf::Rect*> meeting;
+    for (size_t first = 0; first + strip <= n; first += strip) {
+        for (size_t cell = first; cell + 3 < first + strip; cell += 2) {
+            // cell: lower-left, cell + 1: upper-left, cell + 2: lower-right, cell + 3: upper-right.
+            const float x0 = vertice_[cell].x, x1 = vertice_[cell + 2].x;
+            const float y0 = vertice_[cell].y, y1 = vertice_[cell + 1].y;
+            meeting.clear();
+            bool all = false;
+            for (const pf::Rect& h : hidden_) {
+                if (h.getMaxX() <= x0 || h.getMinX() >= x1 || h.getMaxY() <= y0 || h.getMinY() >= y1)
+                    continue;
+                all =
+                    all || (h.getMinX() <= x0 && h.getMaxX() >= x1 && h.getMinY() <= y0 && h.getMaxY() >= y1);
+                meeting.push_back(&h);
+            }
+            if (all) continue;
+            if (meeting.empty()) {
+                const uint16_t c = static_cast<uint16_t>(cell);
+                cutIndices_.insert(cutIndices_.end(), {c, uint16_t(c + 1), uint16_t(c + 2), uint16_t(c + 1),
+                                                       uint16_t(c + 2), uint16_t(c + 3)});
+            } else {
+                cutCell(transform, coords, cell, meeting, alpha);
+            }
+        }
+    }
+    if (cutVertices_.size() > 65535) return false;  // beyond 16-bit indices: drawn whole
+    if (!cutIndices_.empty())
+        renderer.drawTriangles(texture_.get(), cutVertices_.data(), cutVertices_.size(), cutIndices_.data(),
+                               cutIndices_.size(), pf::BlendMode::Alpha);
+    return true;
+}
+
+void RippleSprite::cutCell(const pf::AffineTransform& transform, const std::vector<pf::Vec2>& coords,
+                           size_t cell, const std::vector<const pf::Rect*>& meeting, uint8_t alpha) {
+    const float x0 = vertice_[cell].x, x1 = vertice_[cell + 2].x;
+    const float y0 = vertice_[cell].y, y1 = vertice_[cell + 1].y;
+    const pf::Vec2 ll = coords[cell], ul = coords[cell + 1], lr = coords[cell + 2], ur = coords[cell + 3];
+    // The cell's grid: its edges and the edges of the rectangles that cross it.
+    std::vector<float> xs{x0, x1}, ys{y0, y1};
+    for (const pf::Rect* h : meeting) {
+        for (float x : {h->getMinX(), h->getMaxX()})
+            if (x > x0 && x < x1) xs.push_back(x);
+        for (float y : {h->getMinY(), h->getMaxY()})
+            if (y > y0 && y < y1) ys.push_back(y);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+
+    // The strip's diagonal runs from the upper-left to the lower-right corner; the side of a
+    // point is the sign of fx + fy - 1 (fractions of the cell), 0 on the diagonal.
+    const float w = x1 - x0, h = y1 - y0;
+    auto side = [&](float x, float y) {
+        const float f = (x - x0) / w + (y - y0) / h - 1;
+        return f > 1e-5f ? 1 : f < -1e-5f ? -1 : 0;
+    };
+    // Where an edge of the grid crosses the diagonal: computed from the edge's own line only,
+    // so that the two cells of the grid beside that edge meet at the same point.
+    auto crossing = [&](const pf::Vec2& a, const pf::Vec2& b) {
+        if (a.y == b.y) return pf::Vec2(x0 + w * (1 - (a.y - y0) / h), a.y);
+        return pf::Vec2(a.x, y0 + h * (1 - (a.x - x0) / w));
+    };
+    // The texture coordinate at a point of the lower-left triangle (ll, ul, lr) or of the
+    // upper-right one (ul, lr, ur).
+    auto uvAt = [&](const pf::Vec2& p, int half) {
+        const float fx = (p.x - x0) / w, fy = (p.y - y0) / h;
+        if (half < 0) return ll + (lr - ll) * fx + (ul - ll) * fy;
+        return ur + (ul - ur) * (1 - fx) + (lr - ur) * (1 - fy);
+    };
+    auto hiddenAt = [&meeting](float x, float y) {
+        for (const pf::Rect* r : meeting)
+            if (x > r->getMinX() && x < r->getMaxX() && y > r->getMinY() && y < r->getMaxY()) return true;
+        return false;
+    };
+    pf::Vec2 polygon[8];
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            if (hiddenAt((xs[i] + xs[i + 1]) / 2, (ys[j] + ys[j + 1]) / 2)) continue;
+            const pf::Vec2 corners[4] = {
+                {xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+            int sides[4];
+            for (int k = 0; k < 4; ++k) sides[k] = side(corners[k].x, corners[k].y);
+            for (int half : {-1, 1}) {
+                int m = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const int a = sides[k], b = sides[(k + 1) % 4];
+                    if (a == 0 || a == half) polygon[m++] = corners[k];
+                    if (a != 0 && b != 0 && a != b) polygon[m++] = crossing(corners[k], corners[(k + 1) % 4]);
+                }
+                if (m < 3) continue;
+                const size_t base = cutVertices_.size();
+                for (int k = 0; k < m; ++k) {
+                    pf::Vertex v;
+                    transform.apply(polygon[k].x, polygon[k].y, v.x, v.y);
+                    const pf::Vec2 uv = uvAt(polygon[k], half);
+                    v.u = uv.x;
+                    v.v = uv.y;
+                    v.r = v.g = v.b = 255;
+                    v.a = alpha;
+                    cutVertices_.push_back(v);
+                }
+                if (cutVertices_.size() > 65535) return;  // drawCut gives up
+                for (int k = 1; k + 1 < m; ++k)
+                    cutIndices_.insert(cutIndices_.end(),
+                                       {uint16_t(base), uint16_t(base + k), uint16_t(base + k + 1)});
+            }
+        }
     }
 }
 

@@ -17,7 +17,14 @@
 //
 // Drawing: one textured strip per row through Renderer::drawTexturedStrip (position and
 // texture coordinate per vertex, no colour), at the node's displayed opacity. Rest coordinates
-// are drawn while no ripple lives.
+// are drawn while no ripple lives. While covers (getCovers: sprites drawn over the water) hide
+// part of it and the surface is drawn without turning, it is drawn instead as one submission
+// of triangles of the same texture, white at the same opacity, that leaves the hidden parts
+// out and shows at every point what the strips show there: at rest (no ripple, the grid as
+// tesselated) the whole picture as one quad cut around the hiding rectangles
+// (TexturedQuads::submitWithout), since the rest coordinates are one affine map; while
+// ripples live, the grid's cells, a cell partly hidden cut along the rectangles' edges and its
+// diagonal, each piece taking the coordinates of its cell's triangle at its corners.
 //
 // Geometry: the content size is the texture's size in points; the anchor is the lower-left
 // corner (a plain node's). Ripple centres and grid positions are in the node's own space.
@@ -32,6 +39,9 @@
 
 #include "platform/base/RefPtr.h"
 #include "platform/base/Vec2.h"
+#include "platform/nodes/CoverList.h"
+#include "platform/nodes/TexturedQuads.h"
+#include "platform/render/Vertex.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/scene/Node.h"
 
@@ -84,6 +94,9 @@ public:
     void update(float dt) override;
     void draw(pf::Renderer& renderer, const pf::AffineTransform& transform) override;
 
+    // The sprites drawn over the surface whose opaque parts it leaves out (see Drawing).
+    pf::CoverList& getCovers() { return covers_; }
+
     // --- grid and state; setters store the value only (no re-tesselation) ---
     pf::Texture2D* getTexture() const { return texture_.get(); }
     void setTexture(pf::Texture2D* texture) { texture_ = texture; }
@@ -99,9 +112,15 @@ public:
     // Rest positions of the vertices (points, own space), rest texture coordinates, and the
     // displaced texture coordinates of the last update with live ripples.
     const std::vector<pf::Vec2>& getVertice() const { return vertice_; }
-    void setVertice(const std::vector<pf::Vec2>& v) { vertice_ = v; }
+    void setVertice(const std::vector<pf::Vec2>& v) {
+        vertice_ = v;
+        restGrid_ = false;
+    }
     const std::vector<pf::Vec2>& getTextureCoordinate() const { return textureCoordinate_; }
-    void setTextureCoordinate(const std::vector<pf::Vec2>& v) { textureCoordinate_ = v; }
+    void setTextureCoordinate(const std::vector<pf::Vec2>& v) {
+        textureCoordinate_ = v;
+        restGrid_ = false;
+    }
     const std::vector<pf::Vec2>& getRippleCoordinate() const { return rippleCoordinate_; }
     void setRippleCoordinate(const std::vector<pf::Vec2>& v) { rippleCoordinate_ = v; }
     // Non-zero for vertices on the border of the grid (they never move).
@@ -120,6 +139,14 @@ protected:
 private:
     // Displaces rippleCoordinate_ by one ripple's wave (vertex pass of one ripple).
     void applyRipple(const RippleData& ripple);
+    // Draws the grid less the hidden rectangles (own space) as triangles; false (nothing
+    // drawn) when that needs more vertices than 16-bit indices reach.
+    bool drawCut(pf::Renderer& renderer, const pf::AffineTransform& transform,
+                 const std::vector<pf::Vec2>& coords, uint8_t alpha);
+    // Appends to the cut submission the part of cell (cx, row) outside the hidden rectangles
+    // that meet it (its strip's first vertex is `first`).
+    void cutCell(const pf::AffineTransform& transform, const std::vector<pf::Vec2>& coords, size_t first,
+                 const std::vector<const pf::Rect*>& meeting, uint8_t alpha);
 
     pf::RefPtr<pf::Texture2D> texture_;
     int quadCountX_ = 0;
@@ -133,4 +160,13 @@ private:
     std::vector<RippleData> rippleList_;
     // x, y, u, v per vertex in world space: scratch of draw, sized by tesselate.
     std::vector<float> drawBuffer_;
+    pf::CoverList covers_;
+    // The picture at rest as one quad, and whether the grid still holds tesselate's rest
+    // positions and coordinates (the setters may replace them).
+    pf::TexturedQuads restQuad_;
+    bool restGrid_ = false;
+    // Scratch of the cut drawing.
+    std::vector<pf::Rect> hidden_;
+    std::vector<pf::Vertex> cutVertices_;
+    std::vector<uint16_t> cutIndices_;
 };

@@ -1,10 +1,12 @@
 #include "scenery/SkinDecors.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/Utils.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
+#include "platform/nodes/CoverList.h"
 #include "platform/nodes/ParticleSystem.h"
 #include "platform/nodes/Scale9Sprite.h"
 #include "platform/nodes/Sprite.h"
@@ -103,6 +105,28 @@ void placeMenuMask(pf::Node* parent) {
 }
 
 }  // namespace
+
+std::vector<pf::Sprite*> spritesInDrawingOrder(const pf::Node* node) {
+    std::vector<pf::Node*> children(node ? node->getChildren() : std::vector<pf::Node*>());
+    std::stable_sort(children.begin(), children.end(), [](const pf::Node* a, const pf::Node* b) {
+        return a->getLocalZOrder() < b->getLocalZOrder();
+    });
+    std::vector<pf::Sprite*> sprites;
+    for (pf::Node* child : children)
+        if (auto* sprite = dynamic_cast<pf::Sprite*>(child)) sprites.push_back(sprite);
+    return sprites;
+}
+
+void coverInDrawingOrder(const std::vector<pf::Sprite*>& order, pf::CoverList* background) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (background) background->add(order[i]);
+        for (size_t j = i + 1; j < order.size(); ++j) order[i]->getCovers().add(order[j]);
+    }
+}
+
+void coverBehindScenery(const pf::Node* decors, pf::CoverList* background) {
+    coverInDrawingOrder(spritesInDrawingOrder(decors), background);
+}
 
 SceneryLayout SceneryLayout::current() {
     const float w = getVisibleWidth();

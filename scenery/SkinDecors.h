@@ -16,9 +16,13 @@
 
 #include "platform/base/Vec2.h"
 
+#include <vector>
+
 namespace pf {
+class CoverList;
 class Node;
-}
+class Sprite;
+}  // namespace pf
 
 // The edge and box layout frames of the current visible area, in visible-area coordinates
 // (add the visible origin for node positions).
@@ -41,6 +45,15 @@ void createSkinDecors(pf::Node* parent);
 void createLotus(pf::Node* parent);
 void createStones(pf::Node* parent);
 void createPalaceDecors(pf::Node* parent);
+
+// The sprites among node's children in the order they are drawn (by z, then as added).
+std::vector<pf::Sprite*> spritesInDrawingOrder(const pf::Node* node);
+// Lets what is drawn first leave out what the opaque parts of what is drawn later hide:
+// every sprite of `order` (in drawing order) covers `background` (the cover list of what is
+// drawn under all of them, or null) and the sprites before it.
+void coverInDrawingOrder(const std::vector<pf::Sprite*>& order, pf::CoverList* background);
+// The same for a screen's scenery node (filled by createSkinDecors) over its background.
+void coverBehindScenery(const pf::Node* decors, pf::CoverList* background);
 
 // Gives the skin catalogue (SkinManager::getSkinEffect) the makers of the skins' play-scene
 // effects: the night skin's (skin 1). The play scene calls it before it asks for its effect;

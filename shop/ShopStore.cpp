@@ -80,13 +80,15 @@ bool ShopStore::init(kTabIndex tab, bool fromPlay, bool senior) {
     senior_ = senior;
     pf::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/setting.plist");
 
-    if (pf::Sprite* background = pf::Sprite::create(SkinManager::getInstance()->getSkin().background)) {
+    pf::Sprite* background = pf::Sprite::create(SkinManager::getInstance()->getSkin().background);
+    if (background) {
         background->setPosition(getCenter());
         addChild(background);
     }
     pf::Node* decors = pf::Node::create();
     addChild(decors, 10);
     createSkinDecors(decors);
+    coverBehindScenery(decors, background ? &background->getCovers() : nullptr);
 
     createLists();
     createMenu();

@@ -12,7 +12,11 @@
 // includes the software rasteriser's threads) and fragments per window pixel. It also times
 // what opening the sound output costs when it fails (the silent path).
 //
-// usage: window_bench [--frames N] [--runs R] [--level N]
+// With --draws it runs one game child only and prints, for one frame of the title, the play
+// scene and the level chooser, every submission with its texture, blending, fragments and
+// design-space bounds (where the overdraw comes from) instead of the figures.
+//
+// usage: window_bench [--frames N] [--runs R] [--level N] [--draws]
 // Without DISPLAY the children use SDL's offscreen driver; LIBGL_ALWAYS_SOFTWARE=1 unless set.
 #include <malloc.h>
 #include <sys/wait.h>
@@ -33,6 +37,7 @@
 #include "bench/window/ProcessFigures.h"
 #include "game/Game.h"
 #include "host/desktop/DesktopHost.h"
+#include "levels/LevelChooser.h"
 #include "net/ServerUrls.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/GlDriverPreload.h"
@@ -78,7 +83,32 @@ void runFrames(pf::SdlBackend& backend, int frames) {
     }
 }
 
-int gameChild(int frames, int level) {
+// Draws one frame with every submission recorded and prints them with the frame's totals.
+void printDraws(pf::SdlBackend& backend, const char* screen) {
+    auto& renderer = backend.renderer();
+    renderer.setRecordDraws(true);
+    pf::Director::getInstance()->mainLoop(1.0f / 60);
+    renderer.setRecordDraws(false);
+    int fw = 0, fh = 0;
+    backend.window().drawableSize(fw, fh);
+    const double pixels = fw > 0 && fh > 0 ? static_cast<double>(fw) * fh : 1;
+    double total = 0;
+    std::printf("%s: %zu submissions, %d draw calls\n", screen, renderer.lastFrameDraws().size(),
+                renderer.lastFrameStats().drawCalls);
+    std::printf("  %8s %6s  %-8s %5s  %-28s %s\n", "pixels", "screen", "blend", "verts", "bounds (x y w h)",
+                "texture");
+    for (const auto& d : renderer.lastFrameDraws()) {
+        total += d.offscreen ? 0 : d.fragments;
+        char bounds[64];
+        std::snprintf(bounds, sizeof bounds, "%.0f %.0f %.0f %.0f", d.bounds.origin.x, d.bounds.origin.y,
+                      d.bounds.size.width, d.bounds.size.height);
+        std::printf("  %8.0f %5.2f%%  %-8s %5d  %-28s %s%s\n", d.fragments, 100 * d.fragments / pixels,
+                    d.blend, d.vertices, bounds, d.texture.c_str(), d.offscreen ? " [offscreen]" : "");
+    }
+    std::printf("  %8.0f fragments on the window, %.3f a pixel\n\n", total, total / pixels);
+}
+
+int gameChild(int frames, int level, bool draws) {
     const double selfStart = monotonicNs();
     const char* t0 = std::getenv("BENCH_T0_NS");
     const double start = t0 ? std::atof(t0) : selfStart;
@@ -132,8 +162,20 @@ int gameChild(int frames, int level) {
     const long titlePeakKb = statusKb("VmHWM");
     const long titleRssKb = statusKb("VmRSS");
 
+    if (draws) printDraws(backend, "title");
     director->replaceScene(Game::createScene(level - 1, false));
     runFrames(backend, 120);  // the play scene is on stage, its pictures uploaded
+    if (draws) {
+        printDraws(backend, "play");
+        director->replaceScene(LevelChooser::createScene(false));
+        runFrames(backend, 120);
+        printDraws(backend, "level chooser");
+        director->reset();
+        pf::uninstallBackend();
+        Rovav::setHost(nullptr);
+        files->removeDirectory(dir);
+        return 0;
+    }
     const long playRssKb = statusKb("VmRSS");
 
     int drawCalls = 0;
@@ -283,7 +325,7 @@ int parent(int frames, int runs, int level) {
 
 int main(int argc, char** argv) {
     int frames = 300, runs = 3, level = 5;
-    bool game = false;
+    bool game = false, draws = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::atoi(argv[++i]);
@@ -293,10 +335,13 @@ int main(int argc, char** argv) {
             level = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--game"))
             game = true;
+        else if (!std::strcmp(argv[i], "--draws"))
+            draws = true;
     }
     frames = std::max(frames, 1);
     runs = std::max(runs, 1);
     level = std::max(level, 1);
-    if (game) return gameChild(frames, level);
+    if (draws) setChildEnvironment();
+    if (game || draws) return gameChild(frames, level, draws);
     return parent(frames, runs, level);
 }

@@ -11,6 +11,7 @@
 #include "platform/core/TransitionScene.h"
 #include "platform/net/Downloader.h"
 #include "platform/net/HttpClient.h"
+#include "platform/nodes/CoverList.h"
 #include "platform/nodes/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/SpriteFrameCache.h"
@@ -213,7 +214,10 @@ void Director::mainLoop(float dt) {
         } else {
             renderer_->beginFrame(clearColor_, visible);
         }
-        if (running_) running_->visit(*renderer_, AffineTransform::IDENTITY);
+        if (running_) {
+            CoverList::DrawingRoot root(running_.get());
+            running_->visit(*renderer_, AffineTransform::IDENTITY);
+        }
         renderer_->endFrame();
     }
     if (view_) view_->present();

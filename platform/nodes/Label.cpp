@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/Log.h"
@@ -95,6 +96,7 @@ float Label::getLineHeight() const {
 
 void Label::relayout() {
     quads_.clear();
+    inked_.clear();
     if (charMap_)
         layoutCharMap();
     else
@@ -125,6 +127,32 @@ void Label::layoutSystemFont() {
     float bw = w / rasterScale_, bh = h / rasterScale_;
     quads_.addQuad(Rect(0, content.height - bh, bw, bh), TexturedQuads::uprightUV(Rect(0, 0, w, h), w, h),
                    Color4B::WHITE);
+
+    // The inked bands; a band's columns take the rows beside it too, so that filtering at its
+    // edges reads nothing it leaves out.
+    const int iw = image.width(), ih = image.height();
+    const int band = std::max(1, int(std::ceil(fonts->lineHeight(fontSize_) * rasterScale_ / 2)));
+    const uint8_t* px = image.data();
+    long inkedArea = 0;
+    for (int y0 = 0; y0 < ih; y0 += band) {
+        const int y1 = std::min(ih, y0 + band);
+        int x0 = iw, x1 = -1;
+        for (int y = std::max(0, y0 - 1); y < std::min(ih, y1 + 1); ++y)
+            for (int x = 0; x < iw; ++x)
+                if (px[(size_t(y) * iw + x) * 4 + 3]) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                }
+        if (x1 < 0) continue;
+        x0 = std::max(0, x0 - 1);
+        x1 = std::min(iw - 1, x1 + 1);
+        const Rect pixels(float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0));
+        inked_.addQuad(Rect(pixels.origin.x / rasterScale_, content.height - float(y1) / rasterScale_,
+                            pixels.size.width / rasterScale_, pixels.size.height / rasterScale_),
+                       TexturedQuads::uprightUV(pixels, w, h), Color4B::WHITE);
+        inkedArea += long(x1 - x0 + 1) * (y1 - y0);
+    }
+    if (inkedArea * 10 > long(iw) * ih * 9) inked_.clear();
 }
 
 void Label::layoutCharMap() {
@@ -153,6 +181,7 @@ float Label::currentTextScale() {
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!charMap_ && !text_.empty() && currentTextScale() != rasterScale_) {
         quads_.clear();
+        inked_.clear();
         layoutSystemFont();
     }
     const Texture2D* texture = getTexture();
@@ -161,7 +190,9 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     auto mul = [](uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); };
     Color4B tint(mul(c.r, textColor_.r), mul(c.g, textColor_.g), mul(c.b, textColor_.b),
                  mul(getDisplayedOpacity(), textColor_.a));
-    quads_.submit(renderer, transform, texture, BlendMode::Alpha, tint);
+    const bool upright = transform.b == 0 && transform.c == 0;
+    (upright && !inked_.empty() ? inked_ : quads_)
+        .submit(renderer, transform, texture, BlendMode::Alpha, tint);
 }
 
 void Label::addDescriptionFields(Json::Value& fields) const {

@@ -20,6 +20,10 @@
 // one measured in design units. A label whose picture was made for another text scale makes
 // it again when it is next drawn (after a resize).
 //
+// Fewer pixels for the same text: a system-font label is drawn as bands of its picture, each
+// as wide as the ink in it (getInkedQuads), while it is drawn without turning or skew (the
+// bands meet along exact horizontal lines); the whole box otherwise.
+//
 // Text colour (with alpha) multiplies the node's displayed colour and opacity. Anchor: the
 // centre. Game thread only. Scene dump fields: "text" (and "charMap" for map labels).
 
@@ -80,6 +84,10 @@ public:
     void addDescriptionFields(Json::Value& fields) const override;
 
     const TexturedQuads& getQuads() const { return quads_; }
+    // System font: the inked bands of the picture (empty when they would not leave out a tenth
+    // of it): rows of half a line each, from the first to the last column holding ink in them
+    // or the rows beside them, a pixel wider on each side.
+    const TexturedQuads& getInkedQuads() const { return inked_; }
 
 protected:
     Label() = default;
@@ -107,6 +115,7 @@ private:
     int cellHeight_ = 0;
     int startChar_ = 0;
     TexturedQuads quads_;
+    TexturedQuads inked_;
 };
 
 }  // namespace pf

@@ -12,6 +12,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/Scheduler.h"
 #include "platform/io/FileUtils.h"
+#include "platform/nodes/CoverList.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/render/Renderer.h"
 
@@ -101,6 +102,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 
 void RenderTexture::render(Node* node) {
     if (!drawing_ || node == nullptr || drawingWith_ == nullptr) return;
+    CoverList::DrawingRoot root(node);
     node->visit(*drawingWith_, AffineTransform::IDENTITY);
 }
 

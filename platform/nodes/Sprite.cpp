@@ -44,6 +44,11 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
+Sprite::~Sprite() {
+    // Leave the lists this sprite covers for; its own list leaves its covers by itself.
+    for (CoverList* list : std::vector<CoverList*>(coverLists_)) list->forget(this);
+}
+
 bool Sprite::init() {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -151,33 +156,74 @@ void Sprite::setContentSize(const Size& size) {
     updateQuad();
 }
 
+Rect Sprite::frameToNode(const Rect& pixels) const {
+    const Size& content = getContentSize();
+    const float sx = content.width / originalSize_.width, sy = content.height / originalSize_.height;
+    // The trimmed rectangle sits at its offset from the centre of the original.
+    const float w = rect_.size.width, h = rect_.size.height;
+    const float x = originalSize_.width / 2 + offset_.x - w / 2;
+    const float y = originalSize_.height / 2 + offset_.y - h / 2;
+    // Pixel rows run down, node y up; flips mirror inside the original.
+    float px = x + pixels.origin.x, py = y + (h - pixels.origin.y - pixels.size.height);
+    if (flippedX_) px = originalSize_.width - (px + pixels.size.width);
+    if (flippedY_) py = originalSize_.height - (py + pixels.size.height);
+    return Rect(px * sx, py * sy, pixels.size.width * sx, pixels.size.height * sy);
+}
+
 void Sprite::updateQuad() {
     quads_.clear();
+    pieces_.clear();
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    const Size& content = getContentSize();
     if (originalSize_.width <= 0 || originalSize_.height <= 0) return;
-    float sx = content.width / originalSize_.width;
-    float sy = content.height / originalSize_.height;
 
-    // The trimmed rectangle sits at its offset from the centre of the original.
-    float w = rect_.size.width, h = rect_.size.height;
-    float x = originalSize_.width / 2 + offset_.x - w / 2;
-    float y = originalSize_.height / 2 + offset_.y - h / 2;
-    if (flippedX_) x = originalSize_.width - (x + w);
-    if (flippedY_) y = originalSize_.height - (y + h);
-
-    float tw = float(texture_->getPixelsWide()), th = float(texture_->getPixelsHigh());
+    const float tw = float(texture_->getPixelsWide()), th = float(texture_->getPixelsHigh());
     TexturedQuads::UV uv =
         rotated_ ? TexturedQuads::rotatedUV(rect_, tw, th) : TexturedQuads::uprightUV(rect_, tw, th);
     if (flippedX_) uv = TexturedQuads::UV{uv.br, uv.bl, uv.tr, uv.tl};
     if (flippedY_) uv = TexturedQuads::UV{uv.tl, uv.tr, uv.bl, uv.br};
-    quads_.addQuad(Rect(x * sx, y * sy, w * sx, h * sy), uv, Color4B::WHITE);
+    const Rect whole(0, 0, rect_.size.width, rect_.size.height);
+    const Rect quad = frameToNode(whole);
+    quads_.addQuad(quad, uv, Color4B::WHITE);
+    if (!frame_ || frame_->getPieces().empty()) return;
+    for (const Rect& piece : frame_->getPieces()) {
+        // The piece's place in the drawn quad, as fractions (y up), picks its coordinates.
+        const Rect r = frameToNode(piece);
+        const float fx0 = (r.getMinX() - quad.getMinX()) / quad.size.width;
+        const float fx1 = (r.getMaxX() - quad.getMinX()) / quad.size.width;
+        const float fy0 = (r.getMinY() - quad.getMinY()) / quad.size.height;
+        const float fy1 = (r.getMaxY() - quad.getMinY()) / quad.size.height;
+        pieces_.addQuad(r, TexturedQuads::subUV(uv, fx0, fy0, fx1, fy1), Color4B::WHITE);
+    }
+}
+
+void Sprite::appendOpaqueRectsIn(const Node& space, std::vector<Rect>& out) const {
+    if (!texture_ || quads_.empty() || blend_ != BlendMode::Alpha || getDisplayedOpacity() != 255) return;
+    if (!isRunning() || !isVisibleOnStage()) return;
+    const bool whole = !texture_->hasAlpha();
+    if (!whole && (!frame_ || frame_->getOpaqueRects().empty())) return;
+    const AffineTransform toSpace = space.getWorldToNodeTransform().concat(getNodeToWorldTransform());
+    if (toSpace.b != 0 || toSpace.c != 0) return;
+    if (whole) {
+        out.push_back(toSpace.apply(frameToNode(Rect(0, 0, rect_.size.width, rect_.size.height))));
+        return;
+    }
+    for (const Rect& r : frame_->getOpaqueRects()) out.push_back(toSpace.apply(frameToNode(r)));
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!texture_) return;
-    quads_.submit(renderer, transform, texture_.get(), blend_,
-                  Color4B(getDisplayedColor(), getDisplayedOpacity()));
+    const Color4B tint(getDisplayedColor(), getDisplayedOpacity());
+    const bool upright = transform.b == 0 && transform.c == 0;
+    const TexturedQuads& quads = upright && !pieces_.empty() ? pieces_ : quads_;
+    if (upright && !covers_.empty()) {
+        hidden_.clear();
+        covers_.collect(*this, hidden_);
+        if (!hidden_.empty()) {
+            quads.submitWithout(renderer, transform, texture_.get(), blend_, tint, hidden_);
+            return;
+        }
+    }
+    quads.submit(renderer, transform, texture_.get(), blend_, tint);
 }
 
 void Sprite::addDescriptionFields(Json::Value& fields) const {

@@ -8,11 +8,18 @@
 // A sprite retains its texture and frame. Creation from a missing file or frame name gives
 // null and a log line. Game thread only.
 //
+// Fewer pixels for the same picture: a frame that comes with pieces (SpriteFrame) is drawn as
+// those pieces rather than its whole rectangle, and the parts that the sprite's covers hide
+// (getCovers) are left out; both only while the sprite is drawn without turning or skew, so
+// that the pieces meet along exact horizontal and vertical lines.
+//
 // Scene dump fields: "frame" (the frame's name) or "file" (the texture's path).
 
 #include <string>
+#include <vector>
 
 #include "platform/base/RefPtr.h"
+#include "platform/nodes/CoverList.h"
 #include "platform/nodes/TexturedQuads.h"
 #include "platform/resources/SpriteFrame.h"
 #include "platform/resources/Texture2D.h"
@@ -31,6 +38,8 @@ public:
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithSpriteFrameName(const std::string& name);
+
+    ~Sprite() override;
 
     bool init() override;
     bool initWithFile(const std::string& file);
@@ -69,8 +78,19 @@ public:
     std::string getDescriptionKind() const override { return "Sprite"; }
     void addDescriptionFields(Json::Value& fields) const override;
 
-    // The quad in node space (for tests and subclasses).
+    // The quad in node space (for tests and subclasses), and the frame's pieces (empty when
+    // the frame has none).
     const TexturedQuads& getQuads() const { return quads_; }
+    const TexturedQuads& getPieces() const { return pieces_; }
+
+    // Appends the parts of this sprite that are fully opaque on screen as rectangles of
+    // `space`'s own coordinates: the frame's opaque rectangles, or the whole picture when its
+    // texture has no alpha. Nothing unless the sprite is running and visible on stage, drawn
+    // at full opacity in the ordinary blend mode, and neither turned nor skewed relative to
+    // `space`.
+    void appendOpaqueRectsIn(const Node& space, std::vector<Rect>& out) const;
+    // The sprites drawn over this one (CoverList) whose opaque parts it leaves out.
+    CoverList& getCovers() { return covers_; }
 
 protected:
     Sprite() = default;
@@ -78,6 +98,10 @@ protected:
     void updateQuad();
 
 private:
+    friend class CoverList;
+    // A rectangle of the frame's stored picture (pixels, top-left origin) in node space.
+    Rect frameToNode(const Rect& pixels) const;
+
     RefPtr<Texture2D> texture_;
     RefPtr<SpriteFrame> frame_;
     Rect rect_;
@@ -88,6 +112,10 @@ private:
     bool flippedY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
     TexturedQuads quads_;
+    TexturedQuads pieces_;
+    CoverList covers_;
+    std::vector<CoverList*> coverLists_;  // the lists this sprite is a cover in
+    mutable std::vector<Rect> hidden_;    // scratch of draw
 };
 
 }  // namespace pf

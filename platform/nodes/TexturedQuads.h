@@ -6,6 +6,7 @@
 // 16 bits. A plain value owned by its node; game thread only.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -47,9 +48,32 @@ public:
     // `tint` (the node's displayed colour and opacity).
     void submit(Renderer& renderer, const AffineTransform& transform, const Texture2D* texture,
                 BlendMode mode, const Color4B& tint) const;
+    // The same without the parts inside `hidden` (rectangles of node space): an axis-aligned
+    // quad of one colour is cut into horizontal bands at the rectangles' top and bottom edges,
+    // each band drawn as its stretches between the hidden rectangles, a stretch joined to the
+    // one of the band below with the same ends; any other quad is drawn whole. The texture
+    // coordinates of the pieces are those of the whole quad at their corners.
+    void submitWithout(Renderer& renderer, const AffineTransform& transform, const Texture2D* texture,
+                       BlendMode mode, const Color4B& tint, const std::vector<Rect>& hidden) const;
 
 private:
+    void submitCorners(const std::vector<Vertex>& corners, Renderer& renderer,
+                       const AffineTransform& transform, const Texture2D* texture, BlendMode mode,
+                       const Color4B& tint) const;
+    // Appends quad `q` to cut_ less the hidden rectangles.
+    void cut(size_t q, const std::vector<Rect>& hidden) const;
+
+    // A piece of a cut quad still growing upwards.
+    struct Open {
+        float x0, x1, y0, y1;
+    };
+
     std::vector<Vertex> corners_;
+    mutable std::vector<Vertex> cut_;
+    mutable std::vector<float> xs_, ys_;
+    mutable std::vector<const Rect*> meeting_;
+    mutable std::vector<std::pair<float, float>> spans_;
+    mutable std::vector<Open> open_;
     mutable std::vector<Vertex> scratch_;
     mutable std::vector<uint16_t> indices_;
 };

@@ -52,6 +52,12 @@ public:
     virtual void beginClip(float alphaThreshold) = 0;
     virtual void beginClipContent(bool inverted) = 0;
     virtual void endClip() = 0;
+    // A clip to an axis-aligned rectangle of world space: what is drawn until endClipRect
+    // shows only inside it. It nests with the clips above like one of them. Here it is one of
+    // them, its mask a solid quad (corners bottom-left, bottom-right, top-left, top-right); a
+    // backend may clip without drawing a mask (the GL renderer uses the scissor box).
+    virtual void beginClipRect(const Rect& world);
+    virtual void endClipRect();
 
     // Draws into target (its size in pixels maps to the design rectangle (0, 0, w, h)) after
     // clearing it to `clear`.

@@ -7,8 +7,15 @@
 // and rect.size.width tall). `offset` is the centre of the trimmed rectangle minus the centre
 // of the original, y up; `originalSize` the untrimmed size, which is what a sprite of the
 // frame measures. The frame retains its texture. Game thread only.
+//
+// A sheet may describe the frame's shape too (rectangles in pixels of the stored, upright
+// picture, top-left origin, inside its rect's size): `pieces` hold every pixel that is not
+// fully transparent (a sprite draws them instead of the whole rectangle; none = the whole
+// rectangle), `opaqueRects` only fully opaque pixels, so that linear filtering anywhere in
+// them gives opaque colour (what a sprite drawn over something hides of it).
 
 #include <string>
+#include <vector>
 
 #include "platform/base/Ref.h"
 #include "platform/base/RefPtr.h"
@@ -37,6 +44,11 @@ public:
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
 
+    const std::vector<Rect>& getPieces() const { return pieces_; }
+    const std::vector<Rect>& getOpaqueRects() const { return opaqueRects_; }
+    // Rectangles outside the stored picture are clipped to it; empty ones are dropped.
+    void setShape(std::vector<Rect> pieces, std::vector<Rect> opaqueRects);
+
     SpriteFrame* clone() const;
 
 private:
@@ -48,6 +60,8 @@ private:
     Vec2 offset_;
     Size originalSize_;
     std::string name_;
+    std::vector<Rect> pieces_;
+    std::vector<Rect> opaqueRects_;
 };
 
 }  // namespace pf

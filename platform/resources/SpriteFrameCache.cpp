@@ -26,6 +26,15 @@ std::string texturePathIn(const std::string& plist, const PlistValue& root) {
     return textureName[0] == '/' ? textureName : folderOf(plist) + textureName;
 }
 
+// A flat array of integers, four per rectangle (x, y, w, h); a short tail is ignored.
+std::vector<Rect> rectList(const PlistValue& value) {
+    std::vector<Rect> rects;
+    const PlistValue::Array& a = value.array();
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        rects.emplace_back(a[i].asFloat(), a[i + 1].asFloat(), a[i + 2].asFloat(), a[i + 3].asFloat());
+    return rects;
+}
+
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -135,6 +144,7 @@ bool SpriteFrameCache::addSheet(const std::string& plist, bool deferred) {
         SpriteFrame* frame =
             SpriteFrame::createWithTexture(texture, Rect(x, y, w, h), rotated, offset, original);
         if (frame == nullptr) continue;
+        frame->setShape(rectList(f["pieces"]), rectList(f["opaque"]));
         frame->setName(name);
         frames_[name] = frame;
         added[name] = frame;

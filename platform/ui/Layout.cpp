@@ -175,6 +175,13 @@ void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Layout::visitClipped(Renderer& renderer, const AffineTransform& parentTransform) {
     AffineTransform own = parentTransform.concat(getNodeToParentTransform());
+    if (own.b == 0 && own.c == 0) {
+        // Upright: a rectangle clip, which a backend may do without drawing a mask.
+        renderer.beginClipRect(own.apply(Rect(Vec2::ZERO, getContentSize())));
+        Widget::visit(renderer, parentTransform);
+        renderer.endClipRect();
+        return;
+    }
     renderer.beginClip(1);
     solidRect(renderer, own, getContentSize(), Color4B::WHITE);
     renderer.beginClipContent(false);

@@ -54,7 +54,8 @@ protected:
     Layout() = default;
     friend CreateAccess;
     void onSizeChanged() override;
-    // Children in their visiting order, with the stencil drawn first when clipping.
+    // Children in their visiting order inside the clip: a rectangle clip while the layout is
+    // upright (Renderer::beginClipRect), else a stencil mask of its content rectangle.
     void visitClipped(Renderer& renderer, const AffineTransform& parentTransform);
 
 private:

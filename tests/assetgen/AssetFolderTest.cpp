@@ -55,7 +55,8 @@ bool imageSize(const std::string& b, int& w, int& h) {
 }
 
 struct Frame {
-    int x = 0, y = 0, w = 0, h = 0;
+    int x = 0, y = 0, w = 0, h = 0;  // the stored (trimmed) rectangle
+    int sourceW = 0, sourceH = 0;    // the picture's size, what a sprite of the frame measures
 };
 struct Sheet {
     bool ok = false;
@@ -97,8 +98,9 @@ Sheet readSheet(const std::string& plist) {
     for (auto it = std::sregex_iterator(body.begin(), body.end(), frameRe); it != std::sregex_iterator();
          ++it) {
         const std::string fields = (*it)[2];
-        s.frames[unescape((*it)[1])] = {intKey(fields, "x"), intKey(fields, "y"), intKey(fields, "w"),
-                                        intKey(fields, "h")};
+        s.frames[unescape((*it)[1])] = {intKey(fields, "x"),       intKey(fields, "y"),
+                                        intKey(fields, "w"),       intKey(fields, "h"),
+                                        intKey(fields, "sourceW"), intKey(fields, "sourceH")};
     }
     s.ok = true;
     return s;
@@ -162,8 +164,9 @@ TEST_F(AssetFolder, PicturesHaveTheSizesTheGameReliesOn) {
             const auto& frames = sheet(a.sheet).frames;
             auto it = frames.find(a.name);
             if (it == frames.end()) continue;  // reported as missing by the test above
-            w = it->second.w;
-            h = it->second.h;
+            // A trimmed frame stores less than its picture; the game measures the picture.
+            w = it->second.sourceW;
+            h = it->second.sourceH;
         } else {
             std::string bytes;
             if (!readFile(a.name, bytes)) continue;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <vector>
 
 #include "platform/base/Color.h"
+#include "platform/nodes/RenderTexture.h"
+#include "platform/nodes/Sprite.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/scene/Scene.h"
@@ -325,11 +328,17 @@ public:
         float opacity;
     };
     std::vector<Strip> strips;
+    double triangleArea = 0;  // of every triangle submission, world units
 
     void beginFrame(const pf::Color4F&, const pf::Rect&) override {}
     void endFrame() override {}
-    void drawTriangles(const pf::Texture2D*, const pf::Vertex*, size_t, const uint16_t*, size_t,
-                       pf::BlendMode) override {}
+    void drawTriangles(const pf::Texture2D*, const pf::Vertex* v, size_t, const uint16_t* idx, size_t ni,
+                       pf::BlendMode) override {
+        for (size_t i = 0; idx && i + 2 < ni; i += 3) {
+            const pf::Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+            triangleArea += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        }
+    }
     void drawTexturedStrip(const pf::Texture2D* tex, const float* xyuv, size_t n, float opacity) override {
         strips.push_back({tex, std::vector<float>(xyuv, xyuv + 4 * n), opacity});
     }
@@ -416,6 +425,76 @@ TEST_F(RippleSpriteTest, ArraysOfOtherLengthsFromTheSettersAreNeverOverrun) {
     StripRecorder rec;
     sprite_->visit(rec, pf::AffineTransform::IDENTITY);
     EXPECT_TRUE(rec.strips.empty());  // the arrays are shorter than the grid says: nothing drawn
+}
+
+// An opaque picture with a colour per texel (so that any shift of coordinates shows).
+pf::Texture2D* patterned(int w, int h, int seed) {
+    pf::Image image;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4, 255);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = rgba.data() + (size_t(y) * w + x) * 4;
+            p[0] = uint8_t(x * 3 + seed);
+            p[1] = uint8_t(y * 5 + seed * 2);
+            p[2] = uint8_t((x * y + seed) % 251);
+        }
+    image.initWithRGBA(w, h, std::move(rgba), false);
+    return pf::Texture2D::createWithImage(image, pf::Texture2D::PixelFormat::RGB888);
+}
+
+// The water with opaque sprites over it: the picture is the same whether the water leaves out
+// what they hide or not, at rest (one quad cut around them) and while ripples displace the grid
+// (its cells cut along their edges and diagonals), for covers that cross cells, cut their
+// diagonals, hold whole cells and reach past the surface; while they hide, no strip is drawn
+// and the triangles drawn cover the surface less exactly what they hide.
+TEST_F(RippleSpriteTest, CoveredWaterLeavesOutWhatItsCoversHideWithThePictureUnchanged) {
+    pf::Scene* scene = pf::Scene::create();
+    RippleSprite* water = RippleSprite::create(patterned(int(kW), int(kH), 1));
+    scene->addChild(water);
+    const pf::Rect covers[] = {
+        {33, 47, 61, 38}, {205, 90, 140, 115}, {400, 10, 17, 290}, {590, 250, 90, 120}};
+    std::vector<pf::Sprite*> sprites;
+    for (const pf::Rect& r : covers) {
+        pf::Sprite* s = pf::Sprite::createWithTexture(patterned(16, 16, 7));
+        s->setAnchorPoint(pf::Vec2::ZERO);
+        s->setPosition(r.origin);
+        s->setScale(r.size.width / 16, r.size.height / 16);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    harness_.runScene(scene);
+    harness_.step();
+    auto picture = [&] {
+        pf::RenderTexture* target = pf::RenderTexture::create(int(kW), int(kH));
+        target->beginWithClear(1, 0, 1, 1);
+        target->render(scene);
+        target->end();
+        pf::Image out;
+        target->readPixels(out);
+        return out;
+    };
+    auto differing = [](const pf::Image& a, const pf::Image& b) {
+        int n = 0;
+        for (size_t i = 0; i < size_t(a.width()) * a.height(); ++i)
+            if (std::memcmp(a.data() + i * 4, b.data() + i * 4, 3) != 0) ++n;
+        return n;
+    };
+    for (bool rippling : {false, true}) {
+        if (rippling) {
+            water->addRipple(pf::Vec2(300, 150), DampedWave, 3.0f);
+            water->addRipple(pf::Vec2(100, 60), Wave, 2.0f);
+            for (int i = 0; i < 12; ++i) water->update(kDt);
+        }
+        water->getCovers().clear();
+        const pf::Image whole = picture();
+        for (pf::Sprite* s : sprites) water->getCovers().add(s);
+        EXPECT_EQ(differing(whole, picture()), 0) << (rippling ? "rippling" : "at rest");
+        StripRecorder rec;
+        water->visit(rec, pf::AffineTransform::IDENTITY);
+        EXPECT_TRUE(rec.strips.empty()) << (rippling ? "rippling" : "at rest");
+        const double hidden = 61 * 38 + 140 * 115 + 17 * 290 + 50 * 70;  // the last one reaches out
+        EXPECT_NEAR(rec.triangleArea, kW * kH - hidden, 0.5) << (rippling ? "rippling" : "at rest");
+    }
 }
 
 }  // namespace

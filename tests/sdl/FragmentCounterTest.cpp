@@ -42,6 +42,27 @@ TEST(FragmentCounterTest, MeasuresTheCoveredPixelsInsideTheTarget) {
         EXPECT_NEAR(FragmentCounter::triangle(m, 400, 200, c.a, c.b, c.c), c.pixels, 0.01) << c.what;
 }
 
+TEST(FragmentCounterTest, AScissorBoxClipsTheCount) {
+    float m[16];
+    projection(m);
+    // The 20 × 20 unit right triangle at (10, 10): 40 × 40 pixels from (20, 20).
+    const float a[2] = {10, 10}, b[2] = {30, 10}, c[2] = {10, 30};
+    struct Case {
+        const char* what;
+        int box[4];
+        double pixels;
+    };
+    const Case cases[] = {
+        {"holding the triangle", {0, 0, 400, 200}, 800},
+        {"the lower-left quarter of its square", {20, 20, 20, 20}, 400},
+        {"past the target", {-50, -50, 1000, 1000}, 800},
+        {"beside it", {100, 100, 50, 50}, 0},
+        {"empty", {20, 20, 0, 40}, 0},
+    };
+    for (const Case& k : cases)
+        EXPECT_NEAR(FragmentCounter::triangle(m, 400, 200, a, b, c, k.box), k.pixels, 0.01) << k.what;
+}
+
 TEST(FragmentCounterTest, SumsTriangleListsAndStrips) {
     float m[16];
     projection(m);

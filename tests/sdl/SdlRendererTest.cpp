@@ -237,6 +237,108 @@ TEST_F(SdlRendererTest, AlphaThresholdLeavesFaintStencilPixelsOut) {
     ramp->release();
 }
 
+// Rectangle clips (the scissor box) show exactly the pixels that the same rectangles drawn as
+// stencil masks show, nested in each other and with stencil clips, with edges between and
+// through pixel centres (a centre on the left or upper edge is inside) and past the window
+// (there no edge through a centre: the mask's clipped triangles may take such a column or not); a render
+// target inside one is not clipped by it, and after it the clip holds again. Shaded fragments are counted
+// inside the box only.
+TEST_F(SdlRendererTest, RectangleClipsShowWhatTheirStencilMasksShow) {
+    using Draw = std::function<void(bool scissor)>;
+    auto clipRect = [](bool scissor, const Rect& rect) {
+        if (scissor)
+            r().beginClipRect(rect);
+        else
+            r().Renderer::beginClipRect(rect);  // the mask of the contract's own version
+    };
+    auto endRect = [](bool scissor) {
+        if (scissor)
+            r().endClipRect();
+        else
+            r().Renderer::endClipRect();
+    };
+    Texture2D* target = Texture2D::createBlank(20, 20, Color4B(0, 0, 0, 0));
+    target->retain();
+    struct Case {
+        const char* what;
+        Draw draw;
+    };
+    const Case cases[] = {
+        {"one, edges between pixel centres",
+         [&](bool s) {
+             clipRect(s, Rect(12.3f, 20.7f, 48.9f, 56.8f));
+             quad(0, 0, 100, 100, Color4B(255, 0, 255, 255));
+             endRect(s);
+         }},
+        {"one, edges through pixel centres",
+         [&](bool s) {
+             clipRect(s, Rect(12.5f, 20.5f, 48, 57));
+             quad(0, 0, 100, 100, Color4B(255, 0, 255, 255));
+             endRect(s);
+         }},
+        {"nested, the inner one partly outside the outer and the window",
+         [&](bool s) {
+             clipRect(s, Rect(10, 10, 60, 60));
+             quad(0, 0, 100, 100, Color4B(0, 0, 255, 255));
+             clipRect(s, Rect(40.3f, -20, 90, 50.2f));
+             quad(0, 0, 100, 100, Color4B(255, 255, 0, 255));
+             endRect(s);
+             quad(0, 0, 30, 100, Color4B(0, 255, 0, 255));
+             endRect(s);
+         }},
+        {"inside an inverted stencil clip, and one around a stencil clip",
+         [&](bool s) {
+             r().beginClip(1);
+             quad(30, 30, 70, 70, Color4B(255, 255, 255, 255));
+             r().beginClipContent(true);
+             clipRect(s, Rect(20, 5, 60, 80));
+             quad(0, 0, 100, 100, Color4B(255, 0, 0, 255));
+             endRect(s);
+             r().endClip();
+             clipRect(s, Rect(60, 60, 35, 35));
+             r().beginClip(1);
+             quad(50, 50, 80, 80, Color4B(255, 255, 255, 255));
+             r().beginClipContent(false);
+             quad(0, 0, 100, 100, Color4B(0, 255, 255, 255));
+             r().endClip();
+             endRect(s);
+         }},
+        {"a render target inside one",
+         [&](bool s) {
+             clipRect(s, Rect(0, 0, 50, 50));
+             r().beginRenderTarget(target, Color4F(1, 1, 0, 1));
+             quad(0, 0, 20, 10, Color4B(0, 0, 255, 255));
+             r().endRenderTarget();
+             quad(0, 0, 100, 100, Color4B(255, 0, 0, 255));
+             quad(30, 30, 90, 90, Color4B(255, 255, 255, 255), target);
+             endRect(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        begin();
+        c.draw(false);
+        const Image masked = end();
+        begin();
+        c.draw(true);
+        const Image scissored = end();
+        int differing = 0;
+        for (size_t i = 0; i < size_t(kSize) * kSize * 4; ++i)
+            differing += masked.data()[i] != scissored.data()[i];
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+    r().setCountFragments(true);
+    begin();
+    r().beginClipRect(Rect(10, 20, 30, 40));
+    quad(0, 0, 100, 100, Color4B(255, 0, 0, 255));
+    r().endClipRect();
+    quad(0, 0, 100, 10, Color4B(255, 0, 0, 255));
+    end();
+    r().setCountFragments(false);
+    EXPECT_NEAR(r().lastFrameStats().fragments, 30 * 40 + 100 * 10, 0.01);
+    r().releaseTexture(target);
+    target->release();
+}
+
 TEST_F(SdlRendererTest, RenderTargetsAreUprightAndIgnoreTheClipAroundThem) {
     Texture2D* target = Texture2D::createBlank(40, 40, Color4B(0, 0, 0, 0));
     target->retain();

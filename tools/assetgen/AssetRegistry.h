@@ -20,6 +20,9 @@ struct Picture {
     // Draws the picture on a cleared ARGB32 surface of width × height (top-left origin, y down).
     std::function<void(cairo_t*)> draw;
     bool jpeg = false;  // a standalone file saved as JPEG without alpha (backgrounds)
+    // A sheet frame stored trimmed to its visible pixels and drawn as pieces around them
+    // (large pictures with wide transparent areas: scenery, shadows); see gen/FrameShape.h.
+    bool trim = false;
 };
 
 // A ready-made file (particle descriptions, sounds): written as given.

@@ -15,15 +15,16 @@ class FragmentCounter {
 public:
     // The area in pixels of the triangle (x, y pairs in design space) inside the target.
     static double triangle(const float* proj, int width, int height, const float* a, const float* b,
-                           const float* c);
+                           const float* c, const int* scissor = nullptr);
     // The sum over a triangle list: positions are the first two floats of each vertex,
     // `stride` floats apart; with indices, every three indices make a triangle, otherwise
     // every three vertices.
     static double triangles(const float* proj, int width, int height, const float* xy, size_t stride,
-                            size_t vertexCount, const uint16_t* indices, size_t indexCount);
+                            size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                            const int* scissor = nullptr);
     // The sum over a triangle strip (positions as above).
     static double strip(const float* proj, int width, int height, const float* xy, size_t stride,
-                        size_t vertexCount);
+                        size_t vertexCount, const int* scissor = nullptr);
 };
 
 }  // namespace pf

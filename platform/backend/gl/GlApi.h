@@ -72,6 +72,7 @@ struct GlApi {
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                           \
     X(PFNGLREADPIXELSPROC, ReadPixels)                             \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)           \
+    X(PFNGLSCISSORPROC, Scissor)                                   \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                         \
     X(PFNGLSTENCILFUNCPROC, StencilFunc)                           \
     X(PFNGLSTENCILMASKPROC, StencilMask)                           \

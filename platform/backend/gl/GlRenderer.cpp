@@ -124,6 +124,8 @@ bool GlRenderer::init(bool esContext, GlProcLoader loader) {
     blendKnown_ = false;
     stencil_ = StencilState{};
     gl_.Disable(GL_STENCIL_TEST);
+    gl_.Disable(GL_SCISSOR_TEST);
+    scissorOn_ = false;
     ready_ = true;
     return true;
 }
@@ -217,6 +219,19 @@ void GlRenderer::bindTarget(const Target& t) {
         gl_.Viewport(t.vx, t.vy, t.vw, t.vh);
     else
         gl_.Viewport(0, 0, t.width, t.height);
+    applyScissor(t);
+}
+
+void GlRenderer::applyScissor(const Target& t) {
+    if (t.scissors.empty()) {
+        if (scissorOn_) gl_.Disable(GL_SCISSOR_TEST);
+        scissorOn_ = false;
+        return;
+    }
+    const PixelBox& b = t.scissors.back();
+    if (!scissorOn_) gl_.Enable(GL_SCISSOR_TEST);
+    scissorOn_ = true;
+    gl_.Scissor(b.x, b.y, b.w, b.h);
 }
 
 float GlRenderer::currentThreshold() const {
@@ -339,6 +354,7 @@ void GlRenderer::beginFrame(const Color4F& clear, const Rect& visible) {
     if (frameOpen_) endFrame();
     frameOpen_ = true;
     stats_ = Stats{};
+    draws_.clear();
     targets_.clear();
     Target window;
     window.framebuffer = 0;
@@ -379,10 +395,13 @@ void GlRenderer::endFrame() {
         targets_.back().clips.reset();
         targets_.back().thresholds.clear();
     }
+    targets_.back().scissors.clear();
+    applyScissor(targets_.back());
     applyStencil(StencilState{});
     frameOpen_ = false;
     targets_.clear();
     lastStats_ = stats_;
+    lastDraws_.swap(draws_);
 #ifdef __GLIBC__
     // The decoded pixels of this frame's uploads have been freed; malloc keeps such large
     // blocks for reuse, so hand the free memory back to the system.
@@ -417,11 +436,14 @@ void GlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,
     batchTexture_ = tex;
     batchBlend_ = blend;
     batch_.append(vertices, vertexCount, indices, indices ? indexCount : 0);
-    if (countFragments_) {
+    if (countFragments_ || recordDraws_) {
         const Target& t = targets_.back();
-        stats_.fragments += FragmentCounter::triangles(t.proj, t.width, t.height, &vertices[0].x,
-                                                       sizeof(Vertex) / sizeof(float), vertexCount, indices,
-                                                       indices ? indexCount : 0);
+        const size_t stride = sizeof(Vertex) / sizeof(float);
+        const double f =
+            FragmentCounter::triangles(t.proj, t.width, t.height, &vertices[0].x, stride, vertexCount,
+                                       indices, indices ? indexCount : 0, scissorOf(t));
+        stats_.fragments += f;
+        if (recordDraws_) recordDraw(texture, blend, f, &vertices[0].x, stride, vertexCount);
     }
     ++stats_.submissions;
     stats_.vertices += static_cast<int>(vertexCount);
@@ -445,13 +467,45 @@ void GlRenderer::drawTexturedStrip(const Texture2D* texture, const float* xyuv, 
     gl_.VertexAttribPointer(GlProgram::kPosition, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), xyuv);
     gl_.VertexAttribPointer(GlProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), xyuv + 2);
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertexCount));
-    if (countFragments_) {
+    if (countFragments_ || recordDraws_) {
         const Target& t = targets_.back();
-        stats_.fragments += FragmentCounter::strip(t.proj, t.width, t.height, xyuv, 4, vertexCount);
+        const double f =
+            FragmentCounter::strip(t.proj, t.width, t.height, xyuv, 4, vertexCount, scissorOf(t));
+        stats_.fragments += f;
+        if (recordDraws_) recordDraw(texture, blend_, f, xyuv, 4, vertexCount);
     }
     ++stats_.drawCalls;
     ++stats_.submissions;
     stats_.vertices += static_cast<int>(vertexCount);
+}
+
+const int* GlRenderer::scissorOf(const Target& t) {
+    return t.scissors.empty() ? nullptr : &t.scissors.back().x;
+}
+
+void GlRenderer::recordDraw(const Texture2D* texture, Blend blend, double fragments, const float* xy,
+                            size_t stride, size_t vertexCount) {
+    DrawRecord r;
+    r.texture = !texture                     ? "(solid)"
+                : offscreens_.count(texture) ? "(render target)"
+                : texture->getPath().empty() ? "(no path)"
+                                             : texture->getPath();
+    r.blend = !stencil_.writeColor       ? "mask"
+              : blend == Blend::Opaque   ? "opaque"
+              : blend == Blend::Additive ? "additive"
+                                         : "alpha";
+    r.offscreen = targets_.size() > (frameOpen_ ? 1u : 0u);
+    r.fragments = fragments;
+    r.vertices = static_cast<int>(vertexCount);
+    float x0 = xy[0], y0 = xy[1], x1 = xy[0], y1 = xy[1];
+    for (size_t i = 1; i < vertexCount; ++i) {
+        x0 = std::min(x0, xy[i * stride]);
+        x1 = std::max(x1, xy[i * stride]);
+        y0 = std::min(y0, xy[i * stride + 1]);
+        y1 = std::max(y1, xy[i * stride + 1]);
+    }
+    r.bounds = Rect(x0, y0, x1 - x0, y1 - y0);
+    draws_.push_back(std::move(r));
 }
 
 // --- clipping -------------------------------------------------------------------------
@@ -491,6 +545,48 @@ void GlRenderer::endClip() {
     StencilState s = t.clips.end();
     if (!t.thresholds.empty()) t.thresholds.pop_back();
     applyStencil(s);
+}
+
+void GlRenderer::beginClipRect(const Rect& world) {
+    if (!ready_ || targets_.empty()) return;
+    flush();
+    Target& t = targets_.back();
+    const bool narrowed = t.vw > 0 && t.vh > 0;
+    const int vx = narrowed ? t.vx : 0, vy = narrowed ? t.vy : 0;
+    const int vw = narrowed ? t.vw : t.width, vh = narrowed ? t.vh : t.height;
+    // The rectangle's corners in target pixels, then the pixels whose centres lie inside.
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (float x : {world.getMinX(), world.getMaxX()})
+        for (float y : {world.getMinY(), world.getMaxY()}) {
+            const double nx = t.proj[0] * x + t.proj[4] * y + t.proj[12];
+            const double ny = t.proj[1] * x + t.proj[5] * y + t.proj[13];
+            // Snapped to a 256th of a pixel, as the rasteriser snaps the mask's corners.
+            const double px = std::round((vx + (nx + 1) * 0.5 * vw) * 256) / 256;
+            const double py = std::round((vy + (ny + 1) * 0.5 * vh) * 256) / 256;
+            x0 = std::min(x0, px);
+            x1 = std::max(x1, px);
+            y0 = std::min(y0, py);
+            y1 = std::max(y1, py);
+        }
+    // A centre on the left or the upper edge (GL's y up) is inside, as the rasteriser fills
+    // the quad of the mask.
+    int bx0 = static_cast<int>(std::ceil(x0 - 0.5)), bx1 = static_cast<int>(std::ceil(x1 - 0.5));
+    int by0 = static_cast<int>(std::floor(y0 - 0.5)) + 1, by1 = static_cast<int>(std::floor(y1 - 0.5)) + 1;
+    // Within the viewport and the rectangle clips around this one.
+    const PixelBox outer = t.scissors.empty() ? PixelBox{vx, vy, vw, vh} : t.scissors.back();
+    bx0 = std::max(bx0, outer.x);
+    by0 = std::max(by0, outer.y);
+    bx1 = std::min(bx1, outer.x + outer.w);
+    by1 = std::min(by1, outer.y + outer.h);
+    t.scissors.push_back(PixelBox{bx0, by0, std::max(0, bx1 - bx0), std::max(0, by1 - by0)});
+    applyScissor(t);
+}
+
+void GlRenderer::endClipRect() {
+    if (!ready_ || targets_.empty() || targets_.back().scissors.empty()) return;
+    flush();
+    targets_.back().scissors.pop_back();
+    applyScissor(targets_.back());
 }
 
 // --- render targets -------------------------------------------------------------------
@@ -536,6 +632,8 @@ void GlRenderer::endRenderTarget() {
     if (targets_.empty()) {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
         applyStencil(StencilState{});
+        if (scissorOn_) gl_.Disable(GL_SCISSOR_TEST);
+        scissorOn_ = false;
         return;
     }
     bindTarget(targets_.back());

@@ -15,9 +15,12 @@
 // a strip of a texture without alpha at full opacity (the water), and triangles of such a
 // texture (or solid ones) whose vertices are all fully opaque, in the ordinary blend mode.
 //
-// Clipping uses one stencil bit per nesting level (StencilClipStack). Render targets are
-// framebuffer objects with their own stencil; each keeps its own clip stack, so a render
-// target opened inside a clip is not clipped by it, and the outer clip resumes after it.
+// Clipping uses one stencil bit per nesting level (StencilClipStack); a clip to an
+// axis-aligned rectangle (beginClipRect) uses the scissor box instead, narrowed by the
+// rectangle clips around it, and draws no mask: the pixels whose centres lie inside, as the
+// mask would have covered. Render targets are framebuffer objects with their own stencil; each
+// keeps its own clip stacks, so a render target opened inside a clip is not clipped by it, and
+// the outer clip resumes after it.
 //
 // Textures are uploaded on first use (and again when marked dirty); the CPU copy is dropped
 // after upload, and after a frame that uploaded, the freed heap is given back to the system
@@ -25,6 +28,7 @@
 // is current. Game thread only.
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +66,8 @@ public:
     void beginClip(float alphaThreshold) override;
     void beginClipContent(bool inverted) override;
     void endClip() override;
+    void beginClipRect(const Rect& world) override;
+    void endClipRect() override;
     void beginRenderTarget(Texture2D* target, const Color4F& clear) override;
     void endRenderTarget() override;
     bool readRenderTarget(Texture2D* target, Image& out) override;
@@ -88,11 +94,27 @@ public:
     // Counts the pixels each draw covers into Stats::fragments (FragmentCounter); off by
     // default, as it costs CPU per triangle.
     void setCountFragments(bool on) { countFragments_ = on; }
+    // One submission of the last frame, kept while setRecordDraws(true) (which counts
+    // fragments too): what it sampled, how it was combined with the target, what it covered.
+    struct DrawRecord {
+        std::string texture;     // the texture's path; "(solid)", "(render target)" or "(no path)"
+        const char* blend = "";  // "opaque", "alpha", "additive", or "mask" (a clip's stencil)
+        bool offscreen = false;  // drawn into a render target
+        double fragments = 0;
+        int vertices = 0;
+        Rect bounds;  // of the vertices, design space
+    };
+    const std::vector<DrawRecord>& lastFrameDraws() const { return lastDraws_; }
+    void setRecordDraws(bool on) { recordDraws_ = on; }
     // Keeps malloc's freed memory after uploading frames instead of trimming it (benchmarks
     // compare the two).
     void setKeepFreedMemory(bool keep) { keepFreedMemory_ = keep; }
 
 private:
+    // A box of target pixels (GL: origin bottom-left).
+    struct PixelBox {
+        int x = 0, y = 0, w = 0, h = 0;  // in this order: read as an array by scissorOf
+    };
     struct Target {
         GLuint framebuffer = 0;  // 0: the window
         int width = 0, height = 0;
@@ -101,7 +123,8 @@ private:
         int vx = 0, vy = 0, vw = 0, vh = 0;
         float proj[16] = {};
         StencilClipStack clips;
-        std::vector<float> thresholds;  // alpha threshold of each open clip level
+        std::vector<float> thresholds;   // alpha threshold of each open clip level
+        std::vector<PixelBox> scissors;  // open rectangle clips, innermost last (already narrowed)
     };
     struct Offscreen {
         GLuint framebuffer = 0;
@@ -120,8 +143,14 @@ private:
     static Blend blendFor(BlendMode mode, bool opaque);
     void setBlend(Blend blend);
     void applyStencil(const StencilState& s);
+    // Binds the target's framebuffer, viewport and scissor box.
     void bindTarget(const Target& t);
+    void applyScissor(const Target& t);
+    // The target's scissor box as x, y, w, h (FragmentCounter's clip), or null.
+    static const int* scissorOf(const Target& t);
     float currentThreshold() const;
+    void recordDraw(const Texture2D* texture, Blend blend, double fragments, const float* xy, size_t stride,
+                    size_t vertexCount);
     static void ortho(float* m, float left, float right, float bottom, float top);
 
     GlApi gl_;
@@ -141,12 +170,15 @@ private:
     GLuint boundTexture_ = 0;
     Blend blend_ = Blend::Alpha;
     bool blendKnown_ = false;
+    bool scissorOn_ = false;
     StencilState stencil_;
     // Batch key: what the pending batch was submitted with.
     GLuint batchTexture_ = 0;
     Blend batchBlend_ = Blend::Alpha;
 
     Stats stats_, lastStats_;
+    std::vector<DrawRecord> draws_, lastDraws_;
+    bool recordDraws_ = false;
     bool frameOpen_ = false;
     bool warnedOverflow_ = false;
     bool countFragments_ = false;

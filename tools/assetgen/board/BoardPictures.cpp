@@ -24,12 +24,18 @@ void registerBoardPictures(AssetRegistry& registry) {
         const int w = s.cw * kCell, h = s.ch * kCell, tone = s.tone;
         const uint32_t sd = seed++;
         for (bool pressed : {false, true}) {
-            registry.addPicture({std::string(s.name) + (pressed ? "_click.png" : "_nor.png"), kMain, w, h,
-                                 [=](cairo_t* cr) { board::drawBlock(cr, w, h, tone, sd, pressed); }});
+            // The rounded wood leaves a transparent rim: stored trimmed to the wood.
+            Picture block{std::string(s.name) + (pressed ? "_click.png" : "_nor.png"), kMain, w, h,
+                          [=](cairo_t* cr) { board::drawBlock(cr, w, h, tone, sd, pressed); }};
+            block.trim = true;
+            registry.addPicture(std::move(block));
         }
-        registry.addPicture({std::string("shadow_") + s.name + ".png", kMain, w + 2 * kShadowMargin,
-                             h + 2 * kShadowMargin,
-                             [=](cairo_t* cr) { board::drawBlockShadow(cr, w, h, kShadowMargin); }});
+        // A shadow fades out before its margin ends: stored trimmed to what it darkens.
+        Picture shadow{std::string("shadow_") + s.name + ".png", kMain, w + 2 * kShadowMargin,
+                       h + 2 * kShadowMargin,
+                       [=](cairo_t* cr) { board::drawBlockShadow(cr, w, h, kShadowMargin); }};
+        shadow.trim = true;
+        registry.addPicture(std::move(shadow));
     }
     registry.addPicture(
         {"T_water_nor.png", kMain, 224, 44, [](cairo_t* cr) { board::drawFishWater(cr, 224, 44, false); }});

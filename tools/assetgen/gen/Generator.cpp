@@ -3,6 +3,7 @@
 #include "tools/assetgen/AssetNames.h"
 #include "tools/assetgen/draw/Text.h"
 #include "tools/assetgen/gen/ContactSheet.h"
+#include "tools/assetgen/gen/FrameShape.h"
 #include "tools/assetgen/gen/ImageCodec.h"
 #include "tools/assetgen/gen/SheetPacker.h"
 
@@ -33,6 +34,32 @@ void runParallel(size_t count, int threads, const std::function<void(size_t)>& j
     for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
     worker();
     for (std::thread& t : pool) t.join();
+}
+
+// The shape of a rendered picture, from the alpha of its premultiplied ARGB32 pixels.
+FrameShape shapeOf(cairo_surface_t* surface, bool trim) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            alpha[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    return FrameShape::measure(alpha, w, h, trim);
+}
+
+// A frame's list of rectangles as a flat array of integers (x, y, w, h each); none: no key.
+void writeRects(std::ostream& out, const char* key, const std::vector<ShapeRect>& rects) {
+    if (rects.empty()) return;
+    out << "<key>" << key << "</key><array>";
+    for (const ShapeRect& r : rects)
+        out << "<integer>" << r.x << "</integer><integer>" << r.y << "</integer><integer>" << r.w
+            << "</integer><integer>" << r.h << "</integer>";
+    out << "</array>";
 }
 
 std::string dirName(const std::string& path) {
@@ -196,8 +223,11 @@ bool Generator::packSheets() {
     std::atomic<bool> ok{true};
     runParallel(jobs.size(), options_.threads, [&](size_t k) {
         Job& j = jobs[k];
-        for (const Rendered* r : j.frames)
-            j.items.push_back({r->picture->name, r->picture->width, r->picture->height});
+        std::vector<FrameShape> shapes;
+        for (const Rendered* r : j.frames) {
+            shapes.push_back(shapeOf(r->surface, r->picture->trim));
+            j.items.push_back({r->picture->name, shapes.back().kept.w, shapes.back().kept.h});
+        }
         SheetPacker packer(2, 4096);
         if (!packer.pack(j.items, j.w, j.h)) {
             std::lock_guard<std::mutex> lock(g_errorMutex);
@@ -209,7 +239,8 @@ bool Generator::packSheets() {
         cairo_t* cr = cairo_create(page);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         for (size_t i = 0; i < j.items.size(); ++i) {
-            cairo_set_source_surface(cr, j.frames[i]->surface, j.items[i].x, j.items[i].y);
+            const ShapeRect& kept = shapes[i].kept;
+            cairo_set_source_surface(cr, j.frames[i]->surface, j.items[i].x - kept.x, j.items[i].y - kept.y);
             cairo_rectangle(cr, j.items[i].x, j.items[i].y, j.items[i].width, j.items[i].height);
             cairo_fill(cr);
         }
@@ -227,16 +258,26 @@ bool Generator::packSheets() {
           << "  <key>width</key><integer>" << j.w << "</integer>\n"
           << "  <key>height</key><integer>" << j.h << "</integer>\n"
           << "  <key>frames</key>\n  <dict>\n";
-        for (const PackItem& it : j.items) {
+        for (size_t i = 0; i < j.items.size(); ++i) {
+            const PackItem& it = j.items[i];
+            const FrameShape& shape = shapes[i];
+            const Picture& picture = *j.frames[i]->picture;
+            // The centre of the kept part minus the centre of the picture, y up.
+            const double offsetX = shape.kept.x + shape.kept.w / 2.0 - picture.width / 2.0;
+            const double offsetY = picture.height / 2.0 - (shape.kept.y + shape.kept.h / 2.0);
             x << "    <key>" << xmlEscape(it.name) << "</key>\n    <dict>"
               << "<key>x</key><integer>" << it.x << "</integer>"
               << "<key>y</key><integer>" << it.y << "</integer>"
               << "<key>w</key><integer>" << it.width << "</integer>"
               << "<key>h</key><integer>" << it.height << "</integer>"
               << "<key>rotated</key><false/>"
-              << "<key>offsetX</key><real>0</real><key>offsetY</key><real>0</real>"
-              << "<key>sourceW</key><integer>" << it.width << "</integer>"
-              << "<key>sourceH</key><integer>" << it.height << "</integer></dict>\n";
+              << "<key>offsetX</key><real>" << offsetX << "</real><key>offsetY</key><real>" << offsetY
+              << "</real>"
+              << "<key>sourceW</key><integer>" << picture.width << "</integer>"
+              << "<key>sourceH</key><integer>" << picture.height << "</integer>";
+            writeRects(x, "pieces", shape.pieces);
+            writeRects(x, "opaque", shape.opaque);
+            x << "</dict>\n";
         }
         x << "  </dict>\n</dict>\n</plist>\n";
         j.plist = x.str();
@@ -248,7 +289,10 @@ bool Generator::packSheets() {
         writeOutput(texturePath, j.png);
         writeOutput(j.sheet, j.plist);
         auto& placed = sheetFrames_[j.sheet];
-        for (const PackItem& it : j.items) placed.push_back({it.name, it.x, it.y, it.width, it.height});
+        for (size_t i = 0; i < j.items.size(); ++i) {
+            const Picture& picture = *j.frames[i]->picture;
+            placed.push_back({j.items[i].name, j.items[i].x, j.items[i].y, picture.width, picture.height});
+        }
     }
     return true;
 }

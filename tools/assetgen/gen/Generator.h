@@ -38,7 +38,8 @@ private:
     };
     struct SheetFrame {
         std::string name;
-        int x, y, w, h;
+        int x, y;  // where its stored part lies on the texture
+        int w, h;  // the picture's size (a trimmed frame stores less)
     };
 
     bool validate();

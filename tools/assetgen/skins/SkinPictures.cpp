@@ -41,7 +41,13 @@ void registerSkinPictures(AssetRegistry& registry) {
         bg.jpeg = skin == 9;
         bg.draw = [skin](cairo_t* cr) { paintBackground(cr, skin, 0.5); };
         registry.addPicture(std::move(bg));
-        for (Piece& p : sceneryOf(skin)) registry.addPicture(std::move(p.picture));
+        for (Piece& p : sceneryOf(skin)) {
+            // The scenery lies around the screen's edges with wide transparent areas: stored
+            // trimmed and drawn as pieces. The winter band is stretched by a nine-slice sprite,
+            // which draws its whole stored rectangle, so it stays as drawn.
+            p.picture.trim = p.picture.name != "menu_mask.png";
+            registry.addPicture(std::move(p.picture));
+        }
         registry.addPicture(previewPicture(skin));
     }
     for (Picture& p : skinFiles()) registry.addPicture(std::move(p));

@@ -232,13 +232,15 @@ void registerScreens(AssetRegistry& reg) {
     }
     add(reg, "ad_box_cover.png", kMain, 124, 48, [](cairo_t* cr) { chestCover(cr, hex(0xE0902C)); });
     add(reg, "iad_box_cover.png", kMain, 124, 48, [](cairo_t* cr) { chestCover(cr, hex(0x3F86C9)); });
-    // Expanding ring on the water.
-    add(reg, "r.png", kMain, 64, 64, [](cairo_t* cr) {
-        circle(cr, 32, 32, 28);
-        stroke(cr, Rgba{1, 1, 1, 0.7}, 3);
-        circle(cr, 32, 32, 24);
-        stroke(cr, Rgba{1, 1, 1, 0.25}, 2);
-    });
+    // Expanding ring on the water; drawn large and hollow, so stored trimmed with pieces.
+    Picture ring{"r.png", kMain, 64, 64, [](cairo_t* cr) {
+                     circle(cr, 32, 32, 28);
+                     stroke(cr, Rgba{1, 1, 1, 0.7}, 3);
+                     circle(cr, 32, 32, 24);
+                     stroke(cr, Rgba{1, 1, 1, 0.25}, 2);
+                 }};
+    ring.trim = true;
+    reg.addPicture(std::move(ring));
     // Login dialog.
     for (bool pressed : {false, true}) {
         add(reg, pressed ? "account/btn_qq_click.png" : "account/btn_qq_nor.png", kSplash, 380, 110,
