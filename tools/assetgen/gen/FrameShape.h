@@ -33,8 +33,8 @@ struct FrameShape {
     static constexpr int kCell = 4;
     static constexpr int kBand = 16;
     static constexpr int kOpaqueInset = 1;
-    static constexpr int kMaxOpaque = 8;
-    static constexpr int kMinOpaqueArea = 2048;
+    static constexpr int kMaxOpaque = 12;
+    static constexpr int kMinOpaqueArea = 1024;
 
     ShapeRect kept;                 // the part of the picture the sheet stores
     std::vector<ShapeRect> pieces;  // empty: the whole kept part is drawn
