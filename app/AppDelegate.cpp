@@ -9,6 +9,7 @@
 #include "game/LevelManager.h"
 #include "levels/SplashLayer.h"
 #include "net/AccountManager.h"
+#include "net/Digest.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/core/TransitionFade.h"
@@ -46,7 +47,10 @@ pf::Size AppDelegate::designResolutionFor(float w, float h) {
 }
 
 void AppDelegate::prefetchFirstScene() {
-    if (!firstScene_) SplashLayer::prefetchSheets();
+    if (firstScene_) return;
+    SplashLayer::prefetchSheets();
+    // The title's house ad signs its first request: a digest.
+    Digest::prepareInBackground();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -34,9 +34,9 @@ public:
     // Makes the first scene, run without a transition at launch, instead of the title screen.
     void setFirstSceneFactory(SceneFactory factory) { firstScene_ = std::move(factory); }
 
-    // Starts decoding the title screen's pictures in the background, unless a first scene of
-    // the host's was set; a host calls it before it creates its view, so that the decoding
-    // and the window's creation overlap, and the launch finds the pictures decoded.
+    // Starts preparing the title screen in the background (its pictures decoded, the digests
+    // of its house ad set up), unless a first scene of the host's was set; a host calls it
+    // while it creates its view, so that the two overlap, and the launch finds it ready.
     void prefetchFirstScene();
 
     // Colour 8/8/8/8, depth 24, stencil 8, no multisampling.

@@ -60,19 +60,28 @@ pf::MenuItemSprite* frameItem(const std::string& normal, const std::string& pres
     return item;
 }
 
-// The shared sheets the title loads: the game's, the skin's, the title's, the shop's and the
-// language's pictures. Traditional Chinese reads the English pictures.
+// The shared sheets the title draws from: the game's, the skin's and the title's pictures.
 std::vector<std::string> titleSheets() {
-    return {"res/main.plist", SkinManager::getInstance()->getSkin().plist, "res/splash.plist",
-            "res/shop.plist", languageSheet()};
+    return {"res/main.plist", SkinManager::getInstance()->getSkin().plist, "res/splash.plist"};
 }
 
-// The skin's background and the textures of the sheets.
-std::vector<std::string> titlePictures(const std::vector<std::string>& sheets) {
-    std::vector<std::string> pictures = {SkinManager::getInstance()->getSkin().background};
-    for (const std::string& sheet : sheets)
-        pictures.push_back(pf::SpriteFrameCache::getInstance()->getTextureFileOf(sheet));
-    return pictures;
+// The shared sheets the title does not draw from, loaded with their pictures deferred: the
+// shop's and the language's. Traditional Chinese reads the English pictures.
+std::vector<std::string> laterSheets() {
+    return {"res/shop.plist", languageSheet()};
+}
+
+const char* titleImage() {
+    return isChineseVersion() ? "res/title_cn.png" : "res/title_en.png";
+}
+
+// Starts reading and decoding everything of the title's first frame on worker threads: the
+// title's sheets with their pictures, the skin's background and the title. Nothing of what is
+// loaded or started already.
+void prefetchTitle() {
+    pf::SpriteFrameCache::getInstance()->prefetchAsync(titleSheets());
+    pf::TextureCache::getInstance()->prefetchAsync(
+        {SkinManager::getInstance()->getSkin().background, titleImage()});
 }
 
 }  // namespace
@@ -94,8 +103,7 @@ void SplashLayer::resetSheetsLoaded() {
 }
 
 void SplashLayer::prefetchSheets() {
-    if (gSheetsLoaded) return;
-    pf::TextureCache::getInstance()->prefetchAsync(titlePictures(titleSheets()));
+    if (!gSheetsLoaded) prefetchTitle();
 }
 
 void SplashLayer::loadSheets() {
@@ -105,15 +113,16 @@ void SplashLayer::loadSheets() {
     pf::TextureCache* textures = pf::TextureCache::getInstance();
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
 
-    // Decode the six large pictures side by side first (those prefetchSheets started are
-    // waited for); the loading below then takes them in its own order.
-    textures->prefetch(titlePictures(sheets));
+    // Everything is read and decoded side by side (what prefetchSheets started goes on); the
+    // loading below takes each piece, waiting for it where it is not ready yet.
+    prefetchTitle();
 
     // The background covers the screen and has no transparent pixels: keep it without alpha.
     pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGB888);
     textures->addImage(skin.background);
     pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGBA8888);
     for (const std::string& sheet : sheets) frames->addSpriteFramesWithFile(sheet);
+    for (const std::string& sheet : laterSheets()) frames->addSpriteFramesWithFileDeferred(sheet);
     gSheetsLoaded = true;
 }
 
@@ -192,7 +201,7 @@ void SplashLayer::createContent() {
     const pf::Vec2 origin = pf::Director::getInstance()->getVisibleOrigin();
     const bool chinese = isChineseVersion();
 
-    if (pf::Sprite* title = pf::Sprite::create(chinese ? "res/title_cn.png" : "res/title_en.png")) {
+    if (pf::Sprite* title = pf::Sprite::create(titleImage())) {
         title->setPosition(centre.x, origin.y + vh / 2 + (chinese ? 122 : 170));
         addChild(title, 11, kTagTitle);
     }

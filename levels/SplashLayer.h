@@ -13,9 +13,10 @@
 //
 // The first title screen of a process also loads the sprite sheets every screen uses: the
 // skin's background picture into the texture cache without alpha, then "res/main.plist", the
-// skin's sheet, "res/splash.plist", "res/shop.plist" and the language sheet ("res/cn.plist"
-// for Simplified Chinese, "res/tw.plist" for Traditional Chinese, else "res/en.plist"; see
-// languageSheet). Later title screens do not repeat it.
+// skin's sheet and "res/splash.plist", which the title draws from, and with their pictures
+// deferred (decoded when a screen first uses them) "res/shop.plist" and the language sheet
+// ("res/cn.plist" for Simplified Chinese, "res/tw.plist" for Traditional Chinese, else
+// "res/en.plist"; see languageSheet). Later title screens do not repeat it.
 // Building the title also starts the house ad (KovAd::showIfReady): the first title of a run
 // asks the maker's ad server, and an ad may open over the screen.
 //
@@ -62,10 +63,10 @@ public:
     static bool isSheetsLoaded();
     // Forgets that the sheets were loaded, as a new process would (tests).
     static void resetSheetsLoaded();
-    // Starts decoding the title screen's pictures (the skin's background and the shared
-    // sheets' textures) on worker threads and returns at once; the title's loading then takes
-    // them. A host calls it before it creates the window, so the two overlap. Nothing when
-    // the sheets are loaded already.
+    // Starts decoding the title screen's pictures (the skin's background, the textures of the
+    // sheets it draws from and the title) on worker threads and returns at once; the title's loading then
+    // takes them. A host calls it before it creates the window, so the two overlap. Nothing when the sheets
+    // are loaded already.
     static void prefetchSheets();
 
     void onEnter() override;

@@ -3,6 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <future>
+#include <mutex>
+
 namespace {
 
 std::string toHex(const unsigned char* digest, unsigned int length) {
@@ -24,6 +27,14 @@ std::string hexDigest(const EVP_MD* md, const std::string& data) {
 }
 
 }  // namespace
+
+void Digest::prepareInBackground() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        // Kept until the process ends, whose exit then waits for the worker.
+        static std::future<void> worker = std::async(std::launch::async, [] { sha256Hex(""); });
+    });
+}
 
 std::string Digest::md5Hex(const std::string& data) {
     return hexDigest(EVP_md5(), data);

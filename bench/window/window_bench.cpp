@@ -40,6 +40,7 @@
 #include "levels/LevelChooser.h"
 #include "net/ServerUrls.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/sdl/GlDriverPreload.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/base/Log.h"
@@ -112,6 +113,9 @@ int gameChild(int frames, int level, bool draws) {
     const char* t0 = std::getenv("BENCH_T0_NS");
     const double start = t0 ? std::atof(t0) : selfStart;
 
+    // As the desktop program does: the GL driver loads on a worker while the game starts.
+    pf::GlDriverPreload::start();
+
     char dir[] = "/tmp/window-bench-XXXXXX";
     if (mkdtemp(dir) == nullptr) return 1;
     pf::FileUtils* files = pf::FileUtils::getInstance();
@@ -129,7 +133,6 @@ int gameChild(int frames, int level, bool draws) {
     Rovav::setHost(&host);
     AppDelegate app;
     app.initGLContextAttrs();
-    app.prefetchFirstScene();  // as the desktop program does: decoding overlaps the window
 
     pf::SdlBackend backend;
     pf::SdlBackend::Config config;
@@ -138,6 +141,8 @@ int gameChild(int frames, int level, bool draws) {
     config.height = 800;
     config.vsync = false;
     config.attrs = pf::Application::getGLContextAttrs();
+    // As the desktop program does: the title's pictures decode while the window is made.
+    config.videoStarted = [&app] { app.prefetchFirstScene(); };
     if (!backend.open(config)) {
         std::fprintf(stderr, "window_bench: no window\n");
         return 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/GlDriverPreload.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -148,13 +150,16 @@ bool DesktopProgram::setUp(const std::string& executable) {
         std::fprintf(stderr, "lumo: no demo called \"%s\"\n", demo.c_str());
         return false;
     }
-#ifdef LUMO_HAVE_GAME_START
     // The title's pictures decode on worker threads while the window and its GL context are
-    // made.
-    if (demo.empty()) SplashLayer::prefetchSheets();
+    // made (headless, while the game launches).
+    std::function<void()> prefetch = [demo] {
+#ifdef LUMO_HAVE_GAME_START
+        if (demo.empty()) SplashLayer::prefetchSheets();
 #endif
+    };
 
     if (options_.headless) {
+        prefetch();
         backends_->headless = std::make_unique<pf::HeadlessBackend>(
             pf::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
         // The same viewport as a window of that size would have.
@@ -168,6 +173,7 @@ bool DesktopProgram::setUp(const std::string& executable) {
         config.height = options_.height;
         config.vsync = options_.vsync;
         config.attrs = pf::Application::getGLContextAttrs();
+        config.videoStarted = prefetch;
         backends_->sdl = std::make_unique<pf::SdlBackend>();
         if (!backends_->sdl->open(config)) {
             std::fprintf(stderr, "lumo: cannot open a window (try --headless)\n");
@@ -367,6 +373,9 @@ int DesktopProgram::run(int argc, char** argv) {
         std::printf("%s", DesktopOptions::usage().c_str());
         return 0;
     }
+    // The GL driver loads on a worker while SDL and the game start; the window's context then
+    // finds it loaded.
+    if (!options_.headless) pf::GlDriverPreload::start();
     if (!options_.script.empty()) {
         if (!script_.loadFile(options_.script, error)) {
             std::fprintf(stderr, "lumo: script %s: %s\n", options_.script.c_str(), error.c_str());

@@ -14,6 +14,8 @@
 #include "platform/nodes/CoverList.h"
 #include "platform/nodes/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/scene/Scene.h"
 
 namespace pf {
@@ -249,6 +251,10 @@ void Director::reset() {
     scheduler_->unscheduleAll();
     // Picture saves still running would queue their completions after the queue is emptied.
     RenderTexture::waitForSaves();
+    // No decoding worker outlives the platform either: pictures and sheets still decoding
+    // in the background are waited for (what they made stays for the caches).
+    TextureCache::getInstance()->waitForPrefetches();
+    SpriteFrameCache::getInstance()->waitForPrefetches();
     scheduler_->discardFunctionsFromOtherThreads();
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);

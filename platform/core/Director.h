@@ -112,7 +112,8 @@ public:
     // Ends every scene (exit and cleanup), clears timers, actions, listeners and the
     // autorelease pool, and forgets view and renderer: a fresh start for tests and restarts.
     // First it stops the network: every Downloader's tasks end as cancelled and the
-    // HttpClient is destroyed (in-flight requests dropped), so no worker thread outlives it.
+    // HttpClient is destroyed (in-flight requests dropped), so no worker thread outlives it;
+    // pictures and sheets still decoding in the background are waited for likewise.
     void reset();
 
     // A running transition reports its end (TransitionScene calls it).

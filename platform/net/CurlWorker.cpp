@@ -7,20 +7,13 @@
 
 namespace pf {
 
-void CurlWorker::initGlobal() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-CurlWorker::CurlWorker(std::size_t maxActive) : maxActive_(maxActive) {
-    initGlobal();
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
+CurlWorker::CurlWorker(std::size_t maxActive, std::function<const CurlApi*()> load) : maxActive_(maxActive) {
+    thread_ = std::thread([this, load = std::move(load)] { run(load); });
 }
 
 CurlWorker::~CurlWorker() {
     shutdown();
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_) api_->multi_cleanup(multi_);
 }
 
 void CurlWorker::add(std::unique_ptr<CurlTransfer> transfer) {
@@ -35,7 +28,16 @@ void CurlWorker::add(std::unique_ptr<CurlTransfer> transfer) {
         transfer->cancel();
         return;
     }
-    curl_multi_wakeup(multi_);
+    wake();
+}
+
+void CurlWorker::wake() {
+    // Before the thread polls, it finds the queue by itself.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (polling_)
+        api_->multi_wakeup(multi_);
+    else
+        idle_.notify_all();
 }
 
 void CurlWorker::shutdown() {
@@ -43,7 +45,7 @@ void CurlWorker::shutdown() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    if (multi_) curl_multi_wakeup(multi_);
+    wake();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -81,7 +83,8 @@ void CurlWorker::startQueued() {
             }
         }
         if (!next) return;
-        if (!next->easy() || !next->begin() || curl_multi_add_handle(multi_, next->easy()) != CURLM_OK) {
+        if (!multi_ || !next->createHandle(*api_) || !next->begin() ||
+            api_->multi_add_handle(multi_, next->easy()) != CURLM_OK) {
             next->finish(CURLE_FAILED_INIT);
             continue;
         }
@@ -89,7 +92,33 @@ void CurlWorker::startQueued() {
     }
 }
 
-void CurlWorker::run() {
+void CurlWorker::run(const std::function<const CurlApi*()>& load) {
+    // libcurl is loaded here, off the thread that made the worker.
+    const CurlApi* api = load();
+    CURLM* multi = api ? api->multi_init() : nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        api_ = api;
+        multi_ = multi;
+        polling_ = multi != nullptr;
+    }
+    if (!multi_) {
+        // Nothing can run: every transfer fails at once, until the worker stops.
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!stopping_) {
+            std::vector<std::unique_ptr<CurlTransfer>> failed;
+            failed.swap(queue_);
+            lock.unlock();
+            for (auto& t : failed) t->finish(CURLE_FAILED_INIT);
+            lock.lock();
+            if (queue_.empty() && !stopping_) idle_.wait(lock);
+        }
+        std::vector<std::unique_ptr<CurlTransfer>> queued;
+        queued.swap(queue_);
+        lock.unlock();
+        for (auto& t : queued) t->cancel();
+        return;
+    }
     while (true) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -97,16 +126,16 @@ void CurlWorker::run() {
         }
         startQueued();
         int running = 0;
-        curl_multi_perform(multi_, &running);
+        api_->multi_perform(multi_, &running);
         int left = 0;
         bool ended = false;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* msg = api_->multi_info_read(multi_, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             CURLcode result = msg->data.result;
             auto it = std::find_if(active_.begin(), active_.end(),
                                    [&](const std::unique_ptr<CurlTransfer>& t) { return t->easy() == easy; });
-            curl_multi_remove_handle(multi_, easy);
+            api_->multi_remove_handle(multi_, easy);
             if (it == active_.end()) continue;
             std::unique_ptr<CurlTransfer> done = std::move(*it);
             active_.erase(it);
@@ -115,10 +144,10 @@ void CurlWorker::run() {
         }
         // A finished transfer may have made room for a queued one: start it without sleeping.
         if (ended && canStartQueued()) continue;
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        api_->multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
     for (auto& t : active_) {
-        curl_multi_remove_handle(multi_, t->easy());
+        api_->multi_remove_handle(multi_, t->easy());
         t->cancel();
     }
     active_.clear();

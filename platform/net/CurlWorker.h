@@ -7,23 +7,28 @@
 // shutdown) stops the thread: running and queued transfers are cancelled (CurlTransfer::cancel),
 // not finished, and the thread is joined before it returns.
 //
-// Also makes sure libcurl's global state is set up once per process before any handle exists.
+// libcurl itself is loaded by the thread when it starts (CurlApi), so a program that makes a
+// request pays for loading it in the background, and one that makes none never loads it.
+// Where it cannot be loaded, every transfer finishes at once with CURLE_FAILED_INIT.
 
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include <curl/curl.h>
-
+#include "platform/net/CurlApi.h"
 #include "platform/net/CurlTransfer.h"
 
 namespace pf {
 
 class CurlWorker {
 public:
-    explicit CurlWorker(std::size_t maxActive);
+    // load gives libcurl's functions (CurlApi::get; tests give another), called once on the
+    // worker thread.
+    explicit CurlWorker(std::size_t maxActive, std::function<const CurlApi*()> load = &CurlApi::get);
     ~CurlWorker();
     CurlWorker(const CurlWorker&) = delete;
     CurlWorker& operator=(const CurlWorker&) = delete;
@@ -33,21 +38,24 @@ public:
     // Cancels everything and joins the thread. Idempotent.
     void shutdown();
 
-    // libcurl's process-wide initialisation, done once (thread-safe).
-    static void initGlobal();
-
 private:
-    void run();
+    void run(const std::function<const CurlApi*()>& load);
+    // Wakes the thread to look at its queue (and whether it is stopping).
+    void wake();
     // Moves queued transfers into the multi handle while there is room. Worker thread.
     void startQueued();
     bool canStartQueued();
 
     std::size_t maxActive_;
+    // Set by the thread before it takes any work, then read-only; published under mutex_.
+    const CurlApi* api_ = nullptr;
     CURLM* multi_ = nullptr;
 
     std::mutex mutex_;
     std::vector<std::unique_ptr<CurlTransfer>> queue_;  // guarded by mutex_
     bool stopping_ = false;                             // guarded by mutex_
+    bool polling_ = false;          // guarded by mutex_: multi_ exists, so wake-ups can reach it
+    std::condition_variable idle_;  // where the thread waits when libcurl could not be had
 
     // Worker thread only.
     std::vector<std::unique_ptr<CurlTransfer>> active_;

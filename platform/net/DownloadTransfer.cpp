@@ -47,20 +47,20 @@ bool DownloadTransfer::begin() {
         return false;
     }
     CURL* h = easy();
-    curl_easy_setopt(h, CURLOPT_URL, task_->requestURL.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeoutSeconds_);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, timeoutSeconds_);
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &DownloadTransfer::onWrite);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+    curl().easy_setopt(h, CURLOPT_URL, task_->requestURL.c_str());
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(h, CURLOPT_MAXREDIRS, 3L);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeoutSeconds_);
+    curl().easy_setopt(h, CURLOPT_TIMEOUT, timeoutSeconds_);
+    curl().easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
+    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &DownloadTransfer::onWrite);
+    curl().easy_setopt(h, CURLOPT_WRITEDATA, this);
     return true;
 }
 
@@ -70,7 +70,7 @@ size_t DownloadTransfer::onWrite(char* data, size_t size, size_t count, void* se
     if (t->written_ == 0) {
         // The first bytes of the final response: an error page is not worth storing.
         long status = 0;
-        curl_easy_getinfo(t->easy(), CURLINFO_RESPONSE_CODE, &status);
+        t->curl().easy_getinfo(t->easy(), CURLINFO_RESPONSE_CODE, &status);
         if (status < 200 || status > 299) {
             t->failure_ = {Downloader::Error::Http, status, "HTTP status " + std::to_string(status)};
             return 0;
@@ -103,11 +103,13 @@ void DownloadTransfer::finish(CURLcode result) {
     long status = 0;
     curl_off_t announced = -1;
     if (outcome.error == Downloader::Error::None) {
-        curl_easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_getinfo(easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (easy()) {
+            curl().easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);
+            curl().easy_getinfo(easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        }
         if (result != CURLE_OK) {
             outcome = {Downloader::Error::Network, static_cast<long>(result),
-                       errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(result))};
+                       errorBuffer_[0] ? std::string(errorBuffer_) : errorText(result)};
         } else if (status < 200 || status > 299) {
             outcome = {Downloader::Error::Http, status, "HTTP status " + std::to_string(status)};
         } else if (announced >= 0 && static_cast<uint64_t>(announced) != written_) {

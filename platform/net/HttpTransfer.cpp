@@ -49,7 +49,7 @@ HttpTransfer::HttpTransfer(HttpRequest request, const Limits& limits, Scheduler*
     : request_(std::move(request)), limits_(limits), scheduler_(scheduler), alive_(std::move(alive)) {}
 
 HttpTransfer::~HttpTransfer() {
-    if (headerList_) curl_slist_free_all(headerList_);
+    if (headerList_) curl().slist_free_all(headerList_);
 }
 
 std::string HttpTransfer::pathForLog(const std::string& url) {
@@ -86,7 +86,7 @@ bool HttpTransfer::buildHeaders() {
         // curl reads "Name:" as "remove this header" and sends "Name;" as an empty "Name:".
         std::string wire = line;
         if (colon == line.size() - 1) wire[colon] = ';';
-        curl_slist* next = curl_slist_append(headerList_, wire.c_str());
+        curl_slist* next = curl().slist_append(headerList_, wire.c_str());
         if (!next) {
             setupError_ = "out of memory";
             return false;
@@ -98,7 +98,7 @@ bool HttpTransfer::buildHeaders() {
     if (post && !hasContentType) removals.push_back("Content-Type:");
     if (!hasExpect) removals.push_back("Expect:");
     for (const char* r : removals) {
-        curl_slist* next = curl_slist_append(headerList_, r);
+        curl_slist* next = curl().slist_append(headerList_, r);
         if (!next) {
             setupError_ = "out of memory";
             return false;
@@ -111,32 +111,32 @@ bool HttpTransfer::buildHeaders() {
 bool HttpTransfer::begin() {
     CURL* h = easy();
     if (!buildHeaders()) return false;
-    curl_easy_setopt(h, CURLOPT_URL, request_.url.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, limits_.totalTimeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpTransfer::onWrite);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList_);
+    curl().easy_setopt(h, CURLOPT_URL, request_.url.c_str());
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(h, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
+    curl().easy_setopt(h, CURLOPT_TIMEOUT, limits_.totalTimeoutSeconds);
+    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpTransfer::onWrite);
+    curl().easy_setopt(h, CURLOPT_WRITEDATA, this);
+    curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
+    curl().easy_setopt(h, CURLOPT_HEADERDATA, this);
+    curl().easy_setopt(h, CURLOPT_HTTPHEADER, headerList_);
     if (request_.type == HttpRequest::Type::Post) {
         // The body as given; an empty one goes out as "Content-Length: 0" with no body, which
         // servers need to know that nothing follows (some wait for a body until they time out
         // without it). No Content-Type is added (see buildHeaders).
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request_.body.data());
+        curl().easy_setopt(h, CURLOPT_POST, 1L);
+        curl().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
+        curl().easy_setopt(h, CURLOPT_POSTFIELDS, request_.body.data());
     } else {
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
     return true;
 }
@@ -184,7 +184,7 @@ void HttpTransfer::finish(CURLcode result) {
     response.url = request_.url;
     response.tag = request_.tag;
     long status = 0;
-    if (easy()) curl_easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);
+    if (easy()) curl().easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);
     response.responseCode = status;
     if (!setupError_.empty()) {
         response.error = setupError_;
@@ -196,8 +196,7 @@ void HttpTransfer::finish(CURLcode result) {
     } else if (tooLarge_) {
         response.error = "response larger than " + std::to_string(limits_.maxResponseBytes) + " bytes";
     } else {
-        response.error =
-            errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(result));
+        response.error = errorBuffer_[0] ? std::string(errorBuffer_) : errorText(result);
     }
     body_.clear();
     body_.shrink_to_fit();

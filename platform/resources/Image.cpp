@@ -329,6 +329,7 @@ bool Image::initWithData(const uint8_t* data, size_t size) {
     width_ = w;
     height_ = h;
     hasAlpha_ = alpha;
+    opaque_ = !alpha;  // the decoders fill in alpha 255 where the picture has none
     return true;
 }
 
@@ -342,6 +343,7 @@ bool Image::initWithRGBA(int width, int height, std::vector<uint8_t> rgba, bool 
     width_ = width;
     height_ = height;
     hasAlpha_ = hasAlpha;
+    opaque_ = false;
     pixels_ = std::move(rgba);
     return true;
 }
@@ -381,14 +383,18 @@ bool Image::saveToFile(const std::string& fullPath, Format format, int quality) 
 }
 
 void Image::dropAlpha() {
-    for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+    if (!opaque_)
+        for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
     hasAlpha_ = false;
+    opaque_ = true;
 }
 
 void Image::clear() {
     width_ = height_ = 0;
     hasAlpha_ = false;
-    pixels_.clear();
+    opaque_ = false;
+    // Gives the pixel memory back, not only the size: a texture's copy is cleared once uploaded.
+    std::vector<uint8_t>().swap(pixels_);
 }
 
 }  // namespace pf

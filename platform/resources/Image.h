@@ -51,18 +51,25 @@ public:
     int height() const { return height_; }
     bool hasAlpha() const { return hasAlpha_; }
     const uint8_t* data() const { return pixels_.data(); }
-    uint8_t* data() { return pixels_.data(); }
+    // Writable pixels (the image no longer counts as known to be opaque).
+    uint8_t* data() {
+        opaque_ = false;
+        return pixels_.data();
+    }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     size_t dataSize() const { return pixels_.size(); }
 
-    // Sets every pixel's alpha to 255 (the picture loses its transparency).
+    // Sets every pixel's alpha to 255 (the picture loses its transparency). Free for a decoded
+    // picture that had no alpha: its pixels are known to be opaque.
     void dropAlpha();
+    // Empties the image and frees its pixel memory.
     void clear();
 
 private:
     int width_ = 0;
     int height_ = 0;
     bool hasAlpha_ = false;
+    bool opaque_ = false;  // every alpha byte is known to be 255
     std::vector<uint8_t> pixels_;
 };
 

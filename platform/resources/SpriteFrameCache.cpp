@@ -49,11 +49,56 @@ std::string SpriteFrameCache::getTextureFileOf(const std::string& plist) const {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addSheet(plist, false);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFileDeferred(const std::string& plist) {
+    return addSheet(plist, true);
+}
+
+void SpriteFrameCache::prefetchAsync(const std::vector<std::string>& plists) {
+    for (const std::string& plist : plists) {
+        if (plist.empty()) continue;
+        std::string key = sheetKey(plist);
+        if (framesOfSheet_.count(key) != 0 || pending_.count(key) != 0) continue;
+        // Plist reading, FileUtils and decoding are thread-safe; the worker touches no cache.
+        pending_[key] = std::async(std::launch::async, [plist] {
+            Prefetched p;
+            p.parsed = Plist::readFile(plist, p.root);
+            if (!p.parsed || !p.root.isDict()) return p;
+            p.texturePath = texturePathIn(plist, p.root);
+            if (p.texturePath.empty()) return p;
+            const std::string data = FileUtils::getInstance()->getDataFromFile(p.texturePath);
+            p.decoded = !data.empty() &&
+                        p.image.initWithData(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+            return p;
+        });
+    }
+}
+
+void SpriteFrameCache::waitForPrefetches() {
+    for (auto& entry : pending_) entry.second.wait();
+}
+
+bool SpriteFrameCache::readSheet(const std::string& key, const std::string& plist, PlistValue& root) {
+    auto it = pending_.find(key);
+    if (it == pending_.end()) return Plist::readFile(plist, root);
+    Prefetched p = it->second.get();
+    pending_.erase(it);
+    if (!p.parsed) return false;  // the worker's read logged why
+    root = std::move(p.root);
+    // The picture waits in the texture cache for the texture the sheet names; one that did
+    // not decode is left to the cache, which tries again and logs why.
+    if (p.decoded) TextureCache::getInstance()->keepDecoded(p.texturePath, std::move(p.image));
+    return true;
+}
+
+bool SpriteFrameCache::addSheet(const std::string& plist, bool deferred) {
     std::string key = sheetKey(plist);
     if (framesOfSheet_.count(key) != 0) return true;
 
     PlistValue root;
-    if (!Plist::readFile(plist, root)) return false;
+    if (!readSheet(key, plist, root)) return false;
     if (!root.isDict() || !root["frames"].isDict()) {
         log("SpriteFrameCache: \"%s\" is not a sprite sheet (no frames)", plist.c_str());
         return false;
@@ -63,7 +108,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: \"%s\" names no texture", plist.c_str());
         return false;
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
+    int declaredW = root["width"].asInt(0), declaredH = root["height"].asInt(0);
+    TextureCache* textures = TextureCache::getInstance();
+    Texture2D* texture = deferred && declaredW > 0 && declaredH > 0
+                             ? textures->addImageDeferred(texturePath, declaredW, declaredH)
+                             : textures->addImage(texturePath);
     if (texture == nullptr) {
         log("SpriteFrameCache: texture \"%s\" of \"%s\" cannot be loaded", texturePath.c_str(),
             plist.c_str());
@@ -71,7 +120,6 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     }
     const float tw = float(texture->getPixelsWide());
     const float th = float(texture->getPixelsHigh());
-    int declaredW = root["width"].asInt(0), declaredH = root["height"].asInt(0);
     if ((declaredW != 0 && declaredW != int(tw)) || (declaredH != 0 && declaredH != int(th))) {
         log("SpriteFrameCache: \"%s\" declares %dx%d but its texture is %dx%d", plist.c_str(), declaredW,
             declaredH, int(tw), int(th));
@@ -132,7 +180,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     auto it = frames_.find(name);
-    return it == frames_.end() ? nullptr : it->second.get();
+    if (it == frames_.end()) return nullptr;
+    it->second->getTexture()->preparePixels();
+    return it->second.get();
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
@@ -140,6 +190,8 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
+    for (auto& entry : pending_) entry.second.wait();
+    pending_.clear();
     frames_.clear();
     framesOfSheet_.clear();
 }

@@ -8,12 +8,25 @@
 // a log line (the other frames load). Frame names are unique across sheets: a later sheet
 // replaces an earlier sheet's frame of the same name.
 //
+// A sheet added deferred has its frames at once but its picture decoded only when needed: the
+// first look-up of one of its frames starts decoding it in the background, and the first draw
+// (or read of the pixels) takes it, so a screen that names a sheet without showing it pays
+// neither the decoding nor the memory.
+//
+// prefetchAsync reads and parses sheets and decodes their pictures on worker threads of its
+// own, so that a host can have them ready while it makes its window; the loading then takes
+// that work instead of doing it.
+//
 // The cache owns one reference to each frame (and each frame to its texture). Game thread.
 
+#include <future>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/base/RefPtr.h"
+#include "platform/resources/Image.h"
+#include "platform/resources/Plist.h"
 #include "platform/resources/SpriteFrame.h"
 
 namespace pf {
@@ -23,6 +36,18 @@ public:
     static SpriteFrameCache* getInstance();
 
     bool addSpriteFramesWithFile(const std::string& plist);
+    // The same with the picture deferred (TextureCache::addImageDeferred). A sheet that does
+    // not declare its texture's size loads as addSpriteFramesWithFile does.
+    bool addSpriteFramesWithFileDeferred(const std::string& plist);
+    // Starts reading and parsing each sheet and decoding its picture on a worker thread of
+    // its own and returns at once; adding one of these sheets waits for its worker only and
+    // takes what it made (a deferred add keeps the decoded picture for the first use). Sheets
+    // loaded or started already are skipped.
+    void prefetchAsync(const std::vector<std::string>& plists);
+    // Waits for every sheet's worker (joined); what it read stays for the adding.
+    void waitForPrefetches();
+    // How many sheets prefetchAsync started that have not been added yet.
+    size_t getPendingCount() const { return pending_.size(); }
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
     // The picture file a sheet's frames come from (as TextureCache takes it), or "" when the
     // plist cannot be read or names none. For TextureCache::prefetch.
@@ -31,16 +56,32 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
-    // The frame, or null with a log line.
+    // The frame, or null with a log line. A frame of a deferred picture starts its decoding.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
-    // The frame or null, silently (for probing).
+    // The frame or null, silently (for probing); a deferred picture starts decoding as above.
     SpriteFrame* findSpriteFrame(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);
+    // Removes every frame (waiting for sheets still being read in the background, then
+    // dropping them).
     void removeSpriteFrames();
     size_t getSpriteFrameCount() const { return frames_.size(); }
 
 private:
     SpriteFrameCache() = default;
+    bool addSheet(const std::string& plist, bool deferred);
+    // The parsed sheet of a prefetch (waited for), or the sheet read now; false when it
+    // cannot be read (logged).
+    bool readSheet(const std::string& key, const std::string& plist, PlistValue& root);
+
+    // What a sheet's worker made: the parsed sheet and its decoded picture.
+    struct Prefetched {
+        bool parsed = false;
+        PlistValue root;
+        std::string texturePath;
+        Image image;
+        bool decoded = false;
+    };
+    std::map<std::string, std::future<Prefetched>> pending_;  // sheet key → its worker
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     // sheet key → the frames it added (to remove only those a later sheet did not replace)

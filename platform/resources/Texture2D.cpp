@@ -1,13 +1,16 @@
 #include "platform/resources/Texture2D.h"
 
+#include <utility>
+
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/render/Renderer.h"
+#include "platform/resources/ImageReleaser.h"
 
 namespace pf {
 
-Texture2D* Texture2D::createWithImage(const Image& image, PixelFormat format) {
-    return pf::createWith<Texture2D>(&Texture2D::initWithImage, image, format);
+Texture2D* Texture2D::createWithImage(Image image, PixelFormat format) {
+    return pf::createWith<Texture2D>(&Texture2D::initWithImage, std::move(image), format);
 }
 
 Texture2D* Texture2D::createBlank(int width, int height, const Color4B& fill) {
@@ -24,34 +27,88 @@ Texture2D* Texture2D::createBlank(int width, int height, const Color4B& fill) {
     }
     Image image;
     if (!image.initWithRGBA(width, height, std::move(pixels), true)) return nullptr;
-    return createWithImage(image, PixelFormat::RGBA8888);
+    return createWithImage(std::move(image), PixelFormat::RGBA8888);
+}
+
+Texture2D* Texture2D::createDeferred(int width, int height, PixelFormat format, DeferredPixels pixels) {
+    if (width <= 0 || height <= 0) {
+        log("Texture2D: bad deferred texture size %dx%d", width, height);
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->autorelease();
+    texture->format_ = format;
+    texture->pixelsWide_ = width;
+    texture->pixelsHigh_ = height;
+    texture->deferred_ = std::make_unique<DeferredPixels>(std::move(pixels));
+    return texture;
 }
 
 Texture2D::~Texture2D() {
     if (Renderer* renderer = Director::getInstance()->getRenderer()) renderer->releaseTexture(this);
 }
 
-bool Texture2D::initWithImage(const Image& image, PixelFormat format) {
+bool Texture2D::initWithImage(Image image, PixelFormat format) {
     if (image.empty()) {
         log("Texture2D: cannot make a texture from an empty image");
         return false;
     }
     format_ = format;
-    image_ = image;
-    if (format == PixelFormat::RGB888) image_.dropAlpha();
+    deferred_.reset();
     pixelsWide_ = image.width();
     pixelsHigh_ = image.height();
+    image_ = std::move(image);
+    if (format == PixelFormat::RGB888) image_.dropAlpha();
     maxS_ = maxT_ = 1;
     dirty = true;
     return true;
 }
 
-bool Texture2D::updateWithImage(const Image& image) {
-    if (image.empty()) return false;
-    image_ = image;
+const Image& Texture2D::getImage() const {
+    if (deferred_) takeDeferred();
+    return image_;
+}
+
+Image& Texture2D::getMutableImage() {
+    if (deferred_) takeDeferred();
+    return image_;
+}
+
+void Texture2D::releaseImage() const {
+    ImageReleaser::release(image_);
+}
+
+void Texture2D::preparePixels() const {
+    if (deferred_ && deferred_->start) {
+        deferred_->start();
+        deferred_->start = nullptr;
+    }
+}
+
+void Texture2D::takeDeferred() const {
+    const std::unique_ptr<DeferredPixels> pixels = std::move(deferred_);
+    Image image;
+    if (!pixels->take || !pixels->take(image)) {
+        log("Texture2D: the picture of \"%s\" cannot be had; the texture stays empty", path_.c_str());
+        return;
+    }
+    if (image.width() != pixelsWide_ || image.height() != pixelsHigh_) {
+        log("Texture2D: the picture of \"%s\" is %dx%d, not %dx%d; the texture stays empty", path_.c_str(),
+            image.width(), image.height(), pixelsWide_, pixelsHigh_);
+        return;
+    }
+    image_ = std::move(image);
     if (format_ == PixelFormat::RGB888) image_.dropAlpha();
+    dirty = true;
+}
+
+bool Texture2D::updateWithImage(Image image) {
+    if (image.empty()) return false;
+    deferred_.reset();
     pixelsWide_ = image.width();
     pixelsHigh_ = image.height();
+    image_ = std::move(image);
+    if (format_ == PixelFormat::RGB888) image_.dropAlpha();
     dirty = true;
     return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Texture2D: a picture ready to be drawn. It keeps its decoded Image until a backend has
 // uploaded it (the headless backend never does, so the pixels stay readable in tests).
+// A deferred texture (createDeferred) knows its size but decodes its picture only when the
+// pixels are first needed: a backend's upload or a read of getImage() takes them (waiting for
+// a background decode that preparePixels() started, else decoding on the spot).
 //
 // Sizes: in pixels (the picture) and in points (design units; one pixel is one point).
 // maxS/maxT are the largest texture coordinates the picture covers (1 here: textures are
@@ -12,6 +15,8 @@
 // Reference counted; TextureCache owns the textures it loaded. Game thread only.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/base/Create.h"
@@ -25,16 +30,30 @@ class Texture2D : public Ref {
 public:
     enum class PixelFormat { RGBA8888, RGB888 };
 
-    // Autoreleased, like every create(); null (and a log line) when the image is empty.
-    static Texture2D* createWithImage(const Image& image, PixelFormat format = PixelFormat::RGBA8888);
+    // Autoreleased, like every create(); null (and a log line) when the image is empty. The
+    // texture keeps the image as its CPU copy: pass it with std::move when the caller is done
+    // with it, so that the pixels are not copied.
+    static Texture2D* createWithImage(Image image, PixelFormat format = PixelFormat::RGBA8888);
     // A texture of the given size in pixels filled with one colour (render targets).
     static Texture2D* createBlank(int width, int height, const Color4B& fill);
 
+    // Where a deferred texture's picture comes from: `start` begins decoding it in the
+    // background (may be empty); `take` gives the decoded picture, waiting for what start
+    // began, and answers false when there is none.
+    struct DeferredPixels {
+        std::function<void()> start;
+        std::function<bool(Image& out)> take;
+    };
+    // A texture of width x height pixels whose picture is decoded when first needed. A
+    // picture that cannot be had, or comes out of another size, leaves the texture without
+    // pixels (logged). Autoreleased; null for a size that is not positive.
+    static Texture2D* createDeferred(int width, int height, PixelFormat format, DeferredPixels pixels);
+
     ~Texture2D() override;
 
-    bool initWithImage(const Image& image, PixelFormat format);
+    bool initWithImage(Image image, PixelFormat format);
     // Replaces the pixels (same or different size) and marks the texture dirty.
-    bool updateWithImage(const Image& image);
+    bool updateWithImage(Image image);
 
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
@@ -45,11 +64,17 @@ public:
     PixelFormat getPixelFormat() const { return format_; }
     bool hasAlpha() const { return format_ == PixelFormat::RGBA8888; }
 
-    // The decoded pixels, empty once a backend dropped them after uploading.
-    const Image& getImage() const { return image_; }
-    Image& getMutableImage() { return image_; }
-    // Lets a backend free the CPU copy after upload.
-    void releaseImage() const { image_.clear(); }
+    // The decoded pixels (decoded now if deferred), empty once a backend dropped them after
+    // uploading.
+    const Image& getImage() const;
+    Image& getMutableImage();
+    // Whether the picture of a deferred texture is still to be decoded.
+    bool isDeferred() const { return deferred_ != nullptr; }
+    // Starts decoding a deferred texture's picture in the background; nothing otherwise.
+    void preparePixels() const;
+    // Lets a backend free the CPU copy after upload: the pixels are freed on the worker of
+    // ImageReleaser, which gives the memory back to the system.
+    void releaseImage() const;
 
     // Where the texture came from (a file path, or empty), for logs and the scene dump.
     const std::string& getPath() const { return path_; }
@@ -67,8 +92,11 @@ private:
     int pixelsHigh_ = 0;
     float maxS_ = 1;
     float maxT_ = 1;
+    void takeDeferred() const;
+
     PixelFormat format_ = PixelFormat::RGBA8888;
     mutable Image image_;
+    mutable std::unique_ptr<DeferredPixels> deferred_;  // until the pixels are taken
     std::string path_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/io/FileUtils.h"
+#include "platform/resources/ImageReleaser.h"
 
 namespace pf {
 
@@ -39,20 +40,47 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
-    collect(key);
     Image image;
-    auto pre = prefetched_.find(key);
-    if (pre != prefetched_.end()) {
-        image = std::move(pre->second);
-        prefetched_.erase(pre);
-    } else if (!image.initWithFile(path)) {
-        return nullptr;  // Image logged why
-    }
-    auto* texture = Texture2D::createWithImage(image, gDefaultFormat);
+    if (!takeImage(key, path, image)) return nullptr;  // Image logged why
+    auto* texture = Texture2D::createWithImage(std::move(image), gDefaultFormat);
     if (texture == nullptr) return nullptr;
     texture->setPath(path);
     textures_[key] = texture;
     return texture;
+}
+
+Texture2D* TextureCache::addImageDeferred(const std::string& path, int width, int height) {
+    if (path.empty()) {
+        log("TextureCache: empty picture path");
+        return nullptr;
+    }
+    std::string key = keyFor(path);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second.get();
+    Texture2D::DeferredPixels pixels;
+    pixels.start = [key] { getInstance()->prefetchAsync({key}); };
+    pixels.take = [key, path](Image& out) { return getInstance()->takeImage(key, path, out); };
+    auto* texture = Texture2D::createDeferred(width, height, gDefaultFormat, std::move(pixels));
+    if (texture == nullptr) return nullptr;
+    texture->setPath(path);
+    textures_[key] = texture;
+    return texture;
+}
+
+bool TextureCache::isLoaded(const std::string& key) const {
+    auto it = textures_.find(key);
+    return it != textures_.end() && !it->second->isDeferred();
+}
+
+bool TextureCache::takeImage(const std::string& key, const std::string& path, Image& out) {
+    collect(key);
+    auto pre = prefetched_.find(key);
+    if (pre != prefetched_.end()) {
+        out = std::move(pre->second);
+        prefetched_.erase(pre);
+        return true;
+    }
+    return out.initWithFile(path);
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& paths) {
@@ -67,7 +95,7 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
         if (path.empty()) continue;
         std::string key = keyFor(path);
         collect(key);
-        if (textures_.count(key) != 0 || prefetched_.count(key) != 0) continue;
+        if (isLoaded(key) || prefetched_.count(key) != 0) continue;
         bool queued = false;
         for (const Job& job : jobs) queued = queued || job.key == key;
         if (queued) continue;
@@ -90,10 +118,12 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
 }
 
 void TextureCache::prefetchAsync(const std::vector<std::string>& paths) {
+    // The pictures decoded ahead are uploaded soon: their releaser should be running by then.
+    if (!paths.empty()) ImageReleaser::start();
     for (const std::string& path : paths) {
         if (path.empty()) continue;
         std::string key = keyFor(path);
-        if (textures_.count(key) != 0 || prefetched_.count(key) != 0 || pending_.count(key) != 0) continue;
+        if (isLoaded(key) || prefetched_.count(key) != 0 || pending_.count(key) != 0) continue;
         // The worker reads the resolved path itself: FileUtils reads are thread-safe.
         pending_[key] = std::async(std::launch::async, [key] {
             Decoded d;
@@ -105,13 +135,24 @@ void TextureCache::prefetchAsync(const std::vector<std::string>& paths) {
     }
 }
 
+void TextureCache::waitForPrefetches() {
+    for (auto& entry : pending_) entry.second.wait();
+}
+
+void TextureCache::keepDecoded(const std::string& path, Image image) {
+    if (path.empty() || image.empty()) return;
+    std::string key = keyFor(path);
+    collect(key);
+    if (!isLoaded(key)) prefetched_[key] = std::move(image);
+}
+
 void TextureCache::collect(const std::string& key) {
     auto it = pending_.find(key);
     if (it == pending_.end()) return;
     Decoded d = it->second.get();
     pending_.erase(it);
     // A file that cannot be read or decoded is left to addImage, which logs why.
-    if (d.ok && textures_.count(key) == 0) prefetched_[key] = std::move(d.image);
+    if (d.ok && !isLoaded(key)) prefetched_[key] = std::move(d.image);
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {

@@ -6,6 +6,10 @@
 // remembered (a later attempt tries again). New textures take the default pixel format:
 // RGBA8888 keeps alpha, RGB888 drops it (opaque backgrounds).
 //
+// A deferred texture (addImageDeferred) is cached at once with the size its caller knows; its
+// picture is decoded when first needed (Texture2D::createDeferred), in the background from
+// the moment it is prepared.
+//
 // The cache owns one reference to each texture; nodes that draw a texture retain it, so a
 // removed texture lives on while something still draws it. Game thread only (prefetch
 // decodes on worker threads of its own and returns when they are done; prefetchAsync reads
@@ -28,15 +32,23 @@ public:
 
     // The cached texture of the file, loading it on first use; null when it cannot be had.
     Texture2D* addImage(const std::string& path);
+    // The cached texture of the file, or a new deferred one of width x height pixels whose
+    // picture is decoded only when first needed; null for an empty path or a bad size.
+    Texture2D* addImageDeferred(const std::string& path, int width, int height);
     // Decodes the files in parallel, one worker thread each, and keeps the pictures until
     // addImage asks for them: a screen that loads several large pictures at once pays for
-    // the slowest decode instead of their sum. Files already cached or missing are skipped
+    // the slowest decode instead of their sum. Files already cached (not deferred) or missing are skipped
     // (addImage then behaves as without the prefetch).
     void prefetch(const std::vector<std::string>& paths);
     // The same, started in the background: reads and decodes on one worker thread per file and
     // returns at once, so a host can have a screen's pictures decoded while it creates the
     // window. addImage (or prefetch) of one of these files waits for that file's worker only.
     void prefetchAsync(const std::vector<std::string>& paths);
+    // Keeps a picture decoded elsewhere (a sheet's worker) for addImage of path, as a prefetch
+    // would; nothing when the file's texture has its pixels already.
+    void keepDecoded(const std::string& path, Image image);
+    // Waits for every background decoding (its worker joined); what it made stays for addImage.
+    void waitForPrefetches();
     // How many prefetched files are held (decoding, or decoded and not yet taken by addImage).
     size_t getPendingCount() const { return pending_.size() + prefetched_.size(); }
     // Caches a texture made from an already decoded image under key (replacing one there).
@@ -66,6 +78,10 @@ private:
     };
     // Waits for the background decoding of key (if any) and keeps its picture in prefetched_.
     void collect(const std::string& key);
+    // Whether key names a cached texture that has (or had) its pixels.
+    bool isLoaded(const std::string& key) const;
+    // The picture of the file: the prefetched one (waited for) or one decoded now.
+    bool takeImage(const std::string& key, const std::string& path, Image& out);
 
     std::map<std::string, Image> prefetched_;              // decoded by prefetch, taken by addImage
     std::map<std::string, std::future<Decoded>> pending_;  // started by prefetchAsync

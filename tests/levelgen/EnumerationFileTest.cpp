@@ -38,6 +38,7 @@ protected:
                 p.layout);
             p.length = i % 2 ? 51 : 1;
             p.clusterSize = 10 + static_cast<uint32_t>(i);
+            p.traits = static_cast<uint8_t>(i % 2 ? PlacementSearch::kAllTraits : 0);
             r.minimal.push_back(p);
         }
         return r;
@@ -101,13 +102,20 @@ TEST_F(EnumerationFileTest, ForeignOrDamagedFilesAreKept) {
     const std::string cases[] = {
         "",
         "some other file\n",
-        "lumo-levelgen-enumeration 2\n",
-        "lumo-levelgen-enumeration 1\nunit 3 classes x\n",
-        "lumo-levelgen-enumeration 1\nend 3\n",
-        "lumo-levelgen-enumeration 1\nunit 3 classes 1 clusters 1 states 1 lengths 1:1\np 1 3 NOTABOARD\nend "
+        "lumo-levelgen-enumeration 1\n",
+        "lumo-levelgen-enumeration 3\n",
+        "lumo-levelgen-enumeration 2\nunit 3 classes x\n",
+        "lumo-levelgen-enumeration 2\nend 3\n",
+        "lumo-levelgen-enumeration 2\nunit 3 classes 1 clusters 1 states 1 lengths 1:1\np 1 3 NOTABOARD "
+        "0\nend "
         "3\n",
-        "lumo-levelgen-enumeration 1\nunit 3 classes 1 clusters 1 states 1 lengths\nend 4\n",
-        "lumo-levelgen-enumeration 1\nunit 999999 classes 1 clusters 1 states 1 lengths\nend 999999\n",
+        // A puzzle line of the first version: no traits.
+        "lumo-levelgen-enumeration 2\nunit 3 classes 1 clusters 1 states 1 lengths 1:1\n"
+        "p 1 5 ............AA......................\nend 3\n",
+        "lumo-levelgen-enumeration 2\nunit 3 classes 1 clusters 1 states 1 lengths 1:1\n"
+        "p 1 5 ............AA...................... 99\nend 3\n",
+        "lumo-levelgen-enumeration 2\nunit 3 classes 1 clusters 1 states 1 lengths\nend 4\n",
+        "lumo-levelgen-enumeration 2\nunit 999999 classes 1 clusters 1 states 1 lengths\nend 999999\n",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "tools/levelgen/EnumerationFile.h"
 #include "tools/levelgen/Generator.h"
 #include "tools/levelgen/PackedBoard.h"
@@ -143,4 +147,150 @@ TEST(PlacementSearch, OneUnitAgreesWithTheSolver) {
     PlacementSearch::UnitReport again;
     search.run(unit, again);
     EXPECT_EQ(EnumerationFile::format(again), EnumerationFile::format(report));
+}
+
+namespace {
+
+// A plain breadth-first model of a cluster on layouts, for checking the traits: every state
+// reachable by sliding any piece (the fish too, also out of the exit column), the distance of
+// each to the nearest solved state, and the moves between them.
+struct ClusterModel {
+    struct Edge {
+        int to, piece;  // piece 0 the fish, j + 1 block j
+    };
+    std::vector<GameState> states;
+    std::vector<std::vector<Edge>> edges;
+    std::vector<int> distance;
+
+    static uint64_t cells(const Block& b) {
+        uint64_t m = 0;
+        for (int dy = 0; dy < b.height(); ++dy)
+            for (int dx = 0; dx < b.width(); ++dx) m |= uint64_t{1} << ((b.y + dy) * 6 + b.x + dx);
+        return m;
+    }
+    static bool solved(const GameState& s) { return s.goalY == kExitRow && s.goalX == kGoalExitX; }
+    // Calls f(next state, piece) for every slide of every piece.
+    template <typename F>
+    static void forEachMove(const GameState& s, F f) {
+        std::vector<Block> all{Block(kBlock2x1, s.goalX, s.goalY)};
+        all.insert(all.end(), s.blocks.begin(), s.blocks.end());
+        uint64_t occ = 0;
+        for (const Block& b : all) occ |= cells(b);
+        for (size_t p = 0; p < all.size(); ++p) {
+            for (int dir : {-1, 1}) {
+                Block b = all[p];
+                const uint64_t others = occ & ~cells(b);
+                while (true) {
+                    (b.isHorizontal() ? b.x : b.y) += static_cast<int8_t>(dir);
+                    if (b.x < 0 || b.y < 0 || b.x + b.width() > 6 || b.y + b.height() > 6) break;
+                    if (cells(b) & others) break;
+                    GameState next = s;
+                    if (p == 0)
+                        next.goalX = static_cast<uint8_t>(b.x);
+                    else
+                        next.blocks[p - 1] = b;
+                    f(next, static_cast<int>(p));
+                }
+            }
+        }
+    }
+    explicit ClusterModel(const GameState& start) {
+        std::map<std::string, int> index{{boardText(start), 0}};
+        states.push_back(start);
+        edges.emplace_back();
+        for (size_t i = 0; i < states.size(); ++i) {
+            forEachMove(GameState(states[i]), [&](const GameState& next, int piece) {
+                auto [it, added] = index.emplace(boardText(next), static_cast<int>(states.size()));
+                if (added) {
+                    states.push_back(next);
+                    edges.emplace_back();
+                }
+                edges[i].push_back({it->second, piece});
+            });
+        }
+        distance.assign(states.size(), -1);
+        std::vector<int> queue;
+        for (size_t i = 0; i < states.size(); ++i)
+            if (solved(states[i])) distance[i] = 0, queue.push_back(static_cast<int>(i));
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const size_t cur = static_cast<size_t>(queue[head]);
+            for (const Edge& e : edges[cur])
+                if (distance[static_cast<size_t>(e.to)] < 0)
+                    distance[static_cast<size_t>(e.to)] = distance[cur] + 1, queue.push_back(e.to);
+        }
+    }
+    // The pieces that move anywhere in the cluster, and on some optimal path from state i.
+    uint32_t movedAnywhere() const {
+        uint32_t moved = 0;
+        for (const auto& out : edges)
+            for (const Edge& e : out) moved |= uint32_t{1} << e.piece;
+        return moved;
+    }
+    uint32_t movingOnOptimalPaths(size_t from) const {
+        uint32_t moved = 0;
+        std::vector<char> done(states.size(), 0);
+        std::vector<size_t> todo{from};
+        done[from] = 1;
+        while (!todo.empty()) {
+            const size_t cur = todo.back();
+            todo.pop_back();
+            for (const Edge& e : edges[cur]) {
+                const size_t j = static_cast<size_t>(e.to);
+                if (distance[j] + 1 != distance[cur]) continue;
+                moved |= uint32_t{1} << e.piece;
+                if (!done[j]) done[j] = 1, todo.push_back(j);
+            }
+        }
+        return moved;
+    }
+};
+
+}  // namespace
+
+// The traits of every minimal puzzle of two units, against the plain model above and the
+// optimal solver: every block moving in some optimal solution, every farthest state minimal
+// (and every block moving in each), no block that stays put, one farthest state. The second
+// unit (one 1 x 2 bar in column 0, two in column 1, a 1 x 3 bar in column 2, a 1 x 2 bar in
+// column 3) holds puzzles with and without each trait.
+TEST(PlacementSearch, TraitsAgreeWithAPlainModel) {
+    using PS = PlacementSearch;
+    int seen[5] = {}, puzzles = 0;
+    for (const uint32_t unit : {(3u << 12) | (2u << 6), 14922u}) {
+        PS search;
+        PS::UnitReport report;
+        search.run(unit, report);
+        ASSERT_FALSE(report.minimal.empty());
+        for (const PS::Puzzle& p : report.minimal) {
+            const std::string text = boardText(p.layout);
+            const ClusterModel model(p.layout);
+            ASSERT_EQ(model.states.size(), p.clusterSize) << text;
+            ASSERT_EQ(model.distance[0], p.length) << text;
+            const int far = *std::max_element(model.distance.begin(), model.distance.end());
+            ASSERT_EQ(far, p.length) << text;
+            const uint32_t blocks = ((uint32_t{1} << (p.layout.blocks.size() + 1)) - 1) & ~uint32_t{1};
+            int farthest = 0;
+            bool everyMinimal = true, everyMoves = true;
+            for (size_t i = 0; i < model.states.size(); ++i) {
+                if (model.distance[i] != far) continue;
+                ++farthest;
+                const bool moves = (model.movingOnOptimalPaths(i) & blocks) == blocks;
+                everyMoves = everyMoves && moves;
+                everyMinimal = everyMinimal && everyBlockMatters(model.states[i], static_cast<size_t>(far));
+                if (i == 0) {
+                    EXPECT_EQ((p.traits & PS::kEveryBlockMoves) != 0, moves) << text;
+                }
+            }
+            EXPECT_EQ((p.traits & PS::kOneFarthest) != 0, farthest == 1) << text;
+            EXPECT_EQ((p.traits & PS::kEveryFarthestMinimal) != 0, everyMinimal) << text;
+            EXPECT_EQ((p.traits & PS::kEveryFarthestMoves) != 0, everyMoves) << text;
+            EXPECT_EQ((p.traits & PS::kNoStillBlock) != 0, (model.movedAnywhere() & blocks) == blocks)
+                << text;
+            for (int t = 0; t < 5; ++t) seen[t] += (p.traits >> t) & 1;
+            ++puzzles;
+        }
+    }
+    for (int t = 0; t < 5; ++t) {
+        EXPECT_GT(seen[t], 0) << "trait " << t;
+        EXPECT_LT(seen[t], puzzles) << "trait " << t;
+    }
 }

@@ -45,6 +45,20 @@ TEST_F(SplashLayerTest, LaunchRunsTheTitleAfterLoadingTheSheets) {
         EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
     EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(SkinManager::getInstance()->getSkin().plist));
     EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("res/cn.plist"));
+    // The title draws nothing of the shop's and the language's sheets: their pictures wait
+    // until a screen uses them; the title's own are decoded.
+    pf::TextureCache* textures = pf::TextureCache::getInstance();
+    for (const char* picture : {"res/shop.png", "res/en.png"}) {
+        pf::Texture2D* texture = textures->getTextureForKey(picture);
+        ASSERT_NE(texture, nullptr) << picture;
+        EXPECT_TRUE(texture->isDeferred()) << picture;
+    }
+    for (const char* picture : {"res/main.png", "res/splash.png", "res/title_en.png"}) {
+        pf::Texture2D* texture = textures->getTextureForKey(picture);
+        ASSERT_NE(texture, nullptr) << picture;
+        EXPECT_FALSE(texture->isDeferred()) << picture;
+    }
+    EXPECT_EQ(textures->getPendingCount(), 0u);
 
     // The background is kept without alpha; what is loaded after it has alpha again.
     pf::Texture2D* background =
@@ -65,15 +79,24 @@ TEST_F(SplashLayerTest, LaunchRunsTheTitleAfterLoadingTheSheets) {
 
 TEST_F(SplashLayerTest, PicturesDecodedBeforeTheLaunchAreAllTakenByTheTitle) {
     pf::TextureCache* textures = pf::TextureCache::getInstance();
+    pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
     AppDelegate app;
     app.prefetchFirstScene();
-    // The skin's background and the five sheets' textures decode in the background.
-    EXPECT_EQ(textures->getPendingCount(), 6u);
+    // The three sheets the title draws from are read and their pictures decoded in the
+    // background, and so are the skin's background and the title.
+    EXPECT_EQ(frames->getPendingCount(), 3u);
+    EXPECT_EQ(textures->getPendingCount(), 2u);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     harness_->step();
     ASSERT_NE(title(), nullptr);
-    // Nothing decoded is left unused, and the background still has no alpha.
+    // Nothing read or decoded is left unused, and the background still has no alpha.
+    EXPECT_EQ(frames->getPendingCount(), 0u);
     EXPECT_EQ(textures->getPendingCount(), 0u);
+    for (const char* picture : {"res/main.png", "res/splash.png", "res/title_en.png"}) {
+        pf::Texture2D* texture = textures->getTextureForKey(picture);
+        ASSERT_NE(texture, nullptr) << picture;
+        EXPECT_FALSE(texture->getImage().empty()) << picture;
+    }
     pf::Texture2D* background = textures->addImage(SkinManager::getInstance()->getSkin().background);
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->getPixelFormat(), pf::Texture2D::PixelFormat::RGB888);
@@ -85,6 +108,7 @@ TEST_F(SplashLayerTest, PicturesDecodedBeforeTheLaunchAreAllTakenByTheTitle) {
     host.setFirstSceneFactory([] { return pf::Scene::create(); });
     SplashLayer::resetSheetsLoaded();
     host.prefetchFirstScene();
+    EXPECT_EQ(frames->getPendingCount(), 0u);
     EXPECT_EQ(textures->getPendingCount(), 0u);
 }
 

@@ -14,6 +14,8 @@
 // failure too (the autoplay is to solve a level from any state it is in).
 //
 // Exit code 0 on success, 1 on a failure, 2 for a bad command line.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,7 +47,10 @@ long pictureKiB() {
 }
 
 // VmRSS of this process in KiB (-1 when /proc cannot tell).
+// Resident memory once the heap has handed its free pages back, so that what is counted is
+// what the game holds, not what the allocator keeps after decoding a picture.
 long residentKiB() {
+    malloc_trim(0);
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))

@@ -142,6 +142,19 @@ TEST_P(PngDecode, GivesTheSamplesAsRgba8LikeThePreviousDecoder) {
     EXPECT_EQ(image.pixels(), png.rgba);
     int w = 0, h = 0;
     EXPECT_EQ(stbPixels(png.bytes, &w, &h), image.pixels());
+
+    // Without its alpha the picture keeps its colours and is opaque everywhere, whether or not
+    // it had alpha to lose; and so after a write into a picture decoded as opaque.
+    std::vector<uint8_t> opaque = png.rgba;
+    for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+    image.dropAlpha();
+    EXPECT_FALSE(image.hasAlpha());
+    EXPECT_EQ(image.pixels(), opaque);
+    Image written;
+    ASSERT_TRUE(decode(written, png.bytes));
+    written.data()[3] = 7;
+    written.dropAlpha();
+    EXPECT_EQ(written.pixels(), opaque);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PngDecode, testing::ValuesIn(kPngCases),

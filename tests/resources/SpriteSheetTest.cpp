@@ -233,3 +233,133 @@ TEST_F(SpriteSheetTest, AddImageWaitsForTheBackgroundDecodingOfItsFile) {
     textures->removeAllTextures();
     EXPECT_EQ(textures->getPendingCount(), 0u);
 }
+
+TEST_F(SpriteSheetTest, ADeferredSheetDecodesItsPictureOnlyWhenAFrameIsUsed) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    TextureCache* textures = TextureCache::getInstance();
+    // The same picture as the eager sheet's, under another name.
+    fx.writeImage("res/later.png", textures->addImage("res/sheet.png")->getImage());
+    fx.write("res/later.plist", sheetXml("later.png", 64, 64,
+                                         frameXml("later_up.png", 0, 0, 10, 20, false, 0, 0, 10, 20) +
+                                             frameXml("later_out.png", 60, 60, 10, 10, false, 0, 0, 10, 10)));
+    ASSERT_TRUE(cache->addSpriteFramesWithFileDeferred("res/later.plist"));
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("res/later.plist"));
+    EXPECT_TRUE(fx.harness().logContains("later_out.png"));  // checked against the declared size
+
+    // Cached with its declared size, nothing decoded or decoding yet.
+    Texture2D* later = textures->getTextureForKey("res/later.png");
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(later->isDeferred());
+    EXPECT_EQ(later->getPixelsWide(), 64);
+    EXPECT_EQ(later->getPixelsHigh(), 64);
+    EXPECT_EQ(textures->getPendingCount(), 0u);
+    EXPECT_EQ(textures->addImage("res/later.png"), later);
+
+    // Looking a frame up starts the decoding in the background, once.
+    SpriteFrame* frame = cache->findSpriteFrame("later_up.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getTexture(), later);
+    EXPECT_EQ(textures->getPendingCount(), 1u);
+    cache->getSpriteFrameByName("later_up.png");
+    EXPECT_EQ(textures->getPendingCount(), 1u);
+
+    // The pixels are the picture's, taken from that decoding.
+    Sprite* s = Sprite::createWithSpriteFrameName("later_up.png");
+    ASSERT_NE(s, nullptr);
+    const Vertex* q = s->getQuads().quad(0);
+    EXPECT_EQ(restest::pixelAt(later->getImage(), q[2].u + 0.001f, q[2].v + 0.001f), kRed);
+    EXPECT_FALSE(later->isDeferred());
+    EXPECT_TRUE(later->dirty);
+    EXPECT_EQ(textures->getPendingCount(), 0u);
+}
+
+TEST_F(SpriteSheetTest, ADeferredPictureThatCannotBeHadLeavesItsTextureEmpty) {
+    TextureCache* textures = TextureCache::getInstance();
+    fx.writePng("res/small.png", 8, 8, kRed);
+    fx.write("res/broken.png", "not a picture");
+    const struct {
+        const char* file;
+        bool prepared;  // decoded in the background first
+        const char* logged;
+    } cases[] = {
+        {"res/small.png", false, "is 8x8, not 16x16"},
+        {"res/small.png", true, "is 8x8, not 16x16"},
+        {"res/broken.png", false, "cannot be had"},
+        {"res/missing.png", true, "cannot be had"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.prepared ? ", prepared" : ""));
+        textures->removeAllTextures();
+        fx.harness().clearLog();
+        Texture2D* texture = textures->addImageDeferred(c.file, 16, 16);
+        ASSERT_NE(texture, nullptr);
+        if (c.prepared) texture->preparePixels();
+        EXPECT_TRUE(texture->getImage().empty());
+        EXPECT_TRUE(fx.harness().logContains(c.logged));
+        EXPECT_FALSE(texture->isDeferred());
+        EXPECT_EQ(texture->getPixelsWide(), 16);
+        EXPECT_EQ(textures->getPendingCount(), 0u);
+    }
+    EXPECT_EQ(textures->addImageDeferred("res/small.png", 0, 8), nullptr);
+    EXPECT_EQ(textures->addImageDeferred("", 8, 8), nullptr);
+}
+
+TEST_F(SpriteSheetTest, ASheetWithoutADeclaredSizeIsLoadedAtOnceEvenWhenDeferred) {
+    fx.writePng("res/plain.png", 16, 16, kGreen);
+    fx.write("res/plain.plist",
+             sheetXml("plain.png", 0, 0, frameXml("plain.png", 0, 0, 4, 4, false, 0, 0, 4, 4)));
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFileDeferred("res/plain.plist"));
+    Texture2D* plain = TextureCache::getInstance()->getTextureForKey("res/plain.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->isDeferred());
+    EXPECT_EQ(plain->getImage().width(), 16);
+}
+
+TEST_F(SpriteSheetTest, ATextureTakesAMovedPictureWithoutCopyingAndGivesItsMemoryBack) {
+    for (auto format : {Texture2D::PixelFormat::RGBA8888, Texture2D::PixelFormat::RGB888}) {
+        Image image = restest::solidImage(256, 128, kClear);
+        const uint8_t* pixels = image.data();
+        Texture2D* texture = Texture2D::createWithImage(std::move(image), format);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getImage().data(), pixels);
+        EXPECT_EQ(restest::pixelAt(texture->getImage(), 0.5f, 0.5f).a,
+                  format == Texture2D::PixelFormat::RGB888 ? 255 : 0);
+        // What a backend does once the pixels are uploaded: the memory is freed, not kept.
+        texture->releaseImage();
+        EXPECT_TRUE(texture->getImage().empty());
+        EXPECT_EQ(texture->getImage().pixels().capacity(), 0u);
+        EXPECT_EQ(texture->getPixelsWide(), 256);
+    }
+}
+
+TEST_F(SpriteSheetTest, ASheetReadInTheBackgroundIsTakenByItsLoading) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    TextureCache* textures = TextureCache::getInstance();
+    fx.writePng("res/bg_sheet.png", 32, 16, kRed);
+    fx.write("res/bg_sheet.plist",
+             sheetXml("bg_sheet.png", 32, 16, frameXml("bg_a.png", 0, 0, 8, 8, false, 0, 0, 8, 8)));
+    fx.write("res/bg_later.plist",
+             sheetXml("bg_sheet.png", 32, 16, frameXml("bg_b.png", 8, 0, 8, 8, false, 0, 0, 8, 8)));
+    fx.write("res/bg_broken.plist", "<plist><dict>");
+    cache->prefetchAsync(
+        {"res/bg_sheet.plist", "res/bg_broken.plist", "res/sheet.plist", "res/bg_sheet.plist", ""});
+    // One worker a sheet not loaded yet.
+    EXPECT_EQ(cache->getPendingCount(), 2u);
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("res/bg_sheet.plist"));
+    EXPECT_EQ(cache->getPendingCount(), 1u);
+    EXPECT_NE(cache->findSpriteFrame("bg_a.png"), nullptr);
+    Texture2D* texture = textures->getTextureForKey("res/bg_sheet.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(restest::pixelAt(texture->getImage(), 0.5f, 0.5f), kRed);
+    EXPECT_EQ(textures->getPendingCount(), 0u);  // the worker's picture was taken, not kept
+    // A sheet that does not parse fails as when read on the spot, with the parser's log line.
+    EXPECT_FALSE(cache->addSpriteFramesWithFile("res/bg_broken.plist"));
+    EXPECT_TRUE(fx.harness().logContains("bg_broken.plist"));
+    EXPECT_EQ(cache->getPendingCount(), 0u);
+    // Loaded already: nothing is started again; removing everything waits for the workers.
+    cache->prefetchAsync({"res/bg_sheet.plist"});
+    EXPECT_EQ(cache->getPendingCount(), 0u);
+    cache->prefetchAsync({"res/bg_later.plist"});
+    cache->removeSpriteFrames();
+    EXPECT_EQ(cache->getPendingCount(), 0u);
+}

@@ -450,6 +450,31 @@ TEST_F(SdlRendererTest, ADirtyTextureIsUploadedAgain) {
     t->release();
 }
 
+TEST_F(SdlRendererTest, ADeferredTextureIsDecodedAtItsFirstDrawAndItsCopyDropped) {
+    int taken = 0;
+    Texture2D::DeferredPixels pixels;
+    pixels.take = [&taken](Image& out) {
+        ++taken;
+        std::vector<uint8_t> rgba(4 * 4 * 4, 0);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 3] = 255;
+        return out.initWithRGBA(4, 4, std::move(rgba), true);
+    };
+    Texture2D* t = Texture2D::createDeferred(4, 4, Texture2D::PixelFormat::RGBA8888, std::move(pixels));
+    ASSERT_NE(t, nullptr);
+    t->retain();
+    EXPECT_EQ(taken, 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        begin();
+        quad(0, 0, 100, 100, Color4B(255, 255, 255, 255), t);
+        EXPECT_RGB(at(end(), 50, 50), 255, 0, 0);
+        EXPECT_EQ(taken, 1);
+        EXPECT_FALSE(t->isDeferred());
+        EXPECT_TRUE(t->getImage().empty());  // uploaded, and the CPU copy is gone
+    }
+    r().releaseTexture(t);
+    t->release();
+}
+
 TEST_F(SdlRendererTest, OpaqueDrawsGiveTheSamePixelsAndLeaveBlendingOnForTheRest) {
     // A texture kept without alpha (a background), drawn opaque, then translucent: the
     // translucent draws after an opaque one must still blend.

@@ -30,6 +30,8 @@ void Enumeration::add(const PlacementSearch::UnitReport& u, Summary& s) {
             const size_t l = static_cast<size_t>(std::min(p.length, PlacementSearch::kMaxLength));
             ++s.minimalByLength[l];
             if (!hasExitRowBlock(p.layout)) ++s.minimalByLengthLoneFishRow[l];
+            for (int t = 0; t < Summary::kTraits; ++t)
+                if (p.traits & (1 << t)) ++s.minimalByTrait[static_cast<size_t>(t)][l];
             s.longest = std::max(s.longest, p.length);
         }
     }

@@ -29,6 +29,10 @@ public:
         // The same count without the puzzles that have a block left of the fish in the exit row.
         std::vector<uint64_t> minimalByLengthLoneFishRow =
             std::vector<uint64_t>(PlacementSearch::kMaxLength + 1, 0);
+        // The minimal puzzles that also have each trait (PlacementSearch::Trait, bit t), by length.
+        static constexpr int kTraits = 5;
+        std::vector<std::vector<uint64_t>> minimalByTrait = std::vector<std::vector<uint64_t>>(
+            kTraits, std::vector<uint64_t>(PlacementSearch::kMaxLength + 1, 0));
         int longest = 0;
     };
 

@@ -41,7 +41,7 @@ std::string EnumerationFile::format(const PlacementSearch::UnitReport& r) {
     s += "\n";
     for (const PlacementSearch::Puzzle& p : r.minimal)
         s += "p " + std::to_string(p.length) + " " + std::to_string(p.clusterSize) + " " +
-             boardText(p.layout) + "\n";
+             boardText(p.layout) + " " + std::to_string(p.traits) + "\n";
     s += "end " + std::to_string(r.unit) + "\n";
     return s;
 }
@@ -95,9 +95,11 @@ bool EnumerationFile::parse(const std::string& text, std::vector<PlacementSearch
         } else if (tag == "p") {
             PlacementSearch::Puzzle p;
             std::string board, error;
-            if (!open || !(in >> p.length >> p.clusterSize >> board) || p.length < 1 ||
-                !parseBoardText(board, p.layout, &error, true))
+            unsigned traits = 0;
+            if (!open || !(in >> p.length >> p.clusterSize >> board >> traits) || p.length < 1 ||
+                traits > PlacementSearch::kAllTraits || !parseBoardText(board, p.layout, &error, true))
                 return bad("a malformed puzzle line " + error);
+            p.traits = static_cast<uint8_t>(traits);
             current.minimal.push_back(std::move(p));
         } else if (tag == "end") {
             uint64_t unit = 0;

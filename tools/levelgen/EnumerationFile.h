@@ -10,9 +10,10 @@
 // The resumable output of `levelgen enumerate`: a text file, one block per finished work unit,
 // appended as each unit finishes, so a run that was stopped continues where it left off.
 //
-//   lumo-levelgen-enumeration 1                     header: the format version
+//   lumo-levelgen-enumeration 2                     header: the format version
 //   unit U classes C clusters K states S lengths L:N ...   (clusters by their length)
-//   p LENGTH CLUSTER_SIZE BOARD                     one line per minimal puzzle (board text)
+//   p LENGTH CLUSTER_SIZE BOARD TRAITS              one line per minimal puzzle (board text,
+//                                                   PlacementSearch::Trait bits)
 //   end U                                           the unit is complete
 //
 // A block is written with one append and flushed; a block without its end line (a run killed
@@ -21,7 +22,7 @@
 // enumeration serialises its writers.
 class EnumerationFile {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
     ~EnumerationFile();
 

@@ -65,7 +65,9 @@ Commands describe(CLI::App& app, LevelgenOptions& o, bool& help) {
              [&g](long long v) { g.climbSteps = static_cast<int>(v); });
     c.generate
         ->add_option("--population", o.population,
-                     "draw the packs from this file of `levelgen enumerate` instead of climbing")
+                     "draw the packs from this file of `levelgen enumerate` instead of climbing\n"
+                     "(its puzzles whose every farthest state is minimal and whose every block\n"
+                     "moves somewhere)")
         ->type_name("FILE");
     c.generate->add_option("--out", o.out, "output folder (default assets)")->type_name("DIR");
 

@@ -195,8 +195,10 @@ void PlacementSearch::runClass(const std::vector<uint32_t>& verticals, const int
                 ++report.clusters;
                 report.states += keys_.size();
                 ++report.clustersByLength[static_cast<size_t>(std::min(maxDepth_, kMaxLength))];
-                if (maxDepth_ >= 1 && minimalInCluster(board, hardestIndex_)) {
+                bool moves = false;
+                if (maxDepth_ >= 1 && minimalInCluster(board, hardestIndex_, &moves)) {
                     Puzzle puzzle;
+                    puzzle.traits = traitsOf(board, moves);
                     puzzle.layout = board.layout(keys_[hardestIndex_]);
                     puzzle.length = maxDepth_;
                     puzzle.clusterSize = static_cast<uint32_t>(keys_.size());
@@ -216,6 +218,7 @@ bool PlacementSearch::searchCluster(const PackedBoard& board, uint64_t start) {
     occ_.clear();
     solved_.clear();
     bool inserted = false;
+    movedAnywhere_ = 0;
     table_.insert(start, 0, inserted);
     keys_.push_back(start);
     occ_.push_back(board.occupancy(start));
@@ -227,6 +230,7 @@ bool PlacementSearch::searchCluster(const PackedBoard& board, uint64_t start) {
             if (seenSolved_.insertKey(key)) seenList_.push_back(key);
         }
         board.forEachMove(key, occ, [&](uint64_t next, int piece, int pos) {
+            movedAnywhere_ |= uint32_t{1} << piece;
             table_.insert(next, static_cast<uint32_t>(keys_.size()), inserted);
             if (!inserted) return;
             keys_.push_back(next);
@@ -264,16 +268,18 @@ void PlacementSearch::forgetCluster() {
     table_.clear(keys_.data(), keys_.size());
 }
 
-bool PlacementSearch::minimalInCluster(const PackedBoard& board, uint32_t index) {
-    const int pieces = board.pieceCount();
-    const uint32_t blocks = ((uint32_t{1} << pieces) - 1) & ~uint32_t{1};
-    // A block that moves in some optimal solution matters: that solution without its moves
-    // (every other move only finds more room) is shorter. The optimal solutions are the paths
-    // down the distances from the state.
+uint32_t PlacementSearch::movingBlocks(const PackedBoard& board, uint32_t index) {
+    const uint32_t blocks = ((uint32_t{1} << board.pieceCount()) - 1) & ~uint32_t{1};
+    // The optimal solutions are the paths down the distances from the state.
     uint32_t moved = 0;
-    mark_.assign(keys_.size(), 0);
+    // A new stamp marks a new walk, so the marks need no clearing per walk.
+    if (mark_.size() < keys_.size()) mark_.resize(keys_.size(), markStamp_);
+    if (++markStamp_ == 0) {
+        std::fill(mark_.begin(), mark_.end(), 0);
+        markStamp_ = 1;
+    }
     stack_.assign(1, index);
-    mark_[index] = 1;
+    mark_[index] = markStamp_;
     while (!stack_.empty() && (moved & blocks) != blocks) {
         const uint32_t cur = stack_.back();
         stack_.pop_back();
@@ -282,12 +288,23 @@ bool PlacementSearch::minimalInCluster(const PackedBoard& board, uint32_t index)
             const uint32_t j = table_.find(next);
             if (depth_[j] + 1 != d) return;
             moved |= uint32_t{1} << piece;
-            if (!mark_[j]) {
-                mark_[j] = 1;
+            if (mark_[j] != markStamp_) {
+                mark_[j] = markStamp_;
                 stack_.push_back(j);
             }
         });
     }
+    return moved & blocks;
+}
+
+bool PlacementSearch::minimalInCluster(const PackedBoard& board, uint32_t index, bool* moves,
+                                       const uint32_t* known) {
+    const int pieces = board.pieceCount();
+    const uint32_t blocks = ((uint32_t{1} << pieces) - 1) & ~uint32_t{1};
+    // A block that moves in some optimal solution matters: that solution without its moves
+    // (every other move only finds more room) is shorter.
+    const uint32_t moved = known ? *known : movingBlocks(board, index);
+    if (moves) *moves = moved == blocks;
     // A block that never moves in one may still block a shorter way: solve without it.
     const int length = depth_[index];
     for (int p = 1; p < pieces; ++p) {
@@ -297,6 +314,24 @@ bool PlacementSearch::minimalInCluster(const PackedBoard& board, uint32_t index)
         if (!solvesWithin(without, length - 1)) return false;
     }
     return true;
+}
+
+uint8_t PlacementSearch::traitsOf(const PackedBoard& board, bool moves) {
+    const uint32_t blocks = ((uint32_t{1} << board.pieceCount()) - 1) & ~uint32_t{1};
+    uint8_t traits = kEveryFarthestMinimal | kOneFarthest;
+    if (moves) traits |= kEveryBlockMoves | kEveryFarthestMoves;
+    if ((movedAnywhere_ & blocks) == blocks) traits |= kNoStillBlock;
+    for (size_t k = order_.size(); k-- > 0 && depth_[order_[k]] == maxDepth_;) {
+        const uint32_t f = order_[k];
+        if (f == hardestIndex_) continue;
+        traits &= static_cast<uint8_t>(~kOneFarthest);
+        const uint32_t moved = movingBlocks(board, f);
+        if (moved != blocks) traits &= static_cast<uint8_t>(~kEveryFarthestMoves);
+        if (moved != blocks && !minimalInCluster(board, f, nullptr, &moved))
+            traits &= static_cast<uint8_t>(~kEveryFarthestMinimal);
+        if (!(traits & kEveryFarthestMinimal)) break;  // kEveryFarthestMoves is gone too
+    }
+    return traits;
 }
 
 bool PlacementSearch::solvesWithin(const GameState& layout, int limit) {
@@ -335,7 +370,9 @@ bool PlacementSearch::analyze(const GameState& layout, Cluster& cluster) {
     cluster.size = static_cast<uint32_t>(keys_.size());
     cluster.length = maxDepth_;
     cluster.hardest = board.layout(keys_[hardestIndex_]);
-    cluster.minimal = maxDepth_ >= 1 && minimalInCluster(board, hardestIndex_);
+    bool moves = false;
+    cluster.minimal = maxDepth_ >= 1 && minimalInCluster(board, hardestIndex_, &moves);
+    if (cluster.minimal) cluster.traits = traitsOf(board, moves);
     forgetCluster();
     seenSolved_.clear(seenList_.data(), seenList_.size());
     seenList_.clear();
@@ -351,7 +388,7 @@ bool PlacementSearch::isMinimal(const GameState& layout, int* length) {
     if (solvable) {
         const int d = depth_[0];  // the start is the first state searched
         if (length) *length = d;
-        minimal = d >= 1 && minimalInCluster(board, 0);
+        minimal = d >= 1 && minimalInCluster(board, 0, nullptr);
     }
     forgetCluster();
     seenSolved_.clear(seenList_.data(), seenList_.size());

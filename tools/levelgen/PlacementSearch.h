@@ -33,10 +33,24 @@ public:
     static constexpr uint32_t kUnits = 8 * 8 * 8 * 8 * 8 * 8;
     static constexpr int kMaxLength = 64;
 
+    // What else holds of a minimal puzzle: stricter readings of "every block matters", kept
+    // so that the population can be counted (and drawn) under each of them.
+    enum Trait : uint8_t {
+        kEveryBlockMoves = 1,       // every block moves in some optimal solution
+        kEveryFarthestMinimal = 2,  // every farthest state of the cluster is minimal
+        kEveryFarthestMoves = 4,    // ... and in each of them every block moves in some optimal solution
+        kNoStillBlock = 8,          // no block stays where it is in every state of the cluster
+        kOneFarthest = 16,          // the cluster has one farthest state
+        kAllTraits = 31,
+        // The puzzles the packs are drawn from: minimal however the farthest state is chosen,
+        // and without a block that is in effect a wall.
+        kPackTraits = kEveryFarthestMinimal | kNoStillBlock,
+    };
     struct Puzzle {
         GameState layout;  // the hardest state of its cluster (may hold more than 15 blocks)
         int length = 0;    // its optimal solution, the exit move included
         uint32_t clusterSize = 0;
+        uint8_t traits = 0;  // Trait bits
     };
     struct UnitReport {
         uint32_t unit = 0;
@@ -60,6 +74,7 @@ public:
         int length = 0;
         GameState hardest;
         bool minimal = false;
+        uint8_t traits = 0;  // of a minimal puzzle
     };
     bool analyze(const GameState& layout, Cluster& cluster);
 
@@ -76,8 +91,15 @@ private:
     // cluster stays in the tables until forgetCluster().
     bool searchCluster(const PackedBoard& board, uint64_t start);
     void forgetCluster();
-    // Whether every block of the cluster's state `index` matters.
-    bool minimalInCluster(const PackedBoard& board, uint32_t index);
+    // Whether every block of the cluster's state `index` matters; `moves` gets whether every
+    // block moves in some optimal solution from it. `moved` is movingBlocks() of it when known.
+    bool minimalInCluster(const PackedBoard& board, uint32_t index, bool* moves = nullptr,
+                          const uint32_t* moved = nullptr);
+    // The blocks (bit per piece) that move in some optimal solution from state `index`.
+    uint32_t movingBlocks(const PackedBoard& board, uint32_t index);
+    // The Trait bits of the cluster's puzzle, found minimal, that moves in some optimal
+    // solution or not as `moves` says.
+    uint8_t traitsOf(const PackedBoard& board, bool moves);
     // Whether `layout` can be solved in at most `limit` moves.
     bool solvesWithin(const GameState& layout, int limit);
 
@@ -93,12 +115,14 @@ private:
     std::vector<uint8_t> depth_;
     std::vector<uint32_t> order_;
     std::vector<uint32_t> solved_;
-    std::vector<uint8_t> mark_;
+    std::vector<uint32_t> mark_;  // a state is marked in the current walk when it holds markStamp_
+    uint32_t markStamp_ = 0;
     std::vector<uint32_t> stack_;
     StateTable table_;
     StateTable seenSolved_;
     std::vector<uint64_t> seenList_;
     uint32_t hardestIndex_ = 0;
+    uint32_t movedAnywhere_ = 0;  // the pieces that move somewhere in the cluster
     // The bounded solves of the minimality check.
     std::vector<uint64_t> solveKeys_;
     StateTable solveTable_;

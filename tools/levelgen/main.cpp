@@ -86,7 +86,8 @@ int cmdGenerate(const Generator::Options& options, const std::string& out, const
         }
         std::vector<std::pair<GameState, int>> puzzles;
         for (PlacementSearch::Puzzle& p : Enumeration::puzzles(std::move(units)))
-            puzzles.emplace_back(std::move(p.layout), p.length);
+            if ((p.traits & PlacementSearch::kPackTraits) == PlacementSearch::kPackTraits)
+                puzzles.emplace_back(std::move(p.layout), p.length);
         if (!Generator::drawFromPopulation(puzzles, options, Generator::Draw(), packs, &why)) {
             std::fprintf(stderr, "levelgen generate: %s\n", why.c_str());
             return 1;
@@ -196,6 +197,28 @@ void printSummary(const Enumeration::Summary& s) {
         "(%llu)\n",
         static_cast<unsigned long long>(minimal), static_cast<unsigned long long>(long40), s.longest,
         static_cast<unsigned long long>(lone), static_cast<unsigned long long>(lone40));
+
+    // The same population under stricter readings of "every block matters".
+    static const char* const kTraitNames[Enumeration::Summary::kTraits] = {
+        "every block moves in some optimal solution",
+        "every farthest state of the cluster minimal",
+        "every farthest state: every block moves in some optimal solution",
+        "no block that stays put in the whole cluster",
+        "one farthest state",
+    };
+    std::printf("minimal puzzles that also have a trait: total, 40 moves or more, by length\n");
+    for (int t = 0; t < Enumeration::Summary::kTraits; ++t) {
+        const std::vector<uint64_t>& byLength = s.minimalByTrait[static_cast<size_t>(t)];
+        uint64_t all = 0, long40 = 0;
+        std::string lengths;
+        for (size_t l = 0; l < byLength.size(); ++l) {
+            all += byLength[l];
+            if (l >= 40) long40 += byLength[l];
+            if (byLength[l]) lengths += " " + std::to_string(l) + ":" + std::to_string(byLength[l]);
+        }
+        std::printf("  %s: %llu (%llu)\n   %s\n", kTraitNames[t], static_cast<unsigned long long>(all),
+                    static_cast<unsigned long long>(long40), lengths.c_str());
+    }
 }
 
 int cmdEnumerate(const Enumeration::Options& options) {

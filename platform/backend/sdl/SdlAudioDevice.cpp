@@ -1,10 +1,11 @@
 #include "platform/backend/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 
+#include "platform/backend/sdl/MixerApi.h"
+#include "platform/backend/sdl/SoundOutputProbe.h"
 #include "platform/base/Log.h"
 
 namespace pf {
@@ -26,6 +27,12 @@ SdlAudioDevice::~SdlAudioDevice() {
 bool SdlAudioDevice::open() {
     if (open_) return true;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        // Nothing to play through: SDL's audio is not started at all, which costs nothing,
+        // where starting it only to find no device costs milliseconds.
+        if (SoundOutputProbe::findOutput().empty()) {
+            log("Audio: no sound device (no sound server, card or driver setting); playing silently");
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log("Audio: no sound device (%s); playing silently", SDL_GetError());
             return false;
@@ -42,15 +49,23 @@ bool SdlAudioDevice::open() {
         initialisedSubsystem_ = false;
         return false;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        log("Audio: no sound device (%s); playing silently", Mix_GetError());
-        Mix_Quit();
+    // There is something to play through: only now is the mixer loaded.
+    mix_ = MixerApi::get();
+    if (!mix_) {
+        log("Audio: no mixer; playing silently");
         if (initialisedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         initialisedSubsystem_ = false;
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    mix_->Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        log("Audio: no sound device (%s); playing silently", SDL_GetError());
+        mix_->Quit();
+        if (initialisedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        initialisedSubsystem_ = false;
+        return false;
+    }
+    mix_->AllocateChannels(kChannels);
     channelOwner_.assign(kChannels, -1);
     open_ = true;
     return true;
@@ -58,16 +73,16 @@ bool SdlAudioDevice::open() {
 
 void SdlAudioDevice::close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    mix_->HaltChannel(-1);
+    mix_->HaltMusic();
+    if (music_) mix_->FreeMusic(music_);
     music_ = nullptr;
     musicId_ = -1;
-    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    for (auto& entry : chunks_) mix_->FreeChunk(entry.second);
     chunks_.clear();
     playing_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->CloseAudio();
+    mix_->Quit();
     if (initialisedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     initialisedSubsystem_ = false;
     open_ = false;
@@ -76,9 +91,9 @@ void SdlAudioDevice::close() {
 Mix_Chunk* SdlAudioDevice::chunk(const std::string& fullPath) {
     auto it = chunks_.find(fullPath);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(fullPath.c_str());
+    Mix_Chunk* c = mix_->LoadWAV_RW(SDL_RWFromFile(fullPath.c_str(), "rb"), 1);
     if (!c) {
-        log("Audio: cannot decode %s: %s", fullPath.c_str(), Mix_GetError());
+        log("Audio: cannot decode %s: %s", fullPath.c_str(), SDL_GetError());
         return nullptr;
     }
     chunks_[fullPath] = c;
@@ -106,8 +121,8 @@ void SdlAudioDevice::uncache(const std::string& fullPath) {
     if (it == chunks_.end()) return;
     // A chunk must not be freed while a channel mixes it.
     for (int ch = 0; ch < kChannels; ++ch)
-        if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
-    Mix_FreeChunk(it->second);
+        if (mix_->GetChunk(ch) == it->second) mix_->HaltChannel(ch);
+    mix_->FreeChunk(it->second);
     chunks_.erase(it);
 }
 
@@ -119,31 +134,31 @@ bool SdlAudioDevice::play(int id, const std::string& fullPath, bool loop, float 
         else
             ++it;
     }
-    if (loop && (musicId_ < 0 || !Mix_PlayingMusic())) {
-        Mix_Music* m = Mix_LoadMUS(fullPath.c_str());
+    if (loop && (musicId_ < 0 || !mix_->PlayingMusic())) {
+        Mix_Music* m = mix_->LoadMUS(fullPath.c_str());
         if (m) {
-            Mix_HaltMusic();
-            if (music_) Mix_FreeMusic(music_);
+            mix_->HaltMusic();
+            if (music_) mix_->FreeMusic(music_);
             music_ = m;
-            Mix_VolumeMusic(mixVolume(volume));
-            if (Mix_PlayMusic(m, -1) == 0) {
+            mix_->VolumeMusic(mixVolume(volume));
+            if (mix_->PlayMusic(m, -1) == 0) {
                 musicId_ = id;
                 playing_[id] = Playing{kMusic, fullPath};
                 return true;
             }
-            log("Audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
+            log("Audio: cannot play %s: %s", fullPath.c_str(), SDL_GetError());
             return false;
         }
         // Fall through: some formats only decode as chunks.
     }
     Mix_Chunk* c = chunk(fullPath);
     if (!c) return false;
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    int ch = mix_->PlayChannelTimed(-1, c, loop ? -1 : 0, -1);
     if (ch < 0 || ch >= kChannels) {
         log("Audio: no free channel for %s", fullPath.c_str());
         return false;
     }
-    Mix_Volume(ch, mixVolume(volume));
+    mix_->Volume(ch, mixVolume(volume));
     channelOwner_[static_cast<size_t>(ch)] = id;
     playing_[id] = Playing{ch, fullPath};
     return true;
@@ -153,10 +168,10 @@ void SdlAudioDevice::stop(int id) {
     const Playing* p = find(id);
     if (p) {
         if (p->channel == kMusic) {
-            Mix_HaltMusic();
+            mix_->HaltMusic();
             musicId_ = -1;
         } else {
-            Mix_HaltChannel(p->channel);
+            mix_->HaltChannel(p->channel);
             channelOwner_[static_cast<size_t>(p->channel)] = -1;
         }
     }
@@ -167,34 +182,34 @@ void SdlAudioDevice::pause(int id) {
     const Playing* p = find(id);
     if (!p) return;
     if (p->channel == kMusic)
-        Mix_PauseMusic();
+        mix_->PauseMusic();
     else
-        Mix_Pause(p->channel);
+        mix_->Pause(p->channel);
 }
 
 void SdlAudioDevice::resume(int id) {
     const Playing* p = find(id);
     if (!p) return;
     if (p->channel == kMusic)
-        Mix_ResumeMusic();
+        mix_->ResumeMusic();
     else
-        Mix_Resume(p->channel);
+        mix_->Resume(p->channel);
 }
 
 void SdlAudioDevice::setVolume(int id, float volume) {
     const Playing* p = find(id);
     if (!p) return;
     if (p->channel == kMusic)
-        Mix_VolumeMusic(mixVolume(volume));
+        mix_->VolumeMusic(mixVolume(volume));
     else
-        Mix_Volume(p->channel, mixVolume(volume));
+        mix_->Volume(p->channel, mixVolume(volume));
 }
 
 bool SdlAudioDevice::isPlaying(int id) const {
     const Playing* p = find(id);
     if (!p) return false;
-    if (p->channel == kMusic) return Mix_PlayingMusic() != 0;
-    return Mix_Playing(p->channel) != 0;
+    if (p->channel == kMusic) return mix_->PlayingMusic() != 0;
+    return mix_->Playing(p->channel) != 0;
 }
 
 }  // namespace pf

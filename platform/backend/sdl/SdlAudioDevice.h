@@ -5,10 +5,10 @@
 // channels. A looped sound streams as SDL_mixer's single music track when that is free
 // (music files are long), and otherwise loops as a decoded chunk on a channel.
 //
-// open() initialises the SDL audio subsystem and the mixer. Where there is no sound device
-// (the driver lists none, or the mixer cannot open one) it logs one line and the device
-// becomes silent: play() still answers true (so the game
-// logs nothing more and carries on) and the sound counts as finished at once.
+// open() initialises the SDL audio subsystem and the mixer (loaded then: MixerApi). Where there is no sound
+// device (SoundOutputProbe finds nothing to play through, so SDL's audio is not even started; or the driver
+// lists none, or the mixer cannot open one) it logs one line and the device becomes silent: play() still
+// answers true (so the game logs nothing more and carries on) and the sound counts as finished at once.
 //
 // Owns every chunk and music it decoded and frees them in close(). Game thread only; the
 // mixer's own thread is never called back into.
@@ -23,6 +23,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace pf {
+
+struct MixerApi;
 
 class SdlAudioDevice : public AudioDevice {
 public:
@@ -56,6 +58,7 @@ private:
     Mix_Chunk* chunk(const std::string& fullPath);
     const Playing* find(int id) const;
 
+    const MixerApi* mix_ = nullptr;  // while open
     bool open_ = false;
     bool initialisedSubsystem_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;

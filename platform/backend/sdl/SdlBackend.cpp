@@ -21,6 +21,7 @@ bool SdlBackend::open(const Config& config) {
         return false;
     }
     sdlStarted_ = true;
+    if (config.videoStarted) config.videoStarted();
     SdlWindow::Config wc;
     wc.title = config.title;
     wc.width = config.width;

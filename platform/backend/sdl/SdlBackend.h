@@ -2,13 +2,13 @@
 // SdlBackend: the desktop backend — an SDL window with an OpenGL ES 2 (or GL 2.1) context,
 // its GlRenderer, SdlView and an SDL_mixer SdlAudioDevice.
 //
-// open() initialises SDL's video and events, creates the window (size, title, surface
-// attributes from the Application's GLContextAttrs), the renderer and the view, and opens
-// audio (silent when there is no sound device). Install it with installBackend afterwards;
-// uninstall before destroying it. The host paces frames and calls Director::mainLoop.
-// Owns every piece; close() (or the destructor) releases them and quits SDL's subsystems
-// it started. Game thread only.
+// open() initialises SDL's video and events, calls the host's videoStarted, creates the window
+// (size, title, surface attributes from the Application's GLContextAttrs), the renderer and
+// the view, and opens audio (silent when there is no sound device). Install it with installBackend
+// afterwards; uninstall before destroying it. The host paces frames and calls Director::mainLoop. Owns every
+// piece; close() (or the destructor) releases them and quits SDL's subsystems it started. Game thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +31,12 @@ public:
         bool vsync = true;
         bool audio = true;  // false: no sound device is opened at all
         GLContextAttrs attrs;
+        // Called once SDL's video is started, before the window and its GL context are made
+        // (most of open's time): where a host starts work of its own threads to overlap them.
+        // Threads started before SDL's video slow its start: X's input-method set-up reads
+        // its compose table character by character, and each read takes a lock once the
+        // process has more than one thread.
+        std::function<void()> videoStarted;
     };
 
     // Hands a web or mail address to the desktop's browser or mail program (SDL_OpenURL);
