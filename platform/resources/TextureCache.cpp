@@ -37,9 +37,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         log("TextureCache: empty picture path");
         return nullptr;
     }
-    std::string key = keyFor(path);
-    auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second.get();
+    const std::string key = keyFor(path);
+    if (Texture2D* cached = find(key)) return cached;
     Image image;
     if (!takeImage(key, path, image)) return nullptr;  // Image logged why
     auto* texture = Texture2D::createWithImage(std::move(image), gDefaultFormat);
@@ -54,9 +53,8 @@ Texture2D* TextureCache::addImageDeferred(const std::string& path, int width, in
         log("TextureCache: empty picture path");
         return nullptr;
     }
-    std::string key = keyFor(path);
-    auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second.get();
+    const std::string key = keyFor(path);
+    if (Texture2D* cached = find(key)) return cached;
     Texture2D::DeferredPixels pixels;
     pixels.start = [key] { getInstance()->prefetchAsync({key}); };
     pixels.take = [key, path](Image& out) { return getInstance()->takeImage(key, path, out); };
@@ -67,9 +65,14 @@ Texture2D* TextureCache::addImageDeferred(const std::string& path, int width, in
     return texture;
 }
 
-bool TextureCache::isLoaded(const std::string& key) const {
+Texture2D* TextureCache::find(const std::string& key) const {
     auto it = textures_.find(key);
-    return it != textures_.end() && !it->second->isDeferred();
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+bool TextureCache::isLoaded(const std::string& key) const {
+    const Texture2D* texture = find(key);
+    return texture && !texture->isDeferred();
 }
 
 bool TextureCache::takeImage(const std::string& key, const std::string& path, Image& out) {
@@ -164,9 +167,8 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
-    auto it = textures_.find(path);
-    if (it == textures_.end()) it = textures_.find(keyFor(path));
-    return it == textures_.end() ? nullptr : it->second.get();
+    if (Texture2D* texture = find(path)) return texture;
+    return find(keyFor(path));
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

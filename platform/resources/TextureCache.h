@@ -78,6 +78,8 @@ private:
     };
     // Waits for the background decoding of key (if any) and keeps its picture in prefetched_.
     void collect(const std::string& key);
+    // The cached texture of key, or null.
+    Texture2D* find(const std::string& key) const;
     // Whether key names a cached texture that has (or had) its pixels.
     bool isLoaded(const std::string& key) const;
     // The picture of the file: the prefetched one (waited for) or one decoded now.

@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/GlDriverPreload.h"
+#include "platform/backend/sdl/MachineFacts.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <future>
@@ -25,14 +25,8 @@ bool truthy(const std::string& value) {
 
 GlDriverPreload::System GlDriverPreload::thisMachine() {
     System system;
-    system.env = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
-    system.exists = [](const std::string& path) {
-        struct stat info {};
-        return stat(path.c_str(), &info) == 0;
-    };
+    system.env = environmentValue;
+    system.exists = pathExists;
     system.driverFolders = {PF_GL_DRIVER_DIR, "/usr/lib64/dri", "/usr/lib/dri"};
     return system;
 }

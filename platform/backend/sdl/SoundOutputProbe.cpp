@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/SoundOutputProbe.h"
+#include "platform/backend/sdl/MachineFacts.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -9,14 +9,8 @@ namespace pf {
 
 SoundOutputProbe::System SoundOutputProbe::thisMachine() {
     System system;
-    system.env = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
-    system.exists = [](const std::string& path) {
-        struct stat info {};
-        return stat(path.c_str(), &info) == 0;
-    };
+    system.env = environmentValue;
+    system.exists = pathExists;
     system.entries = [](const std::string& folder) {
         std::vector<std::string> names;
         if (DIR* dir = opendir(folder.c_str())) {
