@@ -26,6 +26,7 @@
 #include "platform/nodes/Label.h"
 #include "platform/nodes/Scale9Sprite.h"
 #include "platform/nodes/Sprite.h"
+#include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Menu.h"
@@ -112,6 +113,9 @@ void Game::playNext() {
 bool Game::init(int level, bool senior) {
     if (!pf::Layer::init()) return false;
     current = this;
+    // The title screen draws the swimming fish and its buttons from a small sheet of its own
+    // under the same names; here they come from main again, batched with the blocks.
+    pf::SpriteFrameCache::getInstance()->raiseSpriteFramesOfFile("res/main.plist");
 
     const SkinRes skin = SkinManager::getInstance()->getSkin();
     RippleSprite* water = RippleSprite::create(skin.background);

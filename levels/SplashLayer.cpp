@@ -60,13 +60,28 @@ pf::MenuItemSprite* frameItem(const std::string& normal, const std::string& pres
     return item;
 }
 
-// The shared sheets the title draws from: the game's, the skin's and the title's pictures.
-std::vector<std::string> titleSheets() {
-    return {"res/main.plist", SkinManager::getInstance()->getSkin().plist, "res/splash.plist"};
+// The title screen's own sheet: copies of the few frames of main and splash that the title
+// and its mode buttons draw, under the same names. Loaded after those two, its frames are the
+// ones the names find, so the title decodes neither of their large pictures.
+std::string titleScreenSheet() {
+    return isChineseVersion() ? "res/titlescreen_cn.plist" : "res/titlescreen_en.plist";
 }
 
-// The shared sheets the title does not draw from, loaded with their pictures deferred: the
-// shop's and the language's. Traditional Chinese reads the English pictures.
+// The sheets the title draws from, loaded with their pictures: the skin's (its scenery) and
+// the title screen's.
+std::vector<std::string> titleSheets() {
+    return {SkinManager::getInstance()->getSkin().plist, titleScreenSheet()};
+}
+
+// The shared sheets loaded before the title's own with their pictures deferred (decoded when
+// another screen or a dialog first draws one of their frames): the game's and the title's
+// full sheets, whose frames the title screen's sheet then replaces where it holds copies.
+std::vector<std::string> sheetsUnderTheTitle() {
+    return {"res/main.plist", "res/splash.plist"};
+}
+
+// The shared sheets the title does not draw from, loaded deferred after its own: the shop's
+// and the language's. Traditional Chinese reads the English pictures.
 std::vector<std::string> laterSheets() {
     return {"res/shop.plist", languageSheet()};
 }
@@ -107,7 +122,11 @@ void SplashLayer::prefetchSheets() {
 }
 
 void SplashLayer::loadSheets() {
-    if (gSheetsLoaded) return;
+    if (gSheetsLoaded) {
+        // A screen shown since may have raised main's frames again (the play scene does).
+        pf::SpriteFrameCache::getInstance()->raiseSpriteFramesOfFile(titleScreenSheet());
+        return;
+    }
     const SkinRes skin = SkinManager::getInstance()->getSkin();
     const std::vector<std::string> sheets = titleSheets();
     pf::TextureCache* textures = pf::TextureCache::getInstance();
@@ -121,6 +140,9 @@ void SplashLayer::loadSheets() {
     pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGB888);
     textures->addImage(skin.background);
     pf::TextureCache::setDefaultAlphaPixelFormat(pf::Texture2D::PixelFormat::RGBA8888);
+    // A later sheet replaces an earlier sheet's frame of the same name: the title screen's
+    // sheet comes after main and splash.
+    for (const std::string& sheet : sheetsUnderTheTitle()) frames->addSpriteFramesWithFileDeferred(sheet);
     for (const std::string& sheet : sheets) frames->addSpriteFramesWithFile(sheet);
     for (const std::string& sheet : laterSheets()) frames->addSpriteFramesWithFileDeferred(sheet);
     gSheetsLoaded = true;

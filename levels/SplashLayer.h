@@ -12,11 +12,14 @@
 // a ripple there; the back key opens the quit dialog ("VIVO" builds leave at once).
 //
 // The first title screen of a process also loads the sprite sheets every screen uses: the
-// skin's background picture into the texture cache without alpha, then "res/main.plist", the
-// skin's sheet and "res/splash.plist", which the title draws from, and with their pictures
-// deferred (decoded when a screen first uses them) "res/shop.plist" and the language sheet
-// ("res/cn.plist" for Simplified Chinese, "res/tw.plist" for Traditional Chinese, else
-// "res/en.plist"; see languageSheet). Later title screens do not repeat it.
+// skin's background picture into the texture cache without alpha; "res/main.plist" and
+// "res/splash.plist" with their pictures deferred (decoded when a screen first draws from
+// them); the skin's sheet and the title screen's own small sheet ("res/titlescreen_cn.plist"
+// for Chinese, else "res/titlescreen_en.plist"), which the title draws from: it holds copies
+// of the frames of main and splash the title shows, under their names, and replaces those
+// frames; then, deferred, "res/shop.plist" and the language sheet ("res/cn.plist" for
+// Simplified Chinese, "res/tw.plist" for Traditional Chinese, else "res/en.plist"; see
+// languageSheet). Later title screens do not repeat it.
 // Building the title also starts the house ad (KovAd::showIfReady): the first title of a run
 // asks the maker's ad server, and an ad may open over the screen.
 //

@@ -161,9 +161,15 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (it == framesOfSheet_.end()) return;
     for (const auto& added : it->second) {
         auto f = frames_.find(added.first);
-        if (f != frames_.end() && f->second.get() == added.second) frames_.erase(f);
+        if (f != frames_.end() && f->second.get() == added.second.get()) frames_.erase(f);
     }
     framesOfSheet_.erase(it);
+}
+
+void SpriteFrameCache::raiseSpriteFramesOfFile(const std::string& plist) {
+    auto it = framesOfSheet_.find(sheetKey(plist));
+    if (it == framesOfSheet_.end()) return;
+    for (const auto& added : it->second) frames_[added.first] = added.second;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

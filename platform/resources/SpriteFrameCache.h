@@ -6,7 +6,9 @@
 // parse, or whose texture cannot be loaded adds nothing and returns false with a log line;
 // a frame whose rectangle leaves the texture, or whose size is not positive, is skipped with
 // a log line (the other frames load). Frame names are unique across sheets: a later sheet
-// replaces an earlier sheet's frame of the same name.
+// replaces an earlier sheet's frame of the same name, and raiseSpriteFramesOfFile puts a
+// sheet's frames back in front (a screen that draws the same picture from a small sheet of
+// its own hands the names back to the big sheet that the next screen batches with).
 //
 // A sheet added deferred has its frames at once but its picture decoded only when needed: the
 // first look-up of one of its frames starts decoding it in the background, and the first draw
@@ -54,6 +56,9 @@ public:
     std::string getTextureFileOf(const std::string& plist) const;
     // Removes the frames that sheet added (its texture stays in the TextureCache).
     void removeSpriteFramesFromFile(const std::string& plist);
+    // Makes every frame a loaded sheet added the one its name finds again, over frames of the
+    // same name that sheets added later; nothing for a sheet that is not loaded.
+    void raiseSpriteFramesOfFile(const std::string& plist);
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // The frame, or null with a log line. A frame of a deferred picture starts its decoding.
@@ -84,8 +89,9 @@ private:
     std::map<std::string, std::future<Prefetched>> pending_;  // sheet key → its worker
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
-    // sheet key → the frames it added (to remove only those a later sheet did not replace)
-    std::map<std::string, std::map<std::string, const SpriteFrame*>> framesOfSheet_;
+    // sheet key → the frames it added, kept while a later sheet replaces them (to remove only
+    // those a later sheet did not replace, and to raise them again)
+    std::map<std::string, std::map<std::string, RefPtr<SpriteFrame>>> framesOfSheet_;
 };
 
 }  // namespace pf

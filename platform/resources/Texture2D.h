@@ -70,6 +70,9 @@ public:
     Image& getMutableImage();
     // Whether the picture of a deferred texture is still to be decoded.
     bool isDeferred() const { return deferred_ != nullptr; }
+    // Whether a deferred texture's picture is still untouched: no look-up or draw has started
+    // decoding it yet (false for a texture that is not deferred).
+    bool isDecodeUnasked() const { return deferred_ != nullptr && deferred_->start != nullptr; }
     // Starts decoding a deferred texture's picture in the background; nothing otherwise.
     void preparePixels() const;
     // Lets a backend free the CPU copy after upload: the pixels are freed on the worker of

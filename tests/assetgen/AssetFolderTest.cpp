@@ -191,6 +191,7 @@ TEST_F(AssetFolder, PicturesHaveTheSizesTheGameReliesOn) {
 TEST_F(AssetFolder, SheetFramesLieInsideTheirTexture) {
     std::vector<std::string> all = commonSheets();
     all.insert(all.end(), skinSheets().begin(), skinSheets().end());
+    all.insert(all.end(), titleScreenSheets().begin(), titleScreenSheets().end());
     for (const std::string& plist : all) {
         const Sheet& s = sheet(plist);
         if (!s.ok) continue;  // reported as missing
@@ -231,6 +232,33 @@ TEST_F(AssetFolder, FrameNamesAreUniqueAmongSheetsLoadedTogether) {
     }
 }
 
+// A title-screen sheet holds copies of frames of main and splash under their names: each is
+// the picture of the same name there, of the same size and trimmed alike.
+TEST_F(AssetFolder, TitleScreenSheetsCopyFramesOfMainAndSplash) {
+    const Sheet& main = sheet("res/main.plist");
+    const Sheet& splash = sheet("res/splash.plist");
+    for (const std::string& plist : titleScreenSheets()) {
+        const Sheet& title = sheet(plist);
+        ASSERT_TRUE(title.ok) << plist;
+        EXPECT_FALSE(title.frames.empty()) << plist;
+        for (const auto& [name, f] : title.frames) {
+            const Frame* found = nullptr;
+            for (const Sheet* big : {&main, &splash}) {
+                auto it = big->frames.find(name);
+                if (it != big->frames.end()) found = &it->second;
+            }
+            if (found == nullptr) {
+                ADD_FAILURE() << plist << ": " << name << " is in neither main nor splash";
+                continue;
+            }
+            const Frame& original = *found;
+            EXPECT_TRUE(f.w == original.w && f.h == original.h && f.sourceW == original.sourceW &&
+                        f.sourceH == original.sourceH)
+                << plist << ": " << name << " is not the picture of its name";
+        }
+    }
+}
+
 // Particle descriptions name a texture that exists (an empty name means the built-in dot).
 TEST_F(AssetFolder, ParticleTexturesExist) {
     for (const AssetName& a : assetNames()) {
@@ -254,6 +282,7 @@ TEST(AssetNameList, IsConsistent) {
     std::set<std::string> seen;
     std::set<std::string> sheets(commonSheets().begin(), commonSheets().end());
     sheets.insert(skinSheets().begin(), skinSheets().end());
+    sheets.insert(titleScreenSheets().begin(), titleScreenSheets().end());
     for (const AssetName& a : assetNames()) {
         EXPECT_TRUE(seen.insert(a.sheet + "|" + a.name).second) << a.name << " listed twice";
         if (a.kind == AssetKind::Frame) {

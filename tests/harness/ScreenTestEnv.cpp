@@ -9,6 +9,7 @@
 #include "levels/SplashLayer.h"
 #include "platform/core/Director.h"
 #include "platform/core/TransitionScene.h"
+#include "platform/nodes/Sprite.h"
 #include "platform/scene/Node.h"
 
 void ScreenTest::SetUp() {
@@ -52,6 +53,22 @@ void ScreenTest::settle() {
 
 SplashLayer* ScreenTest::title() const {
     return find<SplashLayer>("SplashLayer");
+}
+
+std::vector<const pf::Sprite*> ScreenTest::readSpritesOnStage() const {
+    std::vector<const pf::Sprite*> sprites;
+    std::vector<const pf::Node*> open = {pf::Director::getInstance()->getRunningScene()};
+    while (!open.empty()) {
+        const pf::Node* node = open.back();
+        open.pop_back();
+        if (node == nullptr) continue;
+        if (const auto* sprite = dynamic_cast<const pf::Sprite*>(node)) {
+            sprites.push_back(sprite);
+            if (sprite->getTexture()) sprite->getTexture()->getImage();
+        }
+        open.insert(open.end(), node->getChildren().begin(), node->getChildren().end());
+    }
+    return sprites;
 }
 
 pf::Vec2 ScreenTest::worldCentre(const pf::Node* node) {

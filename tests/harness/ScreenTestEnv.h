@@ -16,7 +16,8 @@
 
 namespace pf {
 class Node;
-}
+class Sprite;
+}  // namespace pf
 class Game;
 class SplashLayer;
 
@@ -40,6 +41,10 @@ protected:
         return dynamic_cast<T*>(harness_->findByKind(kind));
     }
     SplashLayer* title() const;
+    // The sprites of the running scene, read as a drawing backend reads them on their first
+    // draw (the headless one reads no picture): each texture's pixels are taken, a deferred
+    // one's decoded. Answers the sprites.
+    std::vector<const pf::Sprite*> readSpritesOnStage() const;
     // The centre of node's content in design (world) coordinates.
     static pf::Vec2 worldCentre(const pf::Node* node);
     // Taps the centre of node (two frames).

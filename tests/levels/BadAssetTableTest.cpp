@@ -169,6 +169,7 @@ TEST_P(BadAssetTableTest, TheGameStartsNamesTheFileAndKeepsTheSaves) {
             harness_->step(30);
             if (Game::current) {
                 EXPECT_EQ(Game::current->isSenior(), asset.senior);
+                readSpritesOnStage();  // the play scene's pictures, main's among them
             }
         }
     }

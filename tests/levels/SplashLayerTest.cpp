@@ -9,6 +9,7 @@
 #include "game/LevelManager.h"
 #include "levels/LevelChooser.h"
 #include "platform/core/Director.h"
+#include "platform/nodes/Sprite.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/scene/Scene.h"
@@ -41,19 +42,21 @@ TEST_F(SplashLayerTest, LaunchRunsTheTitleAfterLoadingTheSheets) {
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(SplashLayer::isSheetsLoaded());
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"res/main.plist", "res/splash.plist", "res/shop.plist", "res/en.plist"})
+    for (const char* sheet :
+         {"res/main.plist", "res/splash.plist", "res/titlescreen_en.plist", "res/shop.plist", "res/en.plist"})
         EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
     EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(SkinManager::getInstance()->getSkin().plist));
     EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("res/cn.plist"));
-    // The title draws nothing of the shop's and the language's sheets: their pictures wait
-    // until a screen uses them; the title's own are decoded.
+    EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("res/titlescreen_cn.plist"));
+    // The title draws from its own small sheet, the skin's and the title picture only: the
+    // pictures of main, splash, the shop and the language wait until a screen uses them.
     pf::TextureCache* textures = pf::TextureCache::getInstance();
-    for (const char* picture : {"res/shop.png", "res/en.png"}) {
+    for (const char* picture : {"res/main.png", "res/splash.png", "res/shop.png", "res/en.png"}) {
         pf::Texture2D* texture = textures->getTextureForKey(picture);
         ASSERT_NE(texture, nullptr) << picture;
         EXPECT_TRUE(texture->isDeferred()) << picture;
     }
-    for (const char* picture : {"res/main.png", "res/splash.png", "res/title_en.png"}) {
+    for (const char* picture : {"res/titlescreen_en.png", "res/default.png", "res/title_en.png"}) {
         pf::Texture2D* texture = textures->getTextureForKey(picture);
         ASSERT_NE(texture, nullptr) << picture;
         EXPECT_FALSE(texture->isDeferred()) << picture;
@@ -82,9 +85,9 @@ TEST_F(SplashLayerTest, PicturesDecodedBeforeTheLaunchAreAllTakenByTheTitle) {
     pf::SpriteFrameCache* frames = pf::SpriteFrameCache::getInstance();
     AppDelegate app;
     app.prefetchFirstScene();
-    // The three sheets the title draws from are read and their pictures decoded in the
-    // background, and so are the skin's background and the title.
-    EXPECT_EQ(frames->getPendingCount(), 3u);
+    // The two sheets the title draws from (the skin's and its own) are read and their pictures
+    // decoded in the background, and so are the skin's background and the title.
+    EXPECT_EQ(frames->getPendingCount(), 2u);
     EXPECT_EQ(textures->getPendingCount(), 2u);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     harness_->step();
@@ -92,7 +95,7 @@ TEST_F(SplashLayerTest, PicturesDecodedBeforeTheLaunchAreAllTakenByTheTitle) {
     // Nothing read or decoded is left unused, and the background still has no alpha.
     EXPECT_EQ(frames->getPendingCount(), 0u);
     EXPECT_EQ(textures->getPendingCount(), 0u);
-    for (const char* picture : {"res/main.png", "res/splash.png", "res/title_en.png"}) {
+    for (const char* picture : {"res/titlescreen_en.png", "res/default.png", "res/title_en.png"}) {
         pf::Texture2D* texture = textures->getTextureForKey(picture);
         ASSERT_NE(texture, nullptr) << picture;
         EXPECT_FALSE(texture->getImage().empty()) << picture;
@@ -110,6 +113,42 @@ TEST_F(SplashLayerTest, PicturesDecodedBeforeTheLaunchAreAllTakenByTheTitle) {
     host.prefetchFirstScene();
     EXPECT_EQ(frames->getPendingCount(), 0u);
     EXPECT_EQ(textures->getPendingCount(), 0u);
+}
+
+// Everything the title shows without leaving it (the fish's passes, the ripple bursts, the mode
+// buttons) comes from its own sheets: main's and splash's pictures are not even asked for.
+// The play scene after it finds every frame, main's among them, and draws each.
+TEST_F(SplashLayerTest, TheTitleDecodesOnlyItsOwnSheetsAndThePlaySceneDrawsEveryFrame) {
+    LevelManager::getInstance()->saveFinishTime(false, 0, 12.5f);  // play shows the modes
+    launch();
+    pf::TextureCache* textures = pf::TextureCache::getInstance();
+    auto untouched = [textures](const char* picture) {
+        pf::Texture2D* texture = textures->getTextureForKey(picture);
+        return texture != nullptr && texture->isDecodeUnasked();
+    };
+    harness_->stepSeconds(11);  // a ripple burst and new passes of the fish
+    tap(menuItem(title(), SplashLayer::kTagPlay));
+    harness_->stepSeconds(1);
+    ASSERT_NE(menuItem(title(), SplashLayer::kTagClassic), nullptr);
+    for (const char* picture : {"res/main.png", "res/splash.png", "res/shop.png", "res/en.png"})
+        EXPECT_TRUE(untouched(picture)) << picture;
+
+    tap(menuItem(title(), SplashLayer::kTagClassic));
+    settle();
+    ASSERT_NE(Game::current, nullptr);
+    // Every sprite on stage has its picture, read as a drawing backend reads it; the fish and
+    // buttons the title drew from its own sheet come from main here, batched with the blocks.
+    const std::vector<const pf::Sprite*> sprites = readSpritesOnStage();
+    ASSERT_GT(sprites.size(), 20u);
+    int fromMain = 0;
+    for (const pf::Sprite* sprite : sprites) {
+        const pf::Texture2D* texture = sprite->getTexture();
+        if (texture == nullptr) continue;
+        EXPECT_FALSE(texture->getImage().empty()) << texture->getPath();
+        EXPECT_EQ(texture->getPath().find("titlescreen"), std::string::npos) << "a title frame in play";
+        fromMain += texture->getPath().find("res/main.png") != std::string::npos;
+    }
+    EXPECT_GT(fromMain, 10);
 }
 
 TEST_F(SplashLayerTest, AFreshInstallPlaysTheTutorial) {

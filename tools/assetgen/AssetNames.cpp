@@ -14,6 +14,8 @@ const char* const kEn = "res/en.plist";
 const char* const kTw = "res/tw.plist";
 const char* const kSetting = "res/setting.plist";
 const char* const kAbout = "res/about.plist";
+const char* const kTitleEn = "res/titlescreen_en.plist";
+const char* const kTitleCn = "res/titlescreen_cn.plist";
 
 class Builder {
 public:
@@ -211,6 +213,34 @@ void addInterface(Builder& b) {
         b.file(s, m, 0, 0, AssetKind::Sheet);
 }
 
+// The title screen's own sheets: copies of the frames of main and splash that the title and
+// its mode buttons draw, so that the title decodes neither of those large pictures. The
+// words of the mode buttons come in the sheet's language only.
+void addTitleScreen(Builder& b) {
+    const char* m = "interface";
+    for (const char* sheet : {kTitleEn, kTitleCn}) {
+        const std::string lang = sheet == kTitleEn ? "en" : "cn";
+        for (const char* f :
+             {"fish_%d.png", "fish_blue_%d.png", "fish_golden_%d.png", "fish_shadow_%d.png"}) {
+            for (int i = 1; i <= 3; ++i) b.frame(fmt(f, i), sheet, m);
+        }
+        b.frame("r.png", sheet, m);  // the rings of the ripple bursts on the water
+        b.pair("btn/skin", sheet, m);
+        b.pair("btn/setting", sheet, m);
+        b.frame("splash/kovproduct.png", sheet, m);
+        b.pair("splash/play", sheet, m);
+        b.pair("splash/mode_bg", sheet, m);
+        b.frame("splash/mode_shadow.png", sheet, m);
+        b.frame("splash/text_basic_" + lang + ".png", sheet, m);
+        b.frame("splash/text_senior_" + lang + ".png", sheet, m);
+        b.pair("splash/account_bg", sheet, m);
+        b.frame("splash/avatar.png", sheet, m);
+        b.pair("splash/kov_game_1", sheet, m);
+        b.pair("splash/kov_game_2", sheet, m);
+        b.file(sheet, m, 0, 0, AssetKind::Sheet);
+    }
+}
+
 void addSkins(Builder& b) {
     const char* m = "skins";
     const auto& sheets = skinSheets();
@@ -267,6 +297,11 @@ const std::vector<std::string>& commonSheets() {
     return sheets;
 }
 
+const std::vector<std::string>& titleScreenSheets() {
+    static const std::vector<std::string> sheets = {kTitleEn, kTitleCn};
+    return sheets;
+}
+
 const std::vector<std::string>& skinSheets() {
     static const std::vector<std::string> sheets = {
         "res/default.plist", "res/night.plist",  "res/cherryblossom.plist", "res/maple.plist",
@@ -297,6 +332,7 @@ const std::vector<AssetName>& assetNames() {
         Builder b(out);
         addBoard(b);
         addInterface(b);
+        addTitleScreen(b);
         addSkins(b);
         addParticles(b);
         addSounds(b);

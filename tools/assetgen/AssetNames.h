@@ -9,11 +9,16 @@
 // - at the title screen, once: "res/main.plist", the current skin's sheet, "res/splash.plist",
 //   "res/shop.plist", and "res/cn.plist" (Simplified Chinese), "res/tw.plist" (Traditional
 //   Chinese) or "res/en.plist" (all others);
+// - then one title-screen sheet ("res/titlescreen_cn.plist" for both Chinese, else
+//   "res/titlescreen_en.plist") after main and splash: it holds copies of exactly the frames
+//   of those two that the title draws, under the same names, so its frames are the ones the
+//   names find and main's and splash's pictures wait until another screen draws them;
 // - "res/setting.plist" when the settings panel, the quit dialog or the shop opens;
 // - "res/about.plist" when the About page opens.
 // A frame name is unique among the sheets loaded together. Sheets that are never loaded
 // together may hold frames of the same name with different pictures: the ten skin sheets
-// (their scenery) and the three language sheets (pictures with words in them).
+// (their scenery) and the three language sheets (pictures with words in them). A title-screen
+// sheet's frames are the same pictures as main's and splash's of their names.
 #pragma once
 
 #include <string>
@@ -46,9 +51,10 @@ struct AssetName {
 const std::vector<AssetName>& assetNames();
 
 // The sheets, in the order the title screen loads the common ones.
-const std::vector<std::string>& commonSheets();     // main, splash, shop, cn, tw, en, setting, about
-const std::vector<std::string>& skinSheets();       // index 0–9, the skins' own sheets
-const std::vector<std::string>& skinBackgrounds();  // index 0–9
+const std::vector<std::string>& commonSheets();       // main, splash, shop, cn, tw, en, setting, about
+const std::vector<std::string>& titleScreenSheets();  // en, cn: copies of the title's frames
+const std::vector<std::string>& skinSheets();         // index 0–9, the skins' own sheets
+const std::vector<std::string>& skinBackgrounds();    // index 0–9
 
 // Names of the patterns the game fills in, for code that builds them.
 std::string fishPicture(int index);  // "res/T%d.png" with index + 1

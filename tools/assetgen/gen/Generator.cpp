@@ -155,6 +155,8 @@ bool Generator::validate() {
         const std::string& sheet = entry.first;
         const bool known =
             std::find(commonSheets().begin(), commonSheets().end(), sheet) != commonSheets().end() ||
+            std::find(titleScreenSheets().begin(), titleScreenSheets().end(), sheet) !=
+                titleScreenSheets().end() ||
             std::find(skinSheets().begin(), skinSheets().end(), sheet) != skinSheets().end();
         if (!known) std::fprintf(stderr, "assetgen: note: %s is not a sheet the game loads\n", sheet.c_str());
     }
@@ -179,6 +181,29 @@ bool Generator::validate() {
     std::sort(errors_.begin(), errors_.end());
     errors_.erase(std::unique(errors_.begin(), errors_.end()), errors_.end());
     return errors_.empty();
+}
+
+void Generator::copyTitleScreenFrames() {
+    // The title-screen sheets repeat pictures of main and splash under their names; the copies
+    // draw with the same functions, so the frames come out the same pixel for pixel.
+    std::map<std::string, Picture> originals;
+    for (const Picture& p : registry_.pictures()) {
+        if (p.sheet == "res/main.plist" || p.sheet == "res/splash.plist") originals.emplace(p.name, p);
+    }
+    const std::vector<std::string>& titleSheets = titleScreenSheets();
+    for (const AssetName& a : assetNames()) {
+        if (a.kind != AssetKind::Frame ||
+            std::find(titleSheets.begin(), titleSheets.end(), a.sheet) == titleSheets.end())
+            continue;
+        auto it = originals.find(a.name);
+        if (it == originals.end()) {
+            errors_.push_back(a.sheet + ":" + a.name + ": no frame of main or splash to copy");
+            continue;
+        }
+        Picture copy = it->second;
+        copy.sheet = a.sheet;
+        registry_.addPicture(std::move(copy));
+    }
 }
 
 void Generator::renderAll() {
@@ -495,6 +520,7 @@ int Generator::run() {
     registerSkinPictures(registry_);
     registerParticles(registry_);
     registerSounds(registry_);
+    copyTitleScreenFrames();
 
     bool ok = validate();
     if (ok) {

@@ -42,6 +42,9 @@ private:
         int w, h;  // the picture's size (a trimmed frame stores less)
     };
 
+    // Adds the title-screen sheets' frames: copies of the pictures of main and splash that the
+    // list of names places in them.
+    void copyTitleScreenFrames();
     bool validate();
     void renderAll();
     bool packSheets();
