@@ -157,6 +157,42 @@ TEST_F(SpriteSheetTest, RemovingASheetRemovesOnlyItsFrames) {
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("res/sheet.plist"));
 }
 
+// A small sheet holding a copy of "up.png" replaces the big sheet's frame; raising a sheet puts
+// its own frames back in front, and a sheet removed then takes only the frames it still owns.
+TEST_F(SpriteSheetTest, RaisingASheetPutsItsFramesBackInFront) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    fx.writeImage("res/small.png", restest::solidImage(16, 32, kRed));
+    fx.write("res/small.plist",
+             sheetXml("small.png", 16, 32, frameXml("up.png", 0, 0, 10, 20, false, 1, -2, 14, 26)));
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("res/small.plist"));
+    Texture2D* big = TextureCache::getInstance()->getTextureForKey("res/sheet.png");
+    Texture2D* small = TextureCache::getInstance()->getTextureForKey("res/small.png");
+    ASSERT_TRUE(big && small);
+    const struct {
+        const char* raise;   // the sheet raised ("" for none)
+        const char* remove;  // then the sheet removed ("" for none)
+        Texture2D* up;       // the texture "up.png" then comes from (null: no frame)
+        Texture2D* turned;   // and "turned.png"
+    } cases[] = {
+        {"", "", small, big},
+        {"res/sheet.plist", "", big, big},
+        {"res/small.plist", "", small, big},
+        {"res/none.plist", "", small, big},  // not loaded: nothing changes
+        {"res/sheet.plist", "res/small.plist", big, big},
+        {"res/small.plist", "res/small.plist", nullptr, big},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(cache->addSpriteFramesWithFile("res/small.plist"));  // again after a removal
+        if (*c.raise) cache->raiseSpriteFramesOfFile(c.raise);
+        if (*c.remove) cache->removeSpriteFramesFromFile(c.remove);
+        SpriteFrame* up = cache->findSpriteFrame("up.png");
+        EXPECT_EQ(up ? up->getTexture() : nullptr, c.up) << c.raise << " / " << c.remove;
+        EXPECT_EQ(cache->findSpriteFrame("turned.png")->getTexture(), c.turned)
+            << c.raise << " / " << c.remove;
+        cache->raiseSpriteFramesOfFile("res/small.plist");  // the next case starts as the first
+    }
+}
+
 TEST_F(SpriteSheetTest, TextureRectShowsPartOfATextureUntrimmed) {
     Sprite* s = Sprite::create("res/sheet.png", Rect(8, 4, 16, 8));
     ASSERT_NE(s, nullptr);
