@@ -17,6 +17,8 @@
 // design-space bounds (where the overdraw comes from) instead of the figures.
 //
 // usage: window_bench [--frames N] [--runs R] [--level N] [--draws]
+// WINDOW_BENCH_SMAPS=FILE: a game child copies its /proc/self/smaps there once the title has
+// settled (where the title's resident memory lies, mapping by mapping).
 // Without DISPLAY the children use SDL's offscreen driver; LIBGL_ALWAYS_SOFTWARE=1 unless set.
 #include <malloc.h>
 #include <sys/wait.h>
@@ -108,6 +110,16 @@ void printDraws(pf::SdlBackend& backend, const char* screen) {
     std::printf("  %8.0f fragments on the window, %.3f a pixel\n\n", total, total / pixels);
 }
 
+void copyFile(const char* from, const char* to) {
+    FILE* in = std::fopen(from, "rb");
+    FILE* out = in ? std::fopen(to, "wb") : nullptr;
+    char buf[65536];
+    size_t n = 0;
+    while (out && (n = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, n, out);
+    if (out) std::fclose(out);
+    if (in) std::fclose(in);
+}
+
 int gameChild(int frames, int level, bool draws) {
     const double selfStart = monotonicNs();
     const char* t0 = std::getenv("BENCH_T0_NS");
@@ -161,6 +173,7 @@ int gameChild(int frames, int level, bool draws) {
     runFrames(backend, 120);
     const long titlePeakKb = statusKb("VmHWM");
     const long titleRssKb = statusKb("VmRSS");
+    if (const char* smaps = std::getenv("WINDOW_BENCH_SMAPS")) copyFile("/proc/self/smaps", smaps);
 
     if (draws) printDraws(backend, "title");
     director->replaceScene(Game::createScene(level - 1, false));
