@@ -115,6 +115,7 @@ public:
     void setVertice(const std::vector<pf::Vec2>& v) {
         vertice_ = v;
         restGrid_ = false;
+        cutValid_ = false;
     }
     const std::vector<pf::Vec2>& getTextureCoordinate() const { return textureCoordinate_; }
     void setTextureCoordinate(const std::vector<pf::Vec2>& v) {
@@ -143,10 +144,10 @@ private:
     // drawn) when that needs more vertices than 16-bit indices reach.
     bool drawCut(pf::Renderer& renderer, const pf::AffineTransform& transform,
                  const std::vector<pf::Vec2>& coords, uint8_t alpha);
-    // Appends to the cut submission the part of cell (cx, row) outside the hidden rectangles
-    // that meet it (its strip's first vertex is `first`).
-    void cutCell(const pf::AffineTransform& transform, const std::vector<pf::Vec2>& coords, size_t first,
-                 const std::vector<const pf::Rect*>& meeting, uint8_t alpha);
+    // Cuts the first n vertices' cells by hidden_: fills cutIndices_ and cutPoints_.
+    void cutGeometry(size_t n, size_t strip);
+    // Adds the pieces of cell `cell` outside the rectangles of meeting_ (n: the grid's vertices).
+    void cutCell(size_t n, size_t cell);
 
     pf::RefPtr<pf::Texture2D> texture_;
     int quadCountX_ = 0;
@@ -165,8 +166,23 @@ private:
     // positions and coordinates (the setters may replace them).
     pf::TexturedQuads restQuad_;
     bool restGrid_ = false;
-    // Scratch of the cut drawing.
+    // The cut drawing: the hidden rectangles of this frame, and the cut of the last change of
+    // them (the grid's triangles kept, and the pieces' corners with the cell and triangle
+    // whose coordinates they take), kept while the rectangles and the grid stay the same.
+    struct CutPoint {
+        pf::Vec2 position;
+        size_t cell;
+        bool upper;  // in the cell's upper-right triangle, not its lower-left one
+    };
     std::vector<pf::Rect> hidden_;
-    std::vector<pf::Vertex> cutVertices_;
+    std::vector<pf::Rect> cutBy_;
+    std::vector<CutPoint> cutPoints_;
     std::vector<uint16_t> cutIndices_;
+    size_t cutSize_ = 0, cutStrip_ = 0;
+    bool cutValid_ = false;
+    bool cutTooLarge_ = false;
+    std::vector<pf::Vertex> cutVertices_;
+    // Scratch of cutGeometry.
+    std::vector<const pf::Rect*> rowRects_, meeting_;
+    std::vector<float> cellXs_, cellYs_;
 };

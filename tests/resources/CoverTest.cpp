@@ -176,7 +176,7 @@ TEST_F(CoverTest, CoversHideOnlyWhileTheyDrawOpaqueOverTheSprite) {
         const Image expected = picture({under, cover});
         under->getCovers().add(cover);
         std::vector<Rect> hidden;
-        under->getCovers().collect(*under, hidden);
+        under->getCovers().collect(*under, under->getDrawnRect(), hidden);
         EXPECT_EQ(!hidden.empty(), c.hides) << c.what;
         EXPECT_EQ(differingPixels(picture({under, cover}), expected), 0) << c.what;
         under->removeFromParent();
