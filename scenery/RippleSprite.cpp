@@ -12,6 +12,9 @@
 
 namespace {
 
+// Indices of a cut row from here on number the row's own pieces' corners.
+constexpr uint32_t kPieceIndex = 1u << 16;
+
 // 2π in double precision; wave phases are computed in double, their sine in float.
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 
@@ -252,14 +255,16 @@ bool RippleSprite::drawCut(pf::Renderer& renderer, const pf::AffineTransform& tr
     const size_t n = static_cast<size_t>(buffSize_);
     const size_t strip = static_cast<size_t>(verticesPrStrip_);
     // The pieces depend on the grid's positions and the hidden rectangles only: while neither
-    // changes (the covers stand still), a frame recomputes only their texture coordinates.
-    if (!cutValid_ || cutSize_ != n || cutStrip_ != strip || !sameRects(hidden_, cutBy_)) {
-        cutGeometry(n, strip);
-        cutBy_ = hidden_;
+    // changes (the covers stand still), a frame recomputes only their texture coordinates, and
+    // when a cover moves, only the rows it left or reached are cut again.
+    if (!cutValid_ || cutSize_ != n || cutStrip_ != strip) {
+        rows_.clear();
+        cutAssembled_ = false;
         cutSize_ = n;
         cutStrip_ = strip;
         cutValid_ = true;
     }
+    cutGeometry(n, strip);
     if (cutTooLarge_) return false;  // beyond 16-bit indices: drawn whole
 
     // Every vertex of every row's strip (whole cells index them as the strip's two triangles),
@@ -298,11 +303,13 @@ bool RippleSprite::drawCut(pf::Renderer& renderer, const pf::AffineTransform& tr
 }
 
 void RippleSprite::cutGeometry(size_t n, size_t strip) {
-    cutIndices_.clear();
-    cutPoints_.clear();
-    cutTooLarge_ = false;
-    for (size_t first = 0; first + strip <= n && !cutTooLarge_; first += strip) {
-        // The rectangles that reach the row's height; the row's cells test only those.
+    const size_t rows = strip > 0 ? n / strip : 0;
+    rows_.resize(rows);
+    bool changed = false;
+    for (size_t r = 0; r < rows; ++r) {
+        const size_t first = r * strip;
+        // The rectangles that reach the row's height; the row's cells test only those, and the
+        // row is cut again only when they changed.
         float rowLow = vertice_[first].y, rowHigh = rowLow;
         for (size_t i = first; i < first + strip; ++i) {
             rowLow = std::min(rowLow, vertice_[i].y);
@@ -310,33 +317,58 @@ void RippleSprite::cutGeometry(size_t n, size_t strip) {
         }
         rowRects_.clear();
         for (const pf::Rect& h : hidden_)
-            if (h.getMaxY() > rowLow && h.getMinY() < rowHigh) rowRects_.push_back(&h);
-        for (size_t cell = first; cell + 3 < first + strip; cell += 2) {
-            // cell: lower-left, cell + 1: upper-left, cell + 2: lower-right, cell + 3: upper-right.
-            const float x0 = vertice_[cell].x, x1 = vertice_[cell + 2].x;
-            const float y0 = vertice_[cell].y, y1 = vertice_[cell + 1].y;
-            meeting_.clear();
-            bool all = false;
-            for (const pf::Rect* h : rowRects_) {
-                if (h->getMaxX() <= x0 || h->getMinX() >= x1 || h->getMaxY() <= y0 || h->getMinY() >= y1)
-                    continue;
-                all = all ||
-                      (h->getMinX() <= x0 && h->getMaxX() >= x1 && h->getMinY() <= y0 && h->getMaxY() >= y1);
-                meeting_.push_back(h);
-            }
-            if (all) continue;
-            if (meeting_.empty()) {
-                const uint16_t c = static_cast<uint16_t>(cell);
-                cutIndices_.insert(cutIndices_.end(), {c, uint16_t(c + 1), uint16_t(c + 2), uint16_t(c + 1),
-                                                       uint16_t(c + 2), uint16_t(c + 3)});
-            } else {
-                cutCell(n, cell);
-            }
+            if (h.getMaxY() > rowLow && h.getMinY() < rowHigh) rowRects_.push_back(h);
+        CutRow& row = rows_[r];
+        if (row.valid && sameRects(rowRects_, row.by)) continue;
+        row.by = rowRects_;
+        row.valid = true;
+        cutRow(first, strip, row);
+        changed = true;
+    }
+    if (!changed && cutAssembled_) return;
+
+    // The rows' triangles in order, their pieces' corners numbered after the grid's vertices.
+    cutIndices_.clear();
+    cutPoints_.clear();
+    cutTooLarge_ = false;
+    for (const CutRow& row : rows_) {
+        const size_t base = n + cutPoints_.size();
+        if (base + row.points.size() > 65535) {
+            cutTooLarge_ = true;
+            break;
+        }
+        for (uint32_t i : row.indices)
+            cutIndices_.push_back(static_cast<uint16_t>(i < kPieceIndex ? i : base + (i - kPieceIndex)));
+        cutPoints_.insert(cutPoints_.end(), row.points.begin(), row.points.end());
+    }
+    cutAssembled_ = true;
+}
+
+void RippleSprite::cutRow(size_t first, size_t strip, CutRow& row) {
+    row.indices.clear();
+    row.points.clear();
+    for (size_t cell = first; cell + 3 < first + strip; cell += 2) {
+        // cell: lower-left, cell + 1: upper-left, cell + 2: lower-right, cell + 3: upper-right.
+        const float x0 = vertice_[cell].x, x1 = vertice_[cell + 2].x;
+        const float y0 = vertice_[cell].y, y1 = vertice_[cell + 1].y;
+        meeting_.clear();
+        bool all = false;
+        for (const pf::Rect& h : row.by) {
+            if (h.getMaxX() <= x0 || h.getMinX() >= x1 || h.getMaxY() <= y0 || h.getMinY() >= y1) continue;
+            all = all || (h.getMinX() <= x0 && h.getMaxX() >= x1 && h.getMinY() <= y0 && h.getMaxY() >= y1);
+            meeting_.push_back(&h);
+        }
+        if (all) continue;
+        if (meeting_.empty()) {
+            const auto c = static_cast<uint32_t>(cell);
+            row.indices.insert(row.indices.end(), {c, c + 1, c + 2, c + 1, c + 2, c + 3});
+        } else {
+            cutCell(cell, row);
         }
     }
 }
 
-void RippleSprite::cutCell(size_t n, size_t cell) {
+void RippleSprite::cutCell(size_t cell, CutRow& row) {
     const float x0 = vertice_[cell].x, x1 = vertice_[cell + 2].x;
     const float y0 = vertice_[cell].y, y1 = vertice_[cell + 1].y;
     // The cell's grid: its edges and the edges of the rectangles that cross it.
@@ -389,15 +421,10 @@ void RippleSprite::cutCell(size_t n, size_t cell) {
                     if (a != 0 && b != 0 && a != b) polygon[m++] = crossing(corners[k], corners[(k + 1) % 4]);
                 }
                 if (m < 3) continue;
-                const size_t base = n + cutPoints_.size();
-                if (base + static_cast<size_t>(m) > 65535) {
-                    cutTooLarge_ = true;
-                    return;
-                }
-                for (int k = 0; k < m; ++k) cutPoints_.push_back(CutPoint{polygon[k], cell, half > 0});
+                const auto base = static_cast<uint32_t>(kPieceIndex + row.points.size());
+                for (int k = 0; k < m; ++k) row.points.push_back(CutPoint{polygon[k], cell, half > 0});
                 for (int k = 1; k + 1 < m; ++k)
-                    cutIndices_.insert(cutIndices_.end(),
-                                       {uint16_t(base), uint16_t(base + k), uint16_t(base + k + 1)});
+                    row.indices.insert(row.indices.end(), {base, base + uint32_t(k), base + uint32_t(k) + 1});
             }
         }
     }

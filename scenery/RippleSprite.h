@@ -144,10 +144,14 @@ private:
     // drawn) when that needs more vertices than 16-bit indices reach.
     bool drawCut(pf::Renderer& renderer, const pf::AffineTransform& transform,
                  const std::vector<pf::Vec2>& coords, uint8_t alpha);
-    // Cuts the first n vertices' cells by hidden_: fills cutIndices_ and cutPoints_.
+    struct CutRow;
+    // Cuts the first n vertices' cells by hidden_ (the rows whose rectangles changed) and
+    // fills cutIndices_ and cutPoints_.
     void cutGeometry(size_t n, size_t strip);
-    // Adds the pieces of cell `cell` outside the rectangles of meeting_ (n: the grid's vertices).
-    void cutCell(size_t n, size_t cell);
+    // Cuts one row's cells by its rectangles.
+    void cutRow(size_t first, size_t strip, CutRow& row);
+    // Adds to the row the pieces of cell `cell` outside the rectangles of meeting_.
+    void cutCell(size_t cell, CutRow& row);
 
     pf::RefPtr<pf::Texture2D> texture_;
     int quadCountX_ = 0;
@@ -174,15 +178,25 @@ private:
         size_t cell;
         bool upper;  // in the cell's upper-right triangle, not its lower-left one
     };
+    // One row of cells as last cut: by which rectangles, its triangles (grid vertices, or its
+    // own pieces' corners from kPieceIndex on) and those corners.
+    struct CutRow {
+        bool valid = false;
+        std::vector<pf::Rect> by;
+        std::vector<uint32_t> indices;
+        std::vector<CutPoint> points;
+    };
     std::vector<pf::Rect> hidden_;
-    std::vector<pf::Rect> cutBy_;
-    std::vector<CutPoint> cutPoints_;
+    std::vector<CutRow> rows_;
+    std::vector<CutPoint> cutPoints_;  // the rows' pieces put together, and their triangles
     std::vector<uint16_t> cutIndices_;
     size_t cutSize_ = 0, cutStrip_ = 0;
-    bool cutValid_ = false;
+    bool cutValid_ = false;  // rows_ fit the grid
+    bool cutAssembled_ = false;
     bool cutTooLarge_ = false;
     std::vector<pf::Vertex> cutVertices_;
     // Scratch of cutGeometry.
-    std::vector<const pf::Rect*> rowRects_, meeting_;
+    std::vector<pf::Rect> rowRects_;
+    std::vector<const pf::Rect*> meeting_;
     std::vector<float> cellXs_, cellYs_;
 };
