@@ -24,13 +24,15 @@
 // tesselated) the whole picture as one quad cut around the hiding rectangles
 // (TexturedQuads::submitWithout), since the rest coordinates are one affine map; while
 // ripples live, the grid's cells, a cell partly hidden cut along the rectangles' edges and its
-// diagonal, each piece taking the coordinates of its cell's triangle at its corners.
+// diagonal, each piece taking the coordinates of its cell's triangle at its corners. The cut
+// is kept row by row: a frame cuts again only the rows whose hiding rectangles changed.
 //
 // Geometry: the content size is the texture's size in points; the anchor is the lower-left
 // corner (a plain node's). Ripple centres and grid positions are in the node's own space.
 //
 // Ownership: the surface retains its texture while it holds it; it owns its arrays and its
-// ripples. The grid arrays are allocated only by tesselate(); a frame allocates nothing.
+// ripples. The grid arrays are allocated only by tesselate(); a frame allocates nothing
+// unless a cut grows past what the kept one held.
 // Created autoreleased by create(); owned by the scene graph once added. Game thread only.
 
 #include <cstdint>
