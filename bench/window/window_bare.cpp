@@ -83,16 +83,7 @@ int main(int argc, char** argv) {
         finish();
     }
     const double n = frames > 0 ? frames : 1;
-    if (const char* smaps = std::getenv("WINDOW_BENCH_SMAPS")) {
-        // As the game child does: where the resident memory lies, mapping by mapping.
-        FILE* in = std::fopen("/proc/self/smaps", "rb");
-        FILE* out = in ? std::fopen(smaps, "wb") : nullptr;
-        char buf[65536];
-        size_t got = 0;
-        while (out && (got = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, got, out);
-        if (out) std::fclose(out);
-        if (in) std::fclose(in);
-    }
+    windowbench::copySmapsIfAsked();  // as the game child does
     std::printf("startup_ms=%.2f frame_ms=%.4f thread_ms=%.4f process_ms=%.4f rss_kb=%ld hwm_kb=%ld\n",
                 startupMs, (monotonicNs() - wall0) * 1e-6 / n, (cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0) / n,
                 (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - proc0) / n, statusKb("VmRSS"), statusKb("VmHWM"));

@@ -110,16 +110,6 @@ void printDraws(pf::SdlBackend& backend, const char* screen) {
     std::printf("  %8.0f fragments on the window, %.3f a pixel\n\n", total, total / pixels);
 }
 
-void copyFile(const char* from, const char* to) {
-    FILE* in = std::fopen(from, "rb");
-    FILE* out = in ? std::fopen(to, "wb") : nullptr;
-    char buf[65536];
-    size_t n = 0;
-    while (out && (n = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, n, out);
-    if (out) std::fclose(out);
-    if (in) std::fclose(in);
-}
-
 int gameChild(int frames, int level, bool draws) {
     const double selfStart = monotonicNs();
     const char* t0 = std::getenv("BENCH_T0_NS");
@@ -173,7 +163,7 @@ int gameChild(int frames, int level, bool draws) {
     runFrames(backend, 120);
     const long titlePeakKb = statusKb("VmHWM");
     const long titleRssKb = statusKb("VmRSS");
-    if (const char* smaps = std::getenv("WINDOW_BENCH_SMAPS")) copyFile("/proc/self/smaps", smaps);
+    windowbench::copySmapsIfAsked();
 
     if (draws) printDraws(backend, "title");
     director->replaceScene(Game::createScene(level - 1, false));
