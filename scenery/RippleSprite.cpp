@@ -12,6 +12,9 @@
 
 namespace {
 
+// Indices of a cut row from here on number the row's own pieces' corners.
+constexpr uint32_t kPieceIndex = 1u << 16;
+
 // 2π in double precision; wave phases are computed in double, their sine in float.
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 
@@ -53,6 +56,7 @@ bool RippleSprite::initWithTexture(pf::Texture2D* texture) {
 void RippleSprite::tesselate() {
     restQuad_.clear();
     restGrid_ = false;
+    cutValid_ = false;
     vertice_.clear();
     textureCoordinate_.clear();
     rippleCoordinate_.clear();
@@ -208,9 +212,9 @@ void RippleSprite::draw(pf::Renderer& renderer, const pf::AffineTransform& trans
 
     if (!covers_.empty() && transform.b == 0 && transform.c == 0 && getDisplayedOpacity() > 0) {
         hidden_.clear();
-        covers_.collect(*this, hidden_);
         const pf::Rect surface(vertice_.front(), pf::Size(vertice_.back().x - vertice_.front().x,
                                                           vertice_.back().y - vertice_.front().y));
+        covers_.collect(*this, surface, hidden_);
         bool hides = false;
         for (const pf::Rect& h : hidden_) hides = hides || h.intersection(surface).size.width > 0;
         if (hides && restGrid_ && &coords == &textureCoordinate_) {
@@ -235,12 +239,37 @@ void RippleSprite::draw(pf::Renderer& renderer, const pf::AffineTransform& trans
     }
 }
 
+namespace {
+
+bool sameRects(const std::vector<pf::Rect>& a, const std::vector<pf::Rect>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const pf::Rect& x, const pf::Rect& y) {
+        return x.origin.x == y.origin.x && x.origin.y == y.origin.y && x.size.width == y.size.width &&
+               x.size.height == y.size.height;
+    });
+}
+
+}  // namespace
+
 bool RippleSprite::drawCut(pf::Renderer& renderer, const pf::AffineTransform& transform,
                            const std::vector<pf::Vec2>& coords, uint8_t alpha) {
     const size_t n = static_cast<size_t>(buffSize_);
     const size_t strip = static_cast<size_t>(verticesPrStrip_);
-    // Every vertex of every row's strip; whole cells index them as the strip's two triangles.
-    cutVertices_.resize(n);
+    // The pieces depend on the grid's positions and the hidden rectangles only: while neither
+    // changes (the covers stand still), a frame recomputes only their texture coordinates, and
+    // when a cover moves, only the rows it left or reached are cut again.
+    if (!cutValid_ || cutSize_ != n || cutStrip_ != strip) {
+        rows_.clear();
+        cutAssembled_ = false;
+        cutSize_ = n;
+        cutStrip_ = strip;
+        cutValid_ = true;
+    }
+    cutGeometry(n, strip);
+    if (cutTooLarge_) return false;  // beyond 16-bit indices: drawn whole
+
+    // Every vertex of every row's strip (whole cells index them as the strip's two triangles),
+    // then the pieces' corners, each with the coordinates of its cell's triangle there.
+    cutVertices_.resize(n + cutPoints_.size());
     for (size_t i = 0; i < n; ++i) {
         pf::Vertex& v = cutVertices_[i];
         transform.apply(vertice_[i].x, vertice_[i].y, v.x, v.y);
@@ -249,47 +278,105 @@ bool RippleSprite::drawCut(pf::Renderer& renderer, const pf::AffineTransform& tr
         v.r = v.g = v.b = 255;
         v.a = alpha;
     }
-    cutIndices_.clear();
-    std::vector<const pf::Rect*> meeting;
-    for (size_t first = 0; first + strip <= n; first += strip) {
-        for (size_t cell = first; cell + 3 < first + strip; cell += 2) {
-            // cell: lower-left, cell + 1: upper-left, cell + 2: lower-right, cell + 3: upper-right.
-            const float x0 = vertice_[cell].x, x1 = vertice_[cell + 2].x;
-            const float y0 = vertice_[cell].y, y1 = vertice_[cell + 1].y;
-            meeting.clear();
-            bool all = false;
-            for (const pf::Rect& h : hidden_) {
-                if (h.getMaxX() <= x0 || h.getMinX() >= x1 || h.getMaxY() <= y0 || h.getMinY() >= y1)
-                    continue;
-                all =
-                    all || (h.getMinX() <= x0 && h.getMaxX() >= x1 && h.getMinY() <= y0 && h.getMaxY() >= y1);
-                meeting.push_back(&h);
-            }
-            if (all) continue;
-            if (meeting.empty()) {
-                const uint16_t c = static_cast<uint16_t>(cell);
-                cutIndices_.insert(cutIndices_.end(), {c, uint16_t(c + 1), uint16_t(c + 2), uint16_t(c + 1),
-                                                       uint16_t(c + 2), uint16_t(c + 3)});
-            } else {
-                cutCell(transform, coords, cell, meeting, alpha);
-            }
-        }
+    for (size_t k = 0; k < cutPoints_.size(); ++k) {
+        const CutPoint& point = cutPoints_[k];
+        const size_t cell = point.cell;
+        const float x0 = vertice_[cell].x, x1 = vertice_[cell + 2].x;
+        const float y0 = vertice_[cell].y, y1 = vertice_[cell + 1].y;
+        const float fx = (point.position.x - x0) / (x1 - x0), fy = (point.position.y - y0) / (y1 - y0);
+        const pf::Vec2 &ll = coords[cell], &ul = coords[cell + 1], &lr = coords[cell + 2],
+                       &ur = coords[cell + 3];
+        // The lower-left triangle (ll, ul, lr) or the upper-right one (ul, lr, ur).
+        const pf::Vec2 uv = point.upper ? ur + (ul - ur) * (1 - fx) + (lr - ur) * (1 - fy)
+                                        : ll + (lr - ll) * fx + (ul - ll) * fy;
+        pf::Vertex& v = cutVertices_[n + k];
+        transform.apply(point.position.x, point.position.y, v.x, v.y);
+        v.u = uv.x;
+        v.v = uv.y;
+        v.r = v.g = v.b = 255;
+        v.a = alpha;
     }
-    if (cutVertices_.size() > 65535) return false;  // beyond 16-bit indices: drawn whole
     if (!cutIndices_.empty())
         renderer.drawTriangles(texture_.get(), cutVertices_.data(), cutVertices_.size(), cutIndices_.data(),
                                cutIndices_.size(), pf::BlendMode::Alpha);
     return true;
 }
 
-void RippleSprite::cutCell(const pf::AffineTransform& transform, const std::vector<pf::Vec2>& coords,
-                           size_t cell, const std::vector<const pf::Rect*>& meeting, uint8_t alpha) {
+void RippleSprite::cutGeometry(size_t n, size_t strip) {
+    const size_t rows = strip > 0 ? n / strip : 0;
+    rows_.resize(rows);
+    bool changed = false;
+    for (size_t r = 0; r < rows; ++r) {
+        const size_t first = r * strip;
+        // The rectangles that reach the row's height; the row's cells test only those, and the
+        // row is cut again only when they changed.
+        float rowLow = vertice_[first].y, rowHigh = rowLow;
+        for (size_t i = first; i < first + strip; ++i) {
+            rowLow = std::min(rowLow, vertice_[i].y);
+            rowHigh = std::max(rowHigh, vertice_[i].y);
+        }
+        rowRects_.clear();
+        for (const pf::Rect& h : hidden_)
+            if (h.getMaxY() > rowLow && h.getMinY() < rowHigh) rowRects_.push_back(h);
+        CutRow& row = rows_[r];
+        if (row.valid && sameRects(rowRects_, row.by)) continue;
+        row.by = rowRects_;
+        row.valid = true;
+        cutRow(first, strip, row);
+        changed = true;
+    }
+    if (!changed && cutAssembled_) return;
+
+    // The rows' triangles in order, their pieces' corners numbered after the grid's vertices.
+    cutIndices_.clear();
+    cutPoints_.clear();
+    cutTooLarge_ = false;
+    for (const CutRow& row : rows_) {
+        const size_t base = n + cutPoints_.size();
+        if (base + row.points.size() > 65535) {
+            cutTooLarge_ = true;
+            break;
+        }
+        for (uint32_t i : row.indices)
+            cutIndices_.push_back(static_cast<uint16_t>(i < kPieceIndex ? i : base + (i - kPieceIndex)));
+        cutPoints_.insert(cutPoints_.end(), row.points.begin(), row.points.end());
+    }
+    cutAssembled_ = true;
+}
+
+void RippleSprite::cutRow(size_t first, size_t strip, CutRow& row) {
+    row.indices.clear();
+    row.points.clear();
+    for (size_t cell = first; cell + 3 < first + strip; cell += 2) {
+        // cell: lower-left, cell + 1: upper-left, cell + 2: lower-right, cell + 3: upper-right.
+        const float x0 = vertice_[cell].x, x1 = vertice_[cell + 2].x;
+        const float y0 = vertice_[cell].y, y1 = vertice_[cell + 1].y;
+        meeting_.clear();
+        bool all = false;
+        for (const pf::Rect& h : row.by) {
+            if (h.getMaxX() <= x0 || h.getMinX() >= x1 || h.getMaxY() <= y0 || h.getMinY() >= y1) continue;
+            all = all || (h.getMinX() <= x0 && h.getMaxX() >= x1 && h.getMinY() <= y0 && h.getMaxY() >= y1);
+            meeting_.push_back(&h);
+        }
+        if (all) continue;
+        if (meeting_.empty()) {
+            const auto c = static_cast<uint32_t>(cell);
+            row.indices.insert(row.indices.end(), {c, c + 1, c + 2, c + 1, c + 2, c + 3});
+        } else {
+            cutCell(cell, row);
+        }
+    }
+}
+
+void RippleSprite::cutCell(size_t cell, CutRow& row) {
     const float x0 = vertice_[cell].x, x1 = vertice_[cell + 2].x;
     const float y0 = vertice_[cell].y, y1 = vertice_[cell + 1].y;
-    const pf::Vec2 ll = coords[cell], ul = coords[cell + 1], lr = coords[cell + 2], ur = coords[cell + 3];
     // The cell's grid: its edges and the edges of the rectangles that cross it.
-    std::vector<float> xs{x0, x1}, ys{y0, y1};
-    for (const pf::Rect* h : meeting) {
+    std::vector<float>& xs = cellXs_;
+    std::vector<float>& ys = cellYs_;
+    xs.assign({x0, x1});
+    ys.assign({y0, y1});
+    for (const pf::Rect* h : meeting_) {
         for (float x : {h->getMinX(), h->getMaxX()})
             if (x > x0 && x < x1) xs.push_back(x);
         for (float y : {h->getMinY(), h->getMaxY()})
@@ -313,15 +400,8 @@ void RippleSprite::cutCell(const pf::AffineTransform& transform, const std::vect
         if (a.y == b.y) return pf::Vec2(x0 + w * (1 - (a.y - y0) / h), a.y);
         return pf::Vec2(a.x, y0 + h * (1 - (a.x - x0) / w));
     };
-    // The texture coordinate at a point of the lower-left triangle (ll, ul, lr) or of the
-    // upper-right one (ul, lr, ur).
-    auto uvAt = [&](const pf::Vec2& p, int half) {
-        const float fx = (p.x - x0) / w, fy = (p.y - y0) / h;
-        if (half < 0) return ll + (lr - ll) * fx + (ul - ll) * fy;
-        return ur + (ul - ur) * (1 - fx) + (lr - ur) * (1 - fy);
-    };
-    auto hiddenAt = [&meeting](float x, float y) {
-        for (const pf::Rect* r : meeting)
+    auto hiddenAt = [this](float x, float y) {
+        for (const pf::Rect* r : meeting_)
             if (x > r->getMinX() && x < r->getMaxX() && y > r->getMinY() && y < r->getMaxY()) return true;
         return false;
     };
@@ -341,21 +421,10 @@ void RippleSprite::cutCell(const pf::AffineTransform& transform, const std::vect
                     if (a != 0 && b != 0 && a != b) polygon[m++] = crossing(corners[k], corners[(k + 1) % 4]);
                 }
                 if (m < 3) continue;
-                const size_t base = cutVertices_.size();
-                for (int k = 0; k < m; ++k) {
-                    pf::Vertex v;
-                    transform.apply(polygon[k].x, polygon[k].y, v.x, v.y);
-                    const pf::Vec2 uv = uvAt(polygon[k], half);
-                    v.u = uv.x;
-                    v.v = uv.y;
-                    v.r = v.g = v.b = 255;
-                    v.a = alpha;
-                    cutVertices_.push_back(v);
-                }
-                if (cutVertices_.size() > 65535) return;  // drawCut gives up
+                const auto base = static_cast<uint32_t>(kPieceIndex + row.points.size());
+                for (int k = 0; k < m; ++k) row.points.push_back(CutPoint{polygon[k], cell, half > 0});
                 for (int k = 1; k + 1 < m; ++k)
-                    cutIndices_.insert(cutIndices_.end(),
-                                       {uint16_t(base), uint16_t(base + k), uint16_t(base + k + 1)});
+                    row.indices.insert(row.indices.end(), {base, base + uint32_t(k), base + uint32_t(k) + 1});
             }
         }
     }

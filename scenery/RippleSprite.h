@@ -24,13 +24,15 @@
 // tesselated) the whole picture as one quad cut around the hiding rectangles
 // (TexturedQuads::submitWithout), since the rest coordinates are one affine map; while
 // ripples live, the grid's cells, a cell partly hidden cut along the rectangles' edges and its
-// diagonal, each piece taking the coordinates of its cell's triangle at its corners.
+// diagonal, each piece taking the coordinates of its cell's triangle at its corners. The cut
+// is kept row by row: a frame cuts again only the rows whose hiding rectangles changed.
 //
 // Geometry: the content size is the texture's size in points; the anchor is the lower-left
 // corner (a plain node's). Ripple centres and grid positions are in the node's own space.
 //
 // Ownership: the surface retains its texture while it holds it; it owns its arrays and its
-// ripples. The grid arrays are allocated only by tesselate(); a frame allocates nothing.
+// ripples. The grid arrays are allocated only by tesselate(); a frame allocates nothing
+// unless a cut grows past what the kept one held.
 // Created autoreleased by create(); owned by the scene graph once added. Game thread only.
 
 #include <cstdint>
@@ -115,6 +117,7 @@ public:
     void setVertice(const std::vector<pf::Vec2>& v) {
         vertice_ = v;
         restGrid_ = false;
+        cutValid_ = false;
     }
     const std::vector<pf::Vec2>& getTextureCoordinate() const { return textureCoordinate_; }
     void setTextureCoordinate(const std::vector<pf::Vec2>& v) {
@@ -143,10 +146,14 @@ private:
     // drawn) when that needs more vertices than 16-bit indices reach.
     bool drawCut(pf::Renderer& renderer, const pf::AffineTransform& transform,
                  const std::vector<pf::Vec2>& coords, uint8_t alpha);
-    // Appends to the cut submission the part of cell (cx, row) outside the hidden rectangles
-    // that meet it (its strip's first vertex is `first`).
-    void cutCell(const pf::AffineTransform& transform, const std::vector<pf::Vec2>& coords, size_t first,
-                 const std::vector<const pf::Rect*>& meeting, uint8_t alpha);
+    struct CutRow;
+    // Cuts the first n vertices' cells by hidden_ (the rows whose rectangles changed) and
+    // fills cutIndices_ and cutPoints_.
+    void cutGeometry(size_t n, size_t strip);
+    // Cuts one row's cells by its rectangles.
+    void cutRow(size_t first, size_t strip, CutRow& row);
+    // Adds to the row the pieces of cell `cell` outside the rectangles of meeting_.
+    void cutCell(size_t cell, CutRow& row);
 
     pf::RefPtr<pf::Texture2D> texture_;
     int quadCountX_ = 0;
@@ -165,8 +172,33 @@ private:
     // positions and coordinates (the setters may replace them).
     pf::TexturedQuads restQuad_;
     bool restGrid_ = false;
-    // Scratch of the cut drawing.
+    // The cut drawing: the hidden rectangles of this frame, and the cut of the last change of
+    // them (the grid's triangles kept, and the pieces' corners with the cell and triangle
+    // whose coordinates they take), kept while the rectangles and the grid stay the same.
+    struct CutPoint {
+        pf::Vec2 position;
+        size_t cell;
+        bool upper;  // in the cell's upper-right triangle, not its lower-left one
+    };
+    // One row of cells as last cut: by which rectangles, its triangles (grid vertices, or its
+    // own pieces' corners from kPieceIndex on) and those corners.
+    struct CutRow {
+        bool valid = false;
+        std::vector<pf::Rect> by;
+        std::vector<uint32_t> indices;
+        std::vector<CutPoint> points;
+    };
     std::vector<pf::Rect> hidden_;
-    std::vector<pf::Vertex> cutVertices_;
+    std::vector<CutRow> rows_;
+    std::vector<CutPoint> cutPoints_;  // the rows' pieces put together, and their triangles
     std::vector<uint16_t> cutIndices_;
+    size_t cutSize_ = 0, cutStrip_ = 0;
+    bool cutValid_ = false;  // rows_ fit the grid
+    bool cutAssembled_ = false;
+    bool cutTooLarge_ = false;
+    std::vector<pf::Vertex> cutVertices_;
+    // Scratch of cutGeometry.
+    std::vector<pf::Rect> rowRects_;
+    std::vector<const pf::Rect*> meeting_;
+    std::vector<float> cellXs_, cellYs_;
 };

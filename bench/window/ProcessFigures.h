@@ -1,7 +1,7 @@
 #pragma once
-// What a benchmark process reads of itself: a monotonic clock, its CPU clocks and the memory
-// figures of /proc/self/status. Header-only, plain C and POSIX, so that the bare SDL program
-// and the game's benchmark measure with the very same code.
+// What a benchmark process reads of itself: a monotonic clock, its CPU clocks, the memory
+// figures of /proc/self/status and, on request, its memory map. Header-only, plain C and POSIX, so that the
+// bare SDL program and the game's benchmark measure with the very same code.
 
 #include <time.h>
 
@@ -39,6 +39,20 @@ inline long statusKb(const char* key) {
     }
     std::fclose(f);
     return value;
+}
+
+// With WINDOW_BENCH_SMAPS=FILE set, copies /proc/self/smaps to FILE (where the resident
+// memory lies, mapping by mapping); nothing otherwise.
+inline void copySmapsIfAsked() {
+    const char* to = std::getenv("WINDOW_BENCH_SMAPS");
+    if (!to) return;
+    FILE* in = std::fopen("/proc/self/smaps", "rb");
+    FILE* out = in ? std::fopen(to, "wb") : nullptr;
+    char buf[65536];
+    size_t n = 0;
+    while (out && (n = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, n, out);
+    if (out) std::fclose(out);
+    if (in) std::fclose(in);
 }
 
 }  // namespace windowbench

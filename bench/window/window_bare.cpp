@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
         finish();
     }
     const double n = frames > 0 ? frames : 1;
+    windowbench::copySmapsIfAsked();  // as the game child does
     std::printf("startup_ms=%.2f frame_ms=%.4f thread_ms=%.4f process_ms=%.4f rss_kb=%ld hwm_kb=%ld\n",
                 startupMs, (monotonicNs() - wall0) * 1e-6 / n, (cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0) / n,
                 (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - proc0) / n, statusKb("VmRSS"), statusKb("VmHWM"));

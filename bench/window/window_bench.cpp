@@ -17,6 +17,10 @@
 // design-space bounds (where the overdraw comes from) instead of the figures.
 //
 // usage: window_bench [--frames N] [--runs R] [--level N] [--draws]
+// WINDOW_BENCH_SMAPS=FILE: a game child copies its /proc/self/smaps there once the title has
+// settled (where the title's resident memory lies, mapping by mapping).
+// WINDOW_BENCH_COMPILE_PROGRAMS=1: the game children compile their GL programs from source
+// instead of loading them from the desktop program's cache (GlProgramCache), for comparison.
 // Without DISPLAY the children use SDL's offscreen driver; LIBGL_ALWAYS_SOFTWARE=1 unless set.
 #include <malloc.h>
 #include <sys/wait.h>
@@ -37,6 +41,7 @@
 #include "bench/window/ProcessFigures.h"
 #include "game/Game.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/DesktopOptions.h"
 #include "levels/LevelChooser.h"
 #include "net/ServerUrls.h"
 #include "platform/backend/Backend.h"
@@ -141,6 +146,9 @@ int gameChild(int frames, int level, bool draws) {
     config.height = 800;
     config.vsync = false;
     config.attrs = pf::Application::getGLContextAttrs();
+    // As the desktop program does (unless WINDOW_BENCH_COMPILE_PROGRAMS).
+    if (!std::getenv("WINDOW_BENCH_COMPILE_PROGRAMS"))
+        config.programCacheFolder = DesktopOptions::defaultProgramCacheDir();
     // As the desktop program does: the title's pictures decode while the window is made.
     config.videoStarted = [&app] { app.prefetchFirstScene(); };
     if (!backend.open(config)) {
@@ -161,6 +169,7 @@ int gameChild(int frames, int level, bool draws) {
     runFrames(backend, 120);
     const long titlePeakKb = statusKb("VmHWM");
     const long titleRssKb = statusKb("VmRSS");
+    windowbench::copySmapsIfAsked();
 
     if (draws) printDraws(backend, "title");
     director->replaceScene(Game::createScene(level - 1, false));

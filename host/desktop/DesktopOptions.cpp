@@ -223,6 +223,14 @@ std::string DesktopOptions::defaultWritableDir() {
     return "lumo-data";
 }
 
+std::string DesktopOptions::defaultProgramCacheDir() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/lumo/gl-programs";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/lumo/gl-programs";
+    return std::string();
+}
+
 std::string DesktopOptions::defaultAssetDir(const std::string& executablePath,
                                             const std::string& buildAssetDir) {
     size_t slash = executablePath.rfind('/');

@@ -52,6 +52,9 @@ struct DesktopOptions {
     static std::string usage();
     // $XDG_DATA_HOME/lumo, else $HOME/.local/share/lumo, else ./lumo-data.
     static std::string defaultWritableDir();
+    // The folder of the window's cached GL programs: $XDG_CACHE_HOME/lumo/gl-programs (else
+    // ~/.cache/...; empty without either). A cache, not the player's data: safe to delete.
+    static std::string defaultProgramCacheDir();
     // "assets" next to the executable when that folder exists, else the build's asset folder.
     static std::string defaultAssetDir(const std::string& executablePath, const std::string& buildAssetDir);
 };

@@ -173,6 +173,7 @@ bool DesktopProgram::setUp(const std::string& executable) {
         config.height = options_.height;
         config.vsync = options_.vsync;
         config.attrs = pf::Application::getGLContextAttrs();
+        config.programCacheFolder = DesktopOptions::defaultProgramCacheDir();
         config.videoStarted = prefetch;
         backends_->sdl = std::make_unique<pf::SdlBackend>();
         if (!backends_->sdl->open(config)) {

@@ -8,6 +8,13 @@ namespace pf {
 const AffineTransform AffineTransform::IDENTITY(1, 0, 0, 1, 0, 0);
 
 Rect AffineTransform::apply(const Rect& r) const {
+    if (b == 0 && c == 0) {  // upright: two corners are enough
+        float x0 = a * r.getMinX() + tx, x1 = a * r.getMaxX() + tx;
+        float y0 = d * r.getMinY() + ty, y1 = d * r.getMaxY() + ty;
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
     Vec2 p[4] = {apply(Vec2(r.getMinX(), r.getMinY())), apply(Vec2(r.getMaxX(), r.getMinY())),
                  apply(Vec2(r.getMinX(), r.getMaxY())), apply(Vec2(r.getMaxX(), r.getMaxY()))};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;

@@ -1,10 +1,9 @@
 #include "platform/net/CurlApi.h"
 
-#include <dlfcn.h>
-
 #include <type_traits>
 
 #include "platform/base/Log.h"
+#include "platform/base/SharedLibrary.h"
 
 #ifndef PF_CURL_LIBRARY
 #define PF_CURL_LIBRARY "libcurl.so.4"
@@ -24,19 +23,11 @@ PF_CURL_FUNCTIONS(PF_CURL_CHECK)
 
 // Fills the table from the library and sets libcurl up; false (logged) when it cannot.
 bool load(CurlApi& api) {
-    // Local: libcurl's symbols serve this table only. Never closed: the process keeps it.
-    void* library = dlopen(PF_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        log("HTTP: cannot load %s (%s)", PF_CURL_LIBRARY, why ? why : "unknown error");
-        return false;
-    }
-#define PF_CURL_LOAD(type, name)                                                        \
-    api.name = reinterpret_cast<CurlApi::Pointer<type>>(dlsym(library, "curl_" #name)); \
-    if (!api.name) {                                                                    \
-        log("HTTP: %s has no curl_%s", PF_CURL_LIBRARY, #name);                         \
-        return false;                                                                   \
-    }
+    // libcurl's symbols serve this table only.
+    const SharedLibrary* library = SharedLibrary::open(PF_CURL_LIBRARY, "HTTP");
+    if (!library) return false;
+#define PF_CURL_LOAD(type, name) \
+    if (!library->find("curl_" #name, api.name)) return false;
     PF_CURL_FUNCTIONS(PF_CURL_LOAD)
 #undef PF_CURL_LOAD
     if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {

@@ -34,11 +34,14 @@ public:
     bool empty() const { return covers_.empty(); }
     const std::vector<Sprite*>& covers() const { return covers_; }
 
-    // Appends the rectangles of `node`'s own space that the covers hide now.
-    void collect(const Node& node, std::vector<Rect>& out) const;
+    // Appends the rectangles of `node`'s own space that the covers hide now, of the covers
+    // that reach `drawn` (the part of node space the node draws; the others hide nothing).
+    void collect(const Node& node, const Rect& drawn, std::vector<Rect>& out) const;
 
     // The node whose tree is being drawn, for as long as the scope lives (the Director's
     // running scene, a RenderTexture's node); scopes nest. Without one, every cover counts.
+    // Each scope's start and end begins a new drawing pass: nothing moves on stage within
+    // one, so a cover asked by several lists finds its place in the tree once.
     class DrawingRoot {
     public:
         explicit DrawingRoot(const Node* root);
@@ -50,9 +53,14 @@ public:
         const Node* previous_;
     };
 
+    // The current drawing pass: 0 outside every DrawingRoot scope (nothing may be kept).
+    static unsigned drawingPass();
+
 private:
     friend class Sprite;  // a cover that is destroyed takes itself out
     void forget(Sprite* cover);
+    // Whether a cover is drawn in this pass: under its root, or anywhere without one.
+    static bool isDrawnInPass(const Sprite* cover);
 
     std::vector<Sprite*> covers_;
 };

@@ -196,15 +196,26 @@ void Sprite::updateQuad() {
     }
 }
 
-void Sprite::appendOpaqueRectsIn(const Node& space, std::vector<Rect>& out) const {
+void Sprite::appendOpaqueRectsIn(const AffineTransform& worldToSpace, const Rect& within,
+                                 std::vector<Rect>& out) const {
     if (!texture_ || quads_.empty() || blend_ != BlendMode::Alpha || getDisplayedOpacity() != 255) return;
-    if (!isRunning() || !isVisibleOnStage()) return;
     const bool whole = !texture_->hasAlpha();
     if (!whole && (!frame_ || frame_->getOpaqueRects().empty())) return;
-    const AffineTransform toSpace = space.getWorldToNodeTransform().concat(getNodeToWorldTransform());
+    const unsigned pass = CoverList::drawingPass();
+    if (pass == 0 || coverState_.pass != pass) {
+        coverState_.pass = pass;
+        coverState_.counts = isRunning() && isVisibleOnStage() && CoverList::isDrawnInPass(this);
+        if (coverState_.counts) coverState_.world = getNodeToWorldTransform();
+    }
+    if (!coverState_.counts) return;
+    const AffineTransform toSpace = worldToSpace.concat(coverState_.world);
     if (toSpace.b != 0 || toSpace.c != 0) return;
+    const Rect drawn = toSpace.apply(getDrawnRect());
+    if (drawn.getMaxX() <= within.getMinX() || drawn.getMinX() >= within.getMaxX() ||
+        drawn.getMaxY() <= within.getMinY() || drawn.getMinY() >= within.getMaxY())
+        return;  // nowhere over `within`
     if (whole) {
-        out.push_back(toSpace.apply(frameToNode(Rect(0, 0, rect_.size.width, rect_.size.height))));
+        out.push_back(drawn);
         return;
     }
     for (const Rect& r : frame_->getOpaqueRects()) out.push_back(toSpace.apply(frameToNode(r)));
@@ -217,7 +228,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     const TexturedQuads& quads = upright && !pieces_.empty() ? pieces_ : quads_;
     if (upright && !covers_.empty()) {
         hidden_.clear();
-        covers_.collect(*this, hidden_);
+        covers_.collect(*this, getDrawnRect(), hidden_);
         if (!hidden_.empty()) {
             quads.submitWithout(renderer, transform, texture_.get(), blend_, tint, hidden_);
             return;

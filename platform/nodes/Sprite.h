@@ -87,8 +87,13 @@ public:
     // `space`'s own coordinates: the frame's opaque rectangles, or the whole picture when its
     // texture has no alpha. Nothing unless the sprite is running and visible on stage, drawn
     // at full opacity in the ordinary blend mode, and neither turned nor skewed relative to
-    // `space`.
-    void appendOpaqueRectsIn(const Node& space, std::vector<Rect>& out) const;
+    // `space`, or nothing when the sprite does not reach `within` (a rectangle of space).
+    // `worldToSpace` is space's world-to-node transform (one per collection). Within one
+    // drawing pass the sprite's place in the tree is looked up once.
+    void appendOpaqueRectsIn(const AffineTransform& worldToSpace, const Rect& within,
+                             std::vector<Rect>& out) const;
+    // The rectangle of node space the sprite's picture is drawn in.
+    Rect getDrawnRect() const { return frameToNode(Rect(0, 0, rect_.size.width, rect_.size.height)); }
     // The sprites drawn over this one (CoverList) whose opaque parts it leaves out.
     CoverList& getCovers() { return covers_; }
 
@@ -116,6 +121,15 @@ private:
     CoverList covers_;
     std::vector<CoverList*> coverLists_;  // the lists this sprite is a cover in
     mutable std::vector<Rect> hidden_;    // scratch of draw
+    // As a cover, what stays the same through one drawing pass (CoverList::drawingPass):
+    // whether it is drawn under the pass's root and shown on stage, and its world transform.
+    // Several lists ask in the same frame; the walk up the tree is made once.
+    struct CoverState {
+        unsigned pass = 0;
+        bool counts = false;
+        AffineTransform world;
+    };
+    mutable CoverState coverState_;
 };
 
 }  // namespace pf

@@ -14,6 +14,13 @@ uint8_t mul(uint8_t a, uint8_t b) {
     return uint8_t((unsigned(a) * unsigned(b) + 127) / 255);
 }
 
+bool sameRects(const std::vector<Rect>& a, const std::vector<Rect>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Rect& x, const Rect& y) {
+        return x.origin.x == y.origin.x && x.origin.y == y.origin.y && x.size.width == y.size.width &&
+               x.size.height == y.size.height;
+    });
+}
+
 Vertex corner(const Vec2& p, const Vec2& uv, const Color4B& c) {
     return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a};
 }
@@ -51,6 +58,7 @@ void TexturedQuads::addQuad(const Rect& rect, const UV& uv, const Color4B& color
 
 void TexturedQuads::addQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr, const UV& uv,
                             const Color4B& color) {
+    cutValid_ = false;
     corners_.push_back(corner(bl, uv.bl, color));
     corners_.push_back(corner(br, uv.br, color));
     corners_.push_back(corner(tl, uv.tl, color));
@@ -66,8 +74,12 @@ void TexturedQuads::submitWithout(Renderer& renderer, const AffineTransform& tra
                                   const Texture2D* texture, BlendMode mode, const Color4B& tint,
                                   const std::vector<Rect>& hidden) const {
     if (tint.a == 0) return;
-    cut_.clear();
-    for (size_t q = 0; q < quadCount(); ++q) cut(q, hidden);
+    if (!cutValid_ || !sameRects(hidden, cutBy_)) {
+        cut_.clear();
+        for (size_t q = 0; q < quadCount(); ++q) cut(q, hidden);
+        cutBy_ = hidden;
+        cutValid_ = true;
+    }
     submitCorners(cut_, renderer, transform, texture, mode, tint);
 }
 
@@ -128,27 +140,27 @@ void TexturedQuads::cut(size_t q, const std::vector<Rect>& hidden) const {
         if (xs_.empty()) {
             spans_.push_back({x0, x1});
         } else {
-            std::vector<std::pair<float, float>> hiddenSpans;
-            for (size_t k = 0; k + 1 < xs_.size(); k += 2) hiddenSpans.push_back({xs_[k], xs_[k + 1]});
-            std::sort(hiddenSpans.begin(), hiddenSpans.end());
+            hiddenSpans_.clear();
+            for (size_t k = 0; k + 1 < xs_.size(); k += 2) hiddenSpans_.push_back({xs_[k], xs_[k + 1]});
+            std::sort(hiddenSpans_.begin(), hiddenSpans_.end());
             float x = x0;
-            for (const auto& span : hiddenSpans) {
+            for (const auto& span : hiddenSpans_) {
                 if (span.first > x) spans_.push_back({x, span.first});
                 x = std::max(x, span.second);
             }
             if (x < x1) spans_.push_back({x, x1});
         }
-        std::vector<Open> next;
+        next_.clear();
         for (const auto& span : spans_) {
             auto same = std::find_if(open_.begin(), open_.end(), [&](const Open& o) {
                 return o.x0 == span.first && o.x1 == span.second && o.y1 == ya;
             });
             if (same != open_.end()) {
                 same->y1 = yb;
-                next.push_back(*same);
+                next_.push_back(*same);
                 same->x1 = same->x0;  // taken
             } else {
-                next.push_back(Open{span.first, span.second, ya, yb});
+                next_.push_back(Open{span.first, span.second, ya, yb});
             }
         }
         for (const Open& o : open_)
@@ -158,7 +170,7 @@ void TexturedQuads::cut(size_t q, const std::vector<Rect>& hidden) const {
                 cut_.push_back(at(o.x0, o.y1));
                 cut_.push_back(at(o.x1, o.y1));
             }
-        open_.swap(next);
+        open_.swap(next_);
     }
     for (const Open& o : open_) {
         cut_.push_back(at(o.x0, o.y0));

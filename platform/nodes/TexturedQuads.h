@@ -32,7 +32,10 @@ public:
     // The part [fx0, fx1] × [fy0, fy1] (fractions of an upright picture, y up) of `uv`.
     static UV subUV(const UV& uv, float fx0, float fy0, float fx1, float fy1);
 
-    void clear() { corners_.clear(); }
+    void clear() {
+        corners_.clear();
+        cutValid_ = false;
+    }
     bool empty() const { return corners_.empty(); }
     size_t quadCount() const { return corners_.size() / 4; }
 
@@ -52,7 +55,8 @@ public:
     // quad of one colour is cut into horizontal bands at the rectangles' top and bottom edges,
     // each band drawn as its stretches between the hidden rectangles, a stretch joined to the
     // one of the band below with the same ends; any other quad is drawn whole. The texture
-    // coordinates of the pieces are those of the whole quad at their corners.
+    // coordinates of the pieces are those of the whole quad at their corners. The pieces are
+    // kept until the quads or the rectangles change, so a still frame cuts nothing.
     void submitWithout(Renderer& renderer, const AffineTransform& transform, const Texture2D* texture,
                        BlendMode mode, const Color4B& tint, const std::vector<Rect>& hidden) const;
 
@@ -69,11 +73,13 @@ private:
     };
 
     std::vector<Vertex> corners_;
-    mutable std::vector<Vertex> cut_;
+    mutable std::vector<Vertex> cut_;  // the pieces of the last cut, and what they were cut by
+    mutable std::vector<Rect> cutBy_;
+    mutable bool cutValid_ = false;
     mutable std::vector<float> xs_, ys_;
     mutable std::vector<const Rect*> meeting_;
-    mutable std::vector<std::pair<float, float>> spans_;
-    mutable std::vector<Open> open_;
+    mutable std::vector<std::pair<float, float>> spans_, hiddenSpans_;
+    mutable std::vector<Open> open_, next_;
     mutable std::vector<Vertex> scratch_;
     mutable std::vector<uint16_t> indices_;
 };

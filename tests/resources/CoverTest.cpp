@@ -1,6 +1,7 @@
 // Fewer pixels for the same picture: a frame drawn as its pieces, a sprite that leaves out what
 // the opaque parts of its covers hide, and a label drawn as its inked bands give a render
-// texture the very pixels that drawing everything whole gives; covers that do not hide (faded,
+// texture the very pixels that drawing everything whole gives, also once a cover moves; covers
+// that do not hide (faded,
 // hidden, off stage, turned, outside the tree being pictured) leave nothing out; the cover
 // lists hold their sprites weakly both ways.
 
@@ -26,6 +27,7 @@ using namespace pf;
 namespace {
 
 constexpr int kSize = 160;  // the render texture, design units = pixels
+constexpr float kBackgroundScale = 2.6f;
 
 // A 96 × 80 picture: a disc of radius 30 at (48, 40), opaque inside radius 26 and fading to
 // nothing at 30, and a dot at (6..10, 2..5) near the top-left corner (so that a piece placed
@@ -112,9 +114,12 @@ protected:
         scene_->addChild(sprite);
         return sprite;
     }
+    // The opaque picture over the whole render texture, at a scale that puts no pixel centre
+    // on a texel's edge (there, the same point sampled through other triangles may round to
+    // the texel beside it).
     Sprite* background() {
         Sprite* sprite = Sprite::createWithTexture(opaqueTexture());
-        sprite->setScale(2.5f);
+        sprite->setScale(kBackgroundScale);
         sprite->setPosition(80, 80);
         scene_->addChild(sprite);
         return sprite;
@@ -173,14 +178,31 @@ TEST_F(CoverTest, CoversHideOnlyWhileTheyDrawOpaqueOverTheSprite) {
         Sprite* cover = discSprite(false, true);
         cover->setPosition(72, 88);
         c.change(cover);
-        const Image expected = picture({under, cover});
+        const Image expected = picture({scene_});
         under->getCovers().add(cover);
         std::vector<Rect> hidden;
-        under->getCovers().collect(*under, hidden);
+        under->getCovers().collect(*under, under->getDrawnRect(), hidden);
         EXPECT_EQ(!hidden.empty(), c.hides) << c.what;
-        EXPECT_EQ(differingPixels(picture({under, cover}), expected), 0) << c.what;
+        // The scene holds both: the cover counts in its picture.
+        EXPECT_EQ(differingPixels(picture({scene_}), expected), 0) << c.what;
         under->removeFromParent();
         cover->removeFromParent();
+    }
+}
+
+// The pieces a covered sprite keeps from one frame to the next follow its covers: after a
+// cover moves, off the sprite and back over it elsewhere, the picture is the uncovered one.
+TEST_F(CoverTest, KeptPiecesFollowAMovingCover) {
+    Sprite* under = background();
+    Sprite* cover = discSprite(false, true);
+    under->getCovers().add(cover);
+    for (const Vec2& at : {Vec2(72, 88), Vec2(300, 300), Vec2(95, 61), Vec2(95, 61)}) {
+        cover->setPosition(at);
+        const Image covered = picture({scene_});  // the tree holding both: the cover counts
+        under->getCovers().remove(cover);
+        const Image whole = picture({scene_});
+        under->getCovers().add(cover);
+        EXPECT_EQ(differingPixels(covered, whole), 0) << at.x << ", " << at.y;
     }
 }
 
@@ -195,7 +217,7 @@ TEST_F(CoverTest, APictureOfOneTreeIgnoresCoversOutsideIt) {
     under->removeFromParent();
     tree->addChild(under);
     Sprite* plain = Sprite::createWithTexture(under->getTexture());
-    plain->setScale(2.5f);
+    plain->setScale(kBackgroundScale);
     plain->setPosition(80, 80);
     tree->addChild(plain);
     const Image expected = picture({plain});

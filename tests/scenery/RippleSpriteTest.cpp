@@ -446,7 +446,8 @@ pf::Texture2D* patterned(int w, int h, int seed) {
 // what they hide or not, at rest (one quad cut around them) and while ripples displace the grid
 // (its cells cut along their edges and diagonals), for covers that cross cells, cut their
 // diagonals, hold whole cells and reach past the surface; while they hide, no strip is drawn
-// and the triangles drawn cover the surface less exactly what they hide.
+// and the triangles drawn cover the surface less exactly what they hide. The cut kept between
+// frames follows the covers and the waves.
 TEST_F(RippleSpriteTest, CoveredWaterLeavesOutWhatItsCoversHideWithThePictureUnchanged) {
     pf::Scene* scene = pf::Scene::create();
     RippleSprite* water = RippleSprite::create(patterned(int(kW), int(kH), 1));
@@ -494,6 +495,21 @@ TEST_F(RippleSpriteTest, CoveredWaterLeavesOutWhatItsCoversHideWithThePictureUnc
         EXPECT_TRUE(rec.strips.empty()) << (rippling ? "rippling" : "at rest");
         const double hidden = 61 * 38 + 140 * 115 + 17 * 290 + 50 * 70;  // the last one reaches out
         EXPECT_NEAR(rec.triangleArea, kW * kH - hidden, 0.5) << (rippling ? "rippling" : "at rest");
+    }
+    // The cut kept from the frame before follows the covers and the waves: a cover moved, then
+    // the ripples moved on under still covers.
+    for (const char* change : {"a cover moved", "the waves moved on"}) {
+        picture();  // the cut of the covers as they stand
+        if (change[2] == 'c') {
+            sprites[1]->setPosition(sprites[1]->getPosition() + pf::Vec2(23, -17));
+        } else {
+            for (int i = 0; i < 3; ++i) water->update(kDt);
+        }
+        const pf::Image covered = picture();
+        water->getCovers().clear();
+        const pf::Image whole = picture();
+        for (pf::Sprite* s : sprites) water->getCovers().add(s);
+        EXPECT_EQ(differing(whole, covered), 0) << change;
     }
 }
 

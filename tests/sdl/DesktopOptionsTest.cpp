@@ -227,6 +227,29 @@ TEST(DesktopOptions, WritableFolderFollowsXdg) {
     if (oldHome) setenv("HOME", savedHome.c_str(), 1);
 }
 
+TEST(DesktopOptions, ProgramCacheFolderFollowsXdgAndIsNoneWithoutAnAbsoluteHome) {
+    const char* oldXdg = std::getenv("XDG_CACHE_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    const struct {
+        const char *xdg, *home, *want;
+    } cases[] = {
+        {"/tmp/xdg-cache", "/home/someone", "/tmp/xdg-cache/lumo/gl-programs"},
+        {nullptr, "/home/someone", "/home/someone/.cache/lumo/gl-programs"},
+        {"relative/cache", "/home/someone", "/home/someone/.cache/lumo/gl-programs"},
+        {nullptr, nullptr, ""},
+        {nullptr, "relative-home", ""},
+    };
+    for (const auto& c : cases) {
+        c.xdg ? setenv("XDG_CACHE_HOME", c.xdg, 1) : unsetenv("XDG_CACHE_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(DesktopOptions::defaultProgramCacheDir(), c.want)
+            << (c.xdg ? c.xdg : "(no XDG_CACHE_HOME)") << ", " << (c.home ? c.home : "(no HOME)");
+    }
+    oldXdg ? setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}
+
 TEST(DesktopOptions, AssetsBesideTheProgramWinOverTheBuildFolder) {
     char dir[] = "/tmp/lumo-options-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);

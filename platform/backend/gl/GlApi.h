@@ -12,11 +12,14 @@
 
 #define GL_GLES_PROTOTYPES 0
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 namespace pf {
 
 // Constants that the ES 2 header lacks but the code needs on either kind of context.
-constexpr GLenum kGlDepth24Stencil8 = 0x88F0;  // packed depth/stencil renderbuffer format
+constexpr GLenum kGlDepth24Stencil8 = 0x88F0;          // packed depth/stencil renderbuffer format
+constexpr GLenum kGlProgramBinaryLength = 0x8741;      // GL_PROGRAM_BINARY_LENGTH(_OES)
+constexpr GLenum kGlNumProgramBinaryFormats = 0x87FE;  // GL_NUM_PROGRAM_BINARY_FORMATS(_OES)
 
 // Looks up a GL function of the current context by name; null when there is none.
 using GlProcLoader = void* (*)(const char* name);
@@ -91,13 +94,19 @@ struct GlApi {
     PF_GL_FUNCTIONS(PF_GL_DECLARE)
 #undef PF_GL_DECLARE
 
+    // Program binaries (OES_get_program_binary on ES, ARB_get_program_binary on desktop GL):
+    // null unless the context has the extension and at least one binary format.
+    PFNGLGETPROGRAMBINARYOESPROC GetProgramBinary = nullptr;
+    PFNGLPROGRAMBINARYOESPROC ProgramBinary = nullptr;
+
     // True on an OpenGL ES context (shaders use "#version 100" and precision qualifiers),
     // false on desktop OpenGL 2.1 ("#version 120").
     bool es = true;
 
     // Loads every entry point from the current context through the loader. Framebuffer
     // functions fall back to their EXT names on old desktop drivers. False (and one log line
-    // naming the first missing function) when any is absent or there is no loader.
+    // naming the first missing function) when any is absent or there is no loader. The
+    // optional program-binary functions are looked up only where the context offers them.
     bool load(bool esContext, GlProcLoader loader);
 };
 

@@ -98,12 +98,21 @@ void GlRenderer::ortho(float* m, float left, float right, float bottom, float to
     m[15] = 1.0f;
 }
 
-bool GlRenderer::init(bool esContext, GlProcLoader loader) {
+bool GlRenderer::init(bool esContext, GlProcLoader loader, const std::string& programCacheFolder) {
     shutdown();
     if (!gl_.load(esContext, loader)) return false;
-    if (!colored_.build(gl_, "colored", kColoredVertex, kColoredFragment) ||
-        !coloredThreshold_.build(gl_, "threshold", kColoredVertex, kThresholdFragment) ||
-        !strip_.build(gl_, "strip", kStripVertex, kStripFragment) || !batch_.init(gl_)) {
+    GlProgramCache cache;
+    if (!programCacheFolder.empty() && gl_.ProgramBinary) {
+        auto text = [this](GLenum e) {
+            const GLubyte* s = gl_.GetString(e);
+            return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+        };
+        cache = GlProgramCache(programCacheFolder,
+                               text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION));
+    }
+    if (!colored_.build(gl_, "colored", kColoredVertex, kColoredFragment, cache) ||
+        !coloredThreshold_.build(gl_, "threshold", kColoredVertex, kThresholdFragment, cache) ||
+        !strip_.build(gl_, "strip", kStripVertex, kStripFragment, cache) || !batch_.init(gl_)) {
         shutdown();
         return false;
     }

@@ -10,6 +10,8 @@
 // texture, so it batches with nothing else only when the texture changes); the same with an
 // alpha-threshold discard, used while a clip mask with a threshold below 1 is drawn; and the
 // colourless position + texture-coordinate program of custom strips, scaled by an opacity.
+// Given a cache folder, init() loads the programs from their stored binaries where it can
+// (GlProgramCache) and compiles them otherwise.
 //
 // Opaque submissions are drawn with blending off, which gives the same pixels for less work:
 // a strip of a texture without alpha at full opacity (the water), and triangles of such a
@@ -48,8 +50,9 @@ public:
     ~GlRenderer() override;
 
     // Loads GL through the backend's loader, builds the programs and buffers. The context
-    // must be current.
-    bool init(bool esContext, GlProcLoader loader);
+    // must be current. programCacheFolder (absolute; empty: none) keeps the linked programs
+    // between runs where the driver offers program binaries (GlProgramCache).
+    bool init(bool esContext, GlProcLoader loader, const std::string& programCacheFolder = std::string());
     void shutdown();
 
     // Size in pixels of the window's (or surface's) framebuffer, the default target.

@@ -1,10 +1,8 @@
 #include "platform/backend/sdl/MixerApi.h"
 
-#include <dlfcn.h>
-
 #include <type_traits>
 
-#include "platform/base/Log.h"
+#include "platform/base/SharedLibrary.h"
 
 #ifndef PF_SDL_MIXER_LIBRARY
 #define PF_SDL_MIXER_LIBRARY "libSDL2_mixer-2.0.so.0"
@@ -23,20 +21,12 @@ PF_MIXER_FUNCTIONS(PF_MIXER_CHECK)
 
 // Fills the table from the library; false (logged) when it cannot.
 bool load(MixerApi& api) {
-    // Local: the mixer's symbols serve this table only. Never closed: its decoders may keep
+    // The mixer's symbols serve this table only; it stays loaded, as its decoders may keep
     // threads and callbacks of their own until the process ends.
-    void* library = dlopen(PF_SDL_MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        log("Audio: cannot load %s (%s)", PF_SDL_MIXER_LIBRARY, why ? why : "unknown error");
-        return false;
-    }
-#define PF_MIXER_LOAD(type, name)                                                       \
-    api.name = reinterpret_cast<MixerApi::Pointer<type>>(dlsym(library, "Mix_" #name)); \
-    if (!api.name) {                                                                    \
-        log("Audio: %s has no Mix_%s", PF_SDL_MIXER_LIBRARY, #name);                    \
-        return false;                                                                   \
-    }
+    const SharedLibrary* library = SharedLibrary::open(PF_SDL_MIXER_LIBRARY, "Audio");
+    if (!library) return false;
+#define PF_MIXER_LOAD(type, name) \
+    if (!library->find("Mix_" #name, api.name)) return false;
     PF_MIXER_FUNCTIONS(PF_MIXER_LOAD)
 #undef PF_MIXER_LOAD
     return true;

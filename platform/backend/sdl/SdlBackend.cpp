@@ -35,7 +35,7 @@ bool SdlBackend::open(const Config& config) {
         close();
         return false;
     }
-    if (!renderer_.init(window_.isEs(), SDL_GL_GetProcAddress)) {
+    if (!renderer_.init(window_.isEs(), SDL_GL_GetProcAddress, config.programCacheFolder)) {
         log("SDL: the OpenGL context (%s) cannot run the renderer", window_.describe().c_str());
         close();
         return false;

@@ -31,6 +31,9 @@ public:
         bool vsync = true;
         bool audio = true;  // false: no sound device is opened at all
         GLContextAttrs attrs;
+        // Where the renderer keeps its linked GL programs between runs (an absolute folder of
+        // its own; empty: compiled at every start). See GlProgramCache.
+        std::string programCacheFolder;
         // Called once SDL's video is started, before the window and its GL context are made
         // (most of open's time): where a host starts work of its own threads to overlap them.
         // Threads started before SDL's video slow its start: X's input-method set-up reads
