@@ -239,17 +239,6 @@ void RippleSprite::draw(pf::Renderer& renderer, const pf::AffineTransform& trans
     }
 }
 
-namespace {
-
-bool sameRects(const std::vector<pf::Rect>& a, const std::vector<pf::Rect>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const pf::Rect& x, const pf::Rect& y) {
-        return x.origin.x == y.origin.x && x.origin.y == y.origin.y && x.size.width == y.size.width &&
-               x.size.height == y.size.height;
-    });
-}
-
-}  // namespace
-
 bool RippleSprite::drawCut(pf::Renderer& renderer, const pf::AffineTransform& transform,
                            const std::vector<pf::Vec2>& coords, uint8_t alpha) {
     const size_t n = static_cast<size_t>(buffSize_);
@@ -319,7 +308,7 @@ void RippleSprite::cutGeometry(size_t n, size_t strip) {
         for (const pf::Rect& h : hidden_)
             if (h.getMaxY() > rowLow && h.getMinY() < rowHigh) rowRects_.push_back(h);
         CutRow& row = rows_[r];
-        if (row.valid && sameRects(rowRects_, row.by)) continue;
+        if (row.valid && rowRects_ == row.by) continue;
         row.by = rowRects_;
         row.valid = true;
         cutRow(first, strip, row);

@@ -53,6 +53,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Director.h"
 #include "platform/io/FileUtils.h"
+#include "platform/resources/ImageReleaser.h"
 #include "platform/scene/Scene.h"
 
 #ifndef LUMO_ASSET_DIR
@@ -155,7 +156,7 @@ int gameChild(int frames, int level, bool draws) {
         std::fprintf(stderr, "window_bench: no window\n");
         return 1;
     }
-    if (std::getenv("WINDOW_BENCH_KEEP_FREED")) backend.renderer().setKeepFreedMemory(true);
+    if (std::getenv("WINDOW_BENCH_KEEP_FREED")) pf::ImageReleaser::setKeepFreedMemory(true);
     pf::installBackend(backend);
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "window_bench: the game did not launch\n");

@@ -14,13 +14,6 @@ uint8_t mul(uint8_t a, uint8_t b) {
     return uint8_t((unsigned(a) * unsigned(b) + 127) / 255);
 }
 
-bool sameRects(const std::vector<Rect>& a, const std::vector<Rect>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Rect& x, const Rect& y) {
-        return x.origin.x == y.origin.x && x.origin.y == y.origin.y && x.size.width == y.size.width &&
-               x.size.height == y.size.height;
-    });
-}
-
 Vertex corner(const Vec2& p, const Vec2& uv, const Color4B& c) {
     return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a};
 }
@@ -74,7 +67,7 @@ void TexturedQuads::submitWithout(Renderer& renderer, const AffineTransform& tra
                                   const Texture2D* texture, BlendMode mode, const Color4B& tint,
                                   const std::vector<Rect>& hidden) const {
     if (tint.a == 0) return;
-    if (!cutValid_ || !sameRects(hidden, cutBy_)) {
+    if (!cutValid_ || hidden != cutBy_) {
         cut_.clear();
         for (size_t q = 0; q < quadCount(); ++q) cut(q, hidden);
         cutBy_ = hidden;

@@ -1,5 +1,6 @@
 #include "platform/resources/ImageReleaser.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -13,6 +14,8 @@
 namespace pf {
 
 namespace {
+
+std::atomic<bool> gKeepFreedMemory{false};
 
 class Worker {
 public:
@@ -56,7 +59,7 @@ private:
             lock.unlock();
             batch.clear();
 #ifdef __GLIBC__
-            malloc_trim(0);  // large frees stay with malloc otherwise
+            if (!gKeepFreedMemory) malloc_trim(0);  // large frees stay with malloc otherwise
 #endif
             lock.lock();
             freeing_ = false;
@@ -92,6 +95,10 @@ void ImageReleaser::start() {
 
 void ImageReleaser::drain() {
     worker().drain();
+}
+
+void ImageReleaser::setKeepFreedMemory(bool keep) {
+    gKeepFreedMemory = keep;
 }
 
 }  // namespace pf

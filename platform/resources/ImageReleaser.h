@@ -23,6 +23,9 @@ public:
     static void start();
     // Waits until everything handed over so far is freed (tests).
     static void drain();
+    // Keeps malloc's freed memory instead of giving it back after freeing (benchmarks compare
+    // the two).
+    static void setKeepFreedMemory(bool keep);
 };
 
 }  // namespace pf

@@ -196,7 +196,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    for (auto& entry : pending_) entry.second.wait();
+    waitForPrefetches();
     pending_.clear();
     frames_.clear();
     framesOfSheet_.clear();

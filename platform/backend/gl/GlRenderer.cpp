@@ -5,10 +5,6 @@
 #include <cstddef>
 #include <cstring>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "platform/backend/gl/FragmentCounter.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Image.h"
@@ -411,11 +407,6 @@ void GlRenderer::endFrame() {
     targets_.clear();
     lastStats_ = stats_;
     lastDraws_.swap(draws_);
-#ifdef __GLIBC__
-    // The decoded pixels of this frame's uploads have been freed; malloc keeps such large
-    // blocks for reuse, so hand the free memory back to the system.
-    if (stats_.textureUploads > 0 && !keepFreedMemory_) malloc_trim(0);
-#endif
 }
 
 void GlRenderer::flush() {

@@ -109,9 +109,6 @@ public:
     };
     const std::vector<DrawRecord>& lastFrameDraws() const { return lastDraws_; }
     void setRecordDraws(bool on) { recordDraws_ = on; }
-    // Keeps malloc's freed memory after uploading frames instead of trimming it (benchmarks
-    // compare the two).
-    void setKeepFreedMemory(bool keep) { keepFreedMemory_ = keep; }
 
 private:
     // A box of target pixels (GL: origin bottom-left).
@@ -185,7 +182,6 @@ private:
     bool frameOpen_ = false;
     bool warnedOverflow_ = false;
     bool countFragments_ = false;
-    bool keepFreedMemory_ = false;
 };
 
 }  // namespace pf
