@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ads/AdManager.h"
@@ -44,6 +45,11 @@ pf::Size AppDelegate::designResolutionFor(float w, float h) {
         dh = 1330;
     }
     return pf::Size(static_cast<float>(dw), static_cast<float>(dh));
+}
+
+float AppDelegate::pictureScaleFor(float w, float h) {
+    const pf::Size design = designResolutionFor(w, h);
+    return std::max(w / design.width, h / design.height);
 }
 
 void AppDelegate::prefetchFirstScene() {

@@ -51,6 +51,10 @@ public:
     // The design size for a frame of w x h pixels: the frame's aspect ratio, at least 750
     // wide and 1330 tall; an exact 3:4 frame is 1000 wide.
     static pf::Size designResolutionFor(float w, float h);
+    // Frame pixels per design unit for a frame of w x h pixels under that design size: the
+    // scale at which its pictures are seen (for TextureCache::setTextureScale before the view
+    // has its design resolution).
+    static float pictureScaleFor(float w, float h);
 
     // The shapes (width : height) whose design space the layout fills edge to edge: from a
     // 9 : 19.5 phone to a 3 : 4 one (a design space at most 1000 wide and 1624 tall, the

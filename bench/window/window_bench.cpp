@@ -54,6 +54,7 @@
 #include "platform/core/Director.h"
 #include "platform/io/FileUtils.h"
 #include "platform/resources/ImageReleaser.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/scene/Scene.h"
 
 #ifndef LUMO_ASSET_DIR
@@ -152,11 +153,14 @@ int gameChild(int frames, int level, bool draws) {
         config.programCacheFolder = DesktopOptions::defaultProgramCacheDir();
     // As the desktop program does: the title's pictures decode while the window is made.
     config.videoStarted = [&app] { app.prefetchFirstScene(); };
+    // As the desktop program does: pictures kept at the window's scale.
+    pf::TextureCache::getInstance()->setTextureScale(AppDelegate::pictureScaleFor(450, 800));
     if (!backend.open(config)) {
         std::fprintf(stderr, "window_bench: no window\n");
         return 1;
     }
     if (std::getenv("WINDOW_BENCH_KEEP_FREED")) pf::ImageReleaser::setKeepFreedMemory(true);
+    backend.view().setSharpPictures(true);
     pf::installBackend(backend);
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "window_bench: the game did not launch\n");

@@ -26,6 +26,7 @@
 #include "platform/core/SceneDump.h"
 #include "platform/io/FileUtils.h"
 #include "platform/resources/Image.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/scene/Scene.h"
 #include "qa/Autoplay.h"
 #include "scenery/WindowBackdrop.h"
@@ -175,6 +176,10 @@ bool DesktopProgram::setUp(const std::string& executable) {
         config.attrs = pf::Application::getGLContextAttrs();
         config.programCacheFolder = DesktopOptions::defaultProgramCacheDir();
         config.videoStarted = prefetch;
+        // The title's pictures decode before the view has its design resolution: at the scale
+        // the view will have (the viewport is at most the window), which the view then keeps.
+        pf::TextureCache::getInstance()->setTextureScale(AppDelegate::pictureScaleFor(
+            static_cast<float>(options_.width), static_cast<float>(options_.height)));
         backends_->sdl = std::make_unique<pf::SdlBackend>();
         if (!backends_->sdl->open(config)) {
             std::fprintf(stderr, "lumo: cannot open a window (try --headless)\n");
@@ -187,6 +192,7 @@ bool DesktopProgram::setUp(const std::string& executable) {
         view.setFrameShapeLimits(AppDelegate::kNarrowestShape, AppDelegate::kWidestShape);
         // Text as sharp as the window's pixels allow (large or high-DPI windows).
         view.setSharpText(true);
+        view.setSharpPictures(true);
         view.setBeforePresent([this] { presentHook(); });
         pf::installBackend(*backends_->sdl);
         pf::log("lumo: %s", backends_->sdl->window().describe().c_str());

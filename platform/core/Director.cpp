@@ -255,6 +255,8 @@ void Director::reset() {
     // in the background are waited for (what they made stays for the caches).
     TextureCache::getInstance()->waitForPrefetches();
     SpriteFrameCache::getInstance()->waitForPrefetches();
+    // Pictures are whole again without the view that kept them at its scale.
+    TextureCache::getInstance()->setTextureScale(1);
     scheduler_->discardFunctionsFromOtherThreads();
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/resources/TextureCache.h"
 
 namespace pf {
 
@@ -65,6 +66,12 @@ Rect View::getFrameDesignRect() const {
 }
 
 void View::updateDesignResolution() {
+    applyDesignResolution();
+    if (sharpPictures_ && hasDesign_)
+        TextureCache::getInstance()->setTextureScale(std::max(scaleX_, scaleY_));
+}
+
+void View::applyDesignResolution() {
     Size frame = getViewportSize();
     if (!hasDesign_ || frame.width <= 0 || frame.height <= 0) {
         scaleX_ = scaleY_ = 1;

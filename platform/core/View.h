@@ -73,6 +73,14 @@ public:
     // a scale above 1, the scale rounded up to a quarter (at most 4), so a small resize
     // does not make every label again.
     float getTextScale() const;
+    // Sharp pictures: with it on, the view keeps the texture cache's scale at its own scale
+    // (TextureCache::setTextureScale, at most 1), so a small window stores its pictures at the
+    // pixels it shows and a window made larger decodes them again. Off by default (tests,
+    // tools: pictures whole).
+    void setSharpPictures(bool on) {
+        sharpPictures_ = on;
+        updateDesignResolution();
+    }
     // Frame pixels per design unit.
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -98,6 +106,8 @@ private:
     bool hasDesign_ = false;
     float narrowestShape_ = 0, widestShape_ = 0;
     bool sharpText_ = false;
+    bool sharpPictures_ = false;
+    void applyDesignResolution();
 };
 
 }  // namespace pf

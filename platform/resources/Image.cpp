@@ -12,8 +12,11 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "platform/base/Log.h"
 #include "platform/io/FileUtils.h"
@@ -326,8 +329,8 @@ bool Image::initWithData(const uint8_t* data, size_t size) {
     }
     if (!ok) return false;
     pixels_ = std::move(pixels);
-    width_ = w;
-    height_ = h;
+    width_ = sourceWidth_ = w;
+    height_ = sourceHeight_ = h;
     hasAlpha_ = alpha;
     opaque_ = !alpha;  // the decoders fill in alpha 255 where the picture has none
     return true;
@@ -340,8 +343,8 @@ bool Image::initWithRGBA(int width, int height, std::vector<uint8_t> rgba, bool 
         log("Image: bad raw pixel buffer %dx%d (%zu bytes)", width, height, rgba.size());
         return false;
     }
-    width_ = width;
-    height_ = height;
+    width_ = sourceWidth_ = width;
+    height_ = sourceHeight_ = height;
     hasAlpha_ = hasAlpha;
     opaque_ = false;
     pixels_ = std::move(rgba);
@@ -382,6 +385,132 @@ bool Image::saveToFile(const std::string& fullPath, Format format, int quality) 
     return true;
 }
 
+int Image::shrunkSide(int side, float scale) {
+    if (!(scale < 1)) return side;
+    // A hair below the exact product first, so that 0.5 of 100 is 50, not 51.
+    return std::max(1, static_cast<int>(std::ceil(double(side) * scale - 1e-6)));
+}
+
+namespace {
+
+// The source pixels that one side's new pixel covers, and their shares in 256ths (summing to
+// 256): new pixel i covers source [i * ratio, (i + 1) * ratio), ratio = source side / new
+// side. Every new pixel has `count` entries; the unused ones weigh nothing.
+struct Taps {
+    int count = 0;
+    std::vector<int> index;
+    std::vector<uint32_t> weight;
+};
+
+Taps tapsFor(int from, int to) {
+    Taps taps;
+    const double ratio = double(from) / to;
+    taps.count = static_cast<int>(std::ceil(ratio)) + 1;
+    taps.index.assign(size_t(to) * taps.count, 0);
+    taps.weight.assign(size_t(to) * taps.count, 0);
+    for (int i = 0; i < to; ++i) {
+        const double begin = i * ratio, end = std::min(double(from), (i + 1) * ratio);
+        int* index = &taps.index[size_t(i) * taps.count];
+        uint32_t* weight = &taps.weight[size_t(i) * taps.count];
+        int n = 0, biggest = 0;
+        uint32_t total = 0;
+        for (int s = static_cast<int>(begin); s < from && s < end && n < taps.count; ++s, ++n) {
+            const double covered = std::min(end, s + 1.0) - std::max(begin, double(s));
+            index[n] = s;
+            weight[n] = static_cast<uint32_t>(std::lround(covered / (end - begin) * 256));
+            total += weight[n];
+            if (weight[n] > weight[biggest]) biggest = n;
+        }
+        for (int k = n; k < taps.count; ++k) index[k] = index[0];
+        weight[biggest] += 256 - total;  // rounding's remainder, so that the shares sum to 256
+    }
+    return taps;
+}
+
+// New rows [first, last) of a shrink: down first (the source rows of a new row, weighted,
+// summed into one row of the source's width, colours premultiplied by alpha unless opaque),
+// then across. Sums fit 32 bits: at most 255 * 255 * 256 before the pass across.
+void shrinkRows(const uint8_t* pixels, int width, const Taps& across, const Taps& down, bool opaque,
+                int first, int last, uint8_t* out, int outWidth) {
+    const size_t n = size_t(width) * 4;
+    std::vector<uint32_t> column(n);
+    uint32_t* sum = column.data();
+    for (int y = first; y < last; ++y) {
+        std::fill(column.begin(), column.end(), 0u);
+        for (int t = 0; t < down.count; ++t) {
+            const uint32_t wy = down.weight[size_t(y) * down.count + t];
+            if (wy == 0) continue;
+            const uint8_t* in = pixels + size_t(down.index[size_t(y) * down.count + t]) * n;
+            if (opaque) {
+                for (size_t i = 0; i < n; ++i) sum[i] += in[i] * wy;
+                continue;
+            }
+            for (size_t i = 0; i < n; i += 4) {
+                const uint32_t share = in[i + 3] * wy;
+                sum[i] += in[i] * share;
+                sum[i + 1] += in[i + 1] * share;
+                sum[i + 2] += in[i + 2] * share;
+                sum[i + 3] += share;
+            }
+        }
+        uint8_t* to = out + size_t(y) * outWidth * 4;
+        const int* ix = across.index.data();
+        const uint32_t* wx = across.weight.data();
+        for (int x = 0; x < outWidth; ++x, to += 4, ix += across.count, wx += across.count) {
+            if (opaque) {
+                uint32_t r = 0, g = 0, b = 0;
+                for (int k = 0; k < across.count; ++k) {
+                    const uint32_t* p = sum + size_t(ix[k]) * 4;
+                    r += p[0] * wx[k];
+                    g += p[1] * wx[k];
+                    b += p[2] * wx[k];
+                }
+                to[0] = uint8_t((r + 32768) >> 16);
+                to[1] = uint8_t((g + 32768) >> 16);
+                to[2] = uint8_t((b + 32768) >> 16);
+                to[3] = 255;
+                continue;
+            }
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int k = 0; k < across.count; ++k) {
+                const uint32_t* p = sum + size_t(ix[k]) * 4;
+                const float share = float(wx[k]);
+                r += float(p[0]) * share;
+                g += float(p[1]) * share;
+                b += float(p[2]) * share;
+                a += float(p[3]) * share;
+            }
+            const float unweigh = a > 0 ? 1.0f / a : 0.0f;
+            to[0] = uint8_t(std::min(255.0f, r * unweigh + 0.5f));
+            to[1] = uint8_t(std::min(255.0f, g * unweigh + 0.5f));
+            to[2] = uint8_t(std::min(255.0f, b * unweigh + 0.5f));
+            to[3] = uint8_t(std::min(255.0f, a / 65536.0f + 0.5f));
+        }
+    }
+}
+
+}  // namespace
+
+void Image::shrink(float scale) {
+    if (empty() || !(scale < 1) || !(scale > 0)) return;
+    const int w = shrunkSide(width_, scale), h = shrunkSide(height_, scale);
+    if (w == width_ && h == height_) return;
+    const Taps across = tapsFor(width_, w), down = tapsFor(height_, h);
+    std::vector<uint8_t> out(size_t(w) * h * 4);
+    // A large picture in bands on a few threads: the bands read the same source and write
+    // their own rows.
+    const int bands = static_cast<int>(std::clamp<size_t>(size_t(w) * h / (1 << 17), 1, 4));
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < bands; ++band)
+        helpers.emplace_back(shrinkRows, pixels_.data(), width_, std::cref(across), std::cref(down), opaque_,
+                             h * band / bands, h * (band + 1) / bands, out.data(), w);
+    shrinkRows(pixels_.data(), width_, across, down, opaque_, 0, h / bands, out.data(), w);
+    for (std::thread& helper : helpers) helper.join();
+    pixels_ = std::move(out);
+    width_ = w;
+    height_ = h;
+}
+
 void Image::dropAlpha() {
     if (!opaque_)
         for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
@@ -390,7 +519,7 @@ void Image::dropAlpha() {
 }
 
 void Image::clear() {
-    width_ = height_ = 0;
+    width_ = height_ = sourceWidth_ = sourceHeight_ = 0;
     hasAlpha_ = false;
     opaque_ = false;
     // Gives the pixel memory back, not only the size: a texture's copy is cleared once uploaded.

@@ -14,6 +14,10 @@
 //
 // Failures (missing file, corrupt or truncated data, zero size, over the budget) leave the
 // image empty, log one line and return false; nothing throws.
+//
+// A shrunk image (shrink) remembers the size of the picture it stands for, its source size:
+// a texture made from it keeps that size, so frames and texture coordinates in pixels of the
+// file stay right while fewer pixels are stored.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +63,17 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     size_t dataSize() const { return pixels_.size(); }
 
+    // Resamples the picture to scale of its size (0 < scale < 1; each side rounded up, at
+    // least 1 pixel), each new pixel the average of the area it covers, colours weighted by
+    // their alpha so that transparent neighbours do not darken edges. The source size stays.
+    // Nothing for a scale of 1 or more, or an empty image.
+    void shrink(float scale);
+    // The size of the picture this image stands for: its own size unless shrunk.
+    int sourceWidth() const { return sourceWidth_; }
+    int sourceHeight() const { return sourceHeight_; }
+    // The side of a picture of `side` pixels shrunk to scale (side itself for scale >= 1).
+    static int shrunkSide(int side, float scale);
+
     // Sets every pixel's alpha to 255 (the picture loses its transparency). Free for a decoded
     // picture that had no alpha: its pixels are known to be opaque.
     void dropAlpha();
@@ -68,6 +83,8 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    int sourceWidth_ = 0;
+    int sourceHeight_ = 0;
     bool hasAlpha_ = false;
     bool opaque_ = false;  // every alpha byte is known to be 255
     std::vector<uint8_t> pixels_;

@@ -69,8 +69,7 @@ void SpriteFrameCache::prefetchAsync(const std::vector<std::string>& plists) {
             p.texturePath = texturePathIn(plist, p.root);
             if (p.texturePath.empty()) return p;
             const std::string data = FileUtils::getInstance()->getDataFromFile(p.texturePath);
-            p.decoded = !data.empty() &&
-                        p.image.initWithData(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+            p.decoded = !data.empty() && TextureCache::decodeForTexture(data, p.image);
             return p;
         });
     }

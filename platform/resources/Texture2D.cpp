@@ -55,13 +55,19 @@ bool Texture2D::initWithImage(Image image, PixelFormat format) {
     }
     format_ = format;
     deferred_.reset();
-    pixelsWide_ = image.width();
-    pixelsHigh_ = image.height();
-    image_ = std::move(image);
-    if (format == PixelFormat::RGB888) image_.dropAlpha();
     maxS_ = maxT_ = 1;
-    dirty = true;
+    pixelsWide_ = image.sourceWidth();
+    pixelsHigh_ = image.sourceHeight();
+    keep(std::move(image));
     return true;
+}
+
+void Texture2D::keep(Image image) const {
+    storedWide_ = image.width();
+    storedHigh_ = image.height();
+    image_ = std::move(image);
+    if (format_ == PixelFormat::RGB888) image_.dropAlpha();
+    dirty = true;
 }
 
 const Image& Texture2D::getImage() const {
@@ -92,24 +98,26 @@ void Texture2D::takeDeferred() const {
         log("Texture2D: the picture of \"%s\" cannot be had; the texture stays empty", path_.c_str());
         return;
     }
-    if (image.width() != pixelsWide_ || image.height() != pixelsHigh_) {
+    if (image.sourceWidth() != pixelsWide_ || image.sourceHeight() != pixelsHigh_) {
         log("Texture2D: the picture of \"%s\" is %dx%d, not %dx%d; the texture stays empty", path_.c_str(),
-            image.width(), image.height(), pixelsWide_, pixelsHigh_);
+            image.sourceWidth(), image.sourceHeight(), pixelsWide_, pixelsHigh_);
         return;
     }
-    image_ = std::move(image);
-    if (format_ == PixelFormat::RGB888) image_.dropAlpha();
+    keep(std::move(image));
+}
+
+void Texture2D::reloadLater(DeferredPixels pixels) {
+    deferred_ = std::make_unique<DeferredPixels>(std::move(pixels));
     dirty = true;
+    preparePixels();
 }
 
 bool Texture2D::updateWithImage(Image image) {
     if (image.empty()) return false;
     deferred_.reset();
-    pixelsWide_ = image.width();
-    pixelsHigh_ = image.height();
-    image_ = std::move(image);
-    if (format_ == PixelFormat::RGB888) image_.dropAlpha();
-    dirty = true;
+    pixelsWide_ = image.sourceWidth();
+    pixelsHigh_ = image.sourceHeight();
+    keep(std::move(image));
     return true;
 }
 

@@ -5,7 +5,10 @@
 // pixels are first needed: a backend's upload or a read of getImage() takes them (waiting for
 // a background decode that preparePixels() started, else decoding on the spot).
 //
-// Sizes: in pixels (the picture) and in points (design units; one pixel is one point).
+// Sizes: in pixels (the picture) and in points (design units; one pixel is one point). A
+// texture made from a shrunk Image has the size of the picture the image stands for (its
+// source size), so frames and texture coordinates in the file's pixels stay right; only
+// fewer pixels are stored (getStoredScale).
 // maxS/maxT are the largest texture coordinates the picture covers (1 here: textures are
 // never padded). The pixel format records whether alpha was kept (RGBA8888) or dropped
 // (RGB888: every pixel opaque); the Image itself is always 4 bytes per pixel.
@@ -64,6 +67,16 @@ public:
     PixelFormat getPixelFormat() const { return format_; }
     bool hasAlpha() const { return format_ == PixelFormat::RGBA8888; }
 
+    // The stored pixels' share of each side (1 unless the picture was shrunk), and their
+    // size (0 x 0 while a deferred picture is still to be taken).
+    float getStoredScale() const { return pixelsWide_ > 0 ? float(storedWide_) / float(pixelsWide_) : 1.0f; }
+    int getStoredWide() const { return storedWide_; }
+    int getStoredHigh() const { return storedHigh_; }
+    // Makes the texture deferred again, for a sharper copy of its picture: the next upload or
+    // getImage() takes the picture from `pixels` (begun in the background at once); until
+    // then a backend keeps drawing what it has.
+    void reloadLater(DeferredPixels pixels);
+
     // The decoded pixels (decoded now if deferred), empty once a backend dropped them after
     // uploading.
     const Image& getImage() const;
@@ -95,7 +108,11 @@ private:
     int pixelsHigh_ = 0;
     float maxS_ = 1;
     float maxT_ = 1;
+    mutable int storedWide_ = 0;
+    mutable int storedHigh_ = 0;
     void takeDeferred() const;
+    // Keeps image as the texture's pixels (to upload), whose size the caller has set.
+    void keep(Image image) const;
 
     PixelFormat format_ = PixelFormat::RGBA8888;
     mutable Image image_;

@@ -1,5 +1,7 @@
 #include "platform/resources/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -11,7 +13,17 @@ namespace pf {
 
 namespace {
 Texture2D::PixelFormat gDefaultFormat = Texture2D::PixelFormat::RGBA8888;
+std::atomic<float> gTextureScale{1.0f};
+
+// A texture stored at a scale this much below the current one is decoded again: less is
+// not seen, and a window dragged larger does not decode everything at each step.
+constexpr float kSharperBy = 1.125f;
+
+// Whether image was kept at (or above) the texture scale.
+bool isSharpEnough(const Image& image) {
+    return image.width() >= Image::shrunkSide(image.sourceWidth(), TextureCache::getTextureScale());
 }
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache* cache = new TextureCache();  // process lifetime
@@ -24,6 +36,27 @@ void TextureCache::setDefaultAlphaPixelFormat(Texture2D::PixelFormat format) {
 
 Texture2D::PixelFormat TextureCache::getDefaultAlphaPixelFormat() {
     return gDefaultFormat;
+}
+
+void TextureCache::setTextureScale(float scale) {
+    scale = std::clamp(scale, 1.0f / 64, 1.0f);
+    gTextureScale.store(scale);
+    for (auto& entry : textures_) {
+        Texture2D* texture = entry.second.get();
+        if (texture->isDeferred() || texture->getPath().empty()) continue;
+        if (texture->getStoredScale() * kSharperBy < scale)
+            texture->reloadLater(picturesOf(entry.first, texture->getPath()));
+    }
+}
+
+float TextureCache::getTextureScale() {
+    return gTextureScale.load();
+}
+
+bool TextureCache::decodeForTexture(const std::string& bytes, Image& out) {
+    if (!out.initWithData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) return false;
+    out.shrink(getTextureScale());
+    return true;
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
@@ -55,14 +88,18 @@ Texture2D* TextureCache::addImageDeferred(const std::string& path, int width, in
     }
     const std::string key = keyFor(path);
     if (Texture2D* cached = find(key)) return cached;
-    Texture2D::DeferredPixels pixels;
-    pixels.start = [key] { getInstance()->prefetchAsync({key}); };
-    pixels.take = [key, path](Image& out) { return getInstance()->takeImage(key, path, out); };
-    auto* texture = Texture2D::createDeferred(width, height, gDefaultFormat, std::move(pixels));
+    auto* texture = Texture2D::createDeferred(width, height, gDefaultFormat, picturesOf(key, path));
     if (texture == nullptr) return nullptr;
     texture->setPath(path);
     textures_[key] = texture;
     return texture;
+}
+
+Texture2D::DeferredPixels TextureCache::picturesOf(const std::string& key, const std::string& path) {
+    Texture2D::DeferredPixels pixels;
+    pixels.start = [key] { getInstance()->prefetchAsync({key}); };
+    pixels.take = [key, path](Image& out) { return getInstance()->takeImage(key, path, out); };
+    return pixels;
 }
 
 Texture2D* TextureCache::find(const std::string& key) const {
@@ -81,9 +118,11 @@ bool TextureCache::takeImage(const std::string& key, const std::string& path, Im
     if (pre != prefetched_.end()) {
         out = std::move(pre->second);
         prefetched_.erase(pre);
-        return true;
+        if (isSharpEnough(out)) return true;
     }
-    return out.initWithFile(path);
+    if (!out.initWithFile(path)) return false;
+    out.shrink(getTextureScale());
+    return true;
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& paths) {
@@ -110,10 +149,7 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
     std::vector<std::thread> workers;
     workers.reserve(jobs.size());
     for (Job& job : jobs) {
-        workers.emplace_back([&job] {
-            job.decoded =
-                job.image.initWithData(reinterpret_cast<const uint8_t*>(job.data.data()), job.data.size());
-        });
+        workers.emplace_back([&job] { job.decoded = decodeForTexture(job.data, job.image); });
     }
     for (std::thread& worker : workers) worker.join();
     for (Job& job : jobs)
@@ -131,8 +167,7 @@ void TextureCache::prefetchAsync(const std::vector<std::string>& paths) {
         pending_[key] = std::async(std::launch::async, [key] {
             Decoded d;
             const std::string data = FileUtils::getInstance()->getDataFromFile(key);
-            d.ok = !data.empty() &&
-                   d.image.initWithData(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+            d.ok = !data.empty() && decodeForTexture(data, d.image);
             return d;
         });
     }
@@ -195,7 +230,7 @@ size_t TextureCache::getTextureBytes() const {
     size_t bytes = 0;
     for (const auto& entry : textures_)
         if (entry.second)
-            bytes += static_cast<size_t>(entry.second->getPixelsWide()) * entry.second->getPixelsHigh() * 4;
+            bytes += static_cast<size_t>(entry.second->getStoredWide()) * entry.second->getStoredHigh() * 4;
     return bytes;
 }
 

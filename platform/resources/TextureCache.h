@@ -10,6 +10,13 @@
 // picture is decoded when first needed (Texture2D::createDeferred), in the background from
 // the moment it is prepared.
 //
+// Texture scale: pictures from files are kept at a scale of their size (1 by default). A
+// window that shows a design unit as 0.6 pixels draws no more than 0.6 of a picture's pixels
+// per side, so a host may set that scale: every file decoded from then on is shrunk to it
+// (Image::shrink) on the thread that decodes it. Textures keep their size in the file's pixels.
+// Raising the scale well above what a texture was stored at (a window made larger) decodes
+// that texture again, in the background, for its next upload.
+//
 // The cache owns one reference to each texture; nodes that draw a texture retain it, so a
 // removed texture lives on while something still draws it. Game thread only (prefetch
 // decodes on worker threads of its own and returns when they are done; prefetchAsync reads
@@ -61,8 +68,16 @@ public:
     // Drops textures nothing else holds.
     void removeUnusedTextures();
     size_t getTextureCount() const { return textures_.size(); }
-    // The pixel memory of the cached textures (4 bytes per pixel), for memory reports.
+    // The pixel memory of the cached textures as stored (4 bytes per pixel; nothing for a
+    // deferred picture not yet taken), for memory reports.
     size_t getTextureBytes() const;
+
+    // The scale at which pictures from files are kept, clamped to (0, 1]; see above.
+    void setTextureScale(float scale);
+    static float getTextureScale();
+    // Decodes a picture file's bytes and shrinks it to the texture scale; any thread. False
+    // (logged by Image) when the bytes do not decode.
+    static bool decodeForTexture(const std::string& bytes, Image& out);
 
     static void setDefaultAlphaPixelFormat(Texture2D::PixelFormat format);
     static Texture2D::PixelFormat getDefaultAlphaPixelFormat();
@@ -82,8 +97,11 @@ private:
     Texture2D* find(const std::string& key) const;
     // Whether key names a cached texture that has (or had) its pixels.
     bool isLoaded(const std::string& key) const;
-    // The picture of the file: the prefetched one (waited for) or one decoded now.
+    // The picture of the file: the prefetched one (waited for, unless it was kept at a lower
+    // scale than the current one) or one decoded now.
     bool takeImage(const std::string& key, const std::string& path, Image& out);
+    // Where a deferred texture of the file gets its picture from.
+    Texture2D::DeferredPixels picturesOf(const std::string& key, const std::string& path);
 
     std::map<std::string, Image> prefetched_;              // decoded by prefetch, taken by addImage
     std::map<std::string, std::future<Decoded>> pending_;  // started by prefetchAsync
