@@ -12,6 +12,7 @@
 #include "platform/core/EventListenerMouse.h"
 #include "platform/core/EventListenerTouchOneByOne.h"
 #include "platform/core/Touch.h"
+#include "platform/resources/TextureCache.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
 #include "tests/harness/TestHarness.h"
@@ -127,6 +128,22 @@ TEST(View, TextScaleFollowsDenseFramesOnlyWhenAsked) {
         view.setDesignResolutionSize(750, 1333.3334f, pf::ResolutionPolicy::Cover);
         EXPECT_FLOAT_EQ(view.getTextScale(), c.scale) << c.frame.width << " sharp " << c.sharp;
     }
+}
+
+TEST(ViewTest, SharpPicturesKeepTheTextureScaleAtTheViewsScaleUpToWhole) {
+    pf::TextureCache* textures = pf::TextureCache::getInstance();
+    {
+        pf::HeadlessView view(pf::Size(450, 800));
+        view.setDesignResolutionSize(750, 1330, pf::ResolutionPolicy::Cover);
+        EXPECT_FLOAT_EQ(pf::TextureCache::getTextureScale(), 1.0f);  // off: pictures whole
+        view.setSharpPictures(true);
+        EXPECT_FLOAT_EQ(pf::TextureCache::getTextureScale(), 800.0f / 1330);
+        view.setFrameSize(pf::Size(600, 1064));
+        EXPECT_FLOAT_EQ(pf::TextureCache::getTextureScale(), 0.8f);
+        view.setFrameSize(pf::Size(1500, 2660));
+        EXPECT_FLOAT_EQ(pf::TextureCache::getTextureScale(), 1.0f);
+    }
+    textures->setTextureScale(1);
 }
 
 class ViewportFrameTest : public ::testing::Test {

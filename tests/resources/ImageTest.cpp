@@ -419,3 +419,168 @@ TEST(ImageDamage, AFailedDecodeLeavesNoPictureBehind) {
 }
 
 }  // namespace
+
+// --- shrinking -----------------------------------------------------------------------------
+
+namespace {
+
+Image rgbaImage(int w, int h, const std::vector<uint8_t>& rgba, bool alpha) {
+    Image image;
+    image.initWithRGBA(w, h, rgba, alpha);
+    return image;
+}
+
+// The exact area average of what new pixel (x, y) covers, colours weighted by alpha.
+std::vector<double> areaAverage(const Image& source, int w, int h, int x, int y) {
+    const double rx = double(source.width()) / w, ry = double(source.height()) / h;
+    double sum[4] = {0, 0, 0, 0};
+    for (int sy = int(y * ry); sy < source.height() && sy < (y + 1) * ry; ++sy)
+        for (int sx = int(x * rx); sx < source.width() && sx < (x + 1) * rx; ++sx) {
+            const double share = (std::min((x + 1) * rx, sx + 1.0) - std::max(x * rx, double(sx))) *
+                                 (std::min((y + 1) * ry, sy + 1.0) - std::max(y * ry, double(sy)));
+            const uint8_t* p = source.data() + (size_t(sy) * source.width() + sx) * 4;
+            for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3] * share;
+            sum[3] += p[3] * share;
+        }
+    std::vector<double> out(4);
+    for (int c = 0; c < 3; ++c) out[c] = sum[3] > 0 ? sum[c] / sum[3] : 0;
+    out[3] = sum[3] / (rx * ry);
+    return out;
+}
+
+}  // namespace
+
+TEST(ImageShrink, NewPixelsAverageTheAreaTheyCoverAndTheSourceSizeStays) {
+    struct Case {
+        const char* what;
+        int w, h;
+        std::vector<uint8_t> rgba;
+        bool alpha;
+        float scale;
+        int outW, outH;
+        std::vector<uint8_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"halves: each new pixel is its 2 x 2 block",
+         4,
+         2,
+         {0, 0, 0, 255, 100, 0, 0, 255, 0, 40, 0, 255, 0, 80, 0, 255,  //
+          0, 0, 0, 255, 100, 0, 0, 255, 0, 40, 0, 255, 0, 80, 0, 255},
+         false,
+         0.5f,
+         2,
+         1,
+         {50, 0, 0, 255, 0, 60, 0, 255}},
+        {"a ratio of 5 : 3 shares the pixels that straddle two new ones",
+         5,
+         1,
+         {0, 0, 0, 255, 30, 0, 0, 255, 60, 0, 0, 255, 90, 0, 0, 255, 120, 0, 0, 255},
+         false,
+         0.6f,
+         3,
+         1,
+         {12, 0, 0, 255, 60, 0, 0, 255, 108, 0, 0, 255}},
+        {"a transparent neighbour lowers alpha, not the colour",
+         2,
+         1,
+         {255, 0, 0, 255, 0, 0, 0, 0},
+         true,
+         0.5f,
+         1,
+         1,
+         {255, 0, 0, 128}},
+        {"all transparent stays transparent",
+         2,
+         2,
+         std::vector<uint8_t>(16, 0),
+         true,
+         0.5f,
+         1,
+         1,
+         {0, 0, 0, 0}},
+        {"sides round up, never below one pixel",
+         3,
+         1,
+         {9, 9, 9, 255, 9, 9, 9, 255, 9, 9, 9, 255},
+         false,
+         0.01f,
+         1,
+         1,
+         {9, 9, 9, 255}},
+        {"a scale of 1 keeps the picture",
+         2,
+         1,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         true,
+         1.0f,
+         2,
+         1,
+         {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"a scale above 1 keeps the picture",
+         2,
+         1,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         true,
+         1.5f,
+         2,
+         1,
+         {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"a scale of 0 keeps the picture",
+         2,
+         1,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         true,
+         0.0f,
+         2,
+         1,
+         {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        Image image = rgbaImage(c.w, c.h, c.rgba, c.alpha);
+        image.shrink(c.scale);
+        EXPECT_EQ(image.width(), c.outW) << c.what;
+        EXPECT_EQ(image.height(), c.outH) << c.what;
+        EXPECT_EQ(image.sourceWidth(), c.w) << c.what;
+        EXPECT_EQ(image.sourceHeight(), c.h) << c.what;
+        EXPECT_EQ(image.hasAlpha(), c.alpha) << c.what;
+        EXPECT_EQ(image.pixels(), c.expected) << c.what;
+    }
+    Image empty;
+    empty.shrink(0.5f);
+    EXPECT_TRUE(empty.empty());
+}
+
+TEST(ImageShrink, LargePicturesAreShrunkInBandsToTheExactAreaAverage) {
+    // Large enough to be shrunk in several bands; odd ratios, with and without alpha. Shares
+    // are whole 256ths, so a channel may be off the exact average by a few levels.
+    struct Case {
+        int w, h;
+        float scale;
+        bool alpha;
+    };
+    for (const Case& c :
+         {Case{1400, 1000, 0.6015f, false}, Case{1400, 1000, 0.37f, true}, Case{37, 23, 0.7f, true}}) {
+        std::vector<uint8_t> rgba(size_t(c.w) * c.h * 4);
+        uint32_t seed = 12345;
+        for (size_t i = 0; i < rgba.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            rgba[i] = uint8_t(seed >> 24);
+            if (!c.alpha && i % 4 == 3) rgba[i] = 255;
+        }
+        const Image source = rgbaImage(c.w, c.h, rgba, c.alpha);
+        Image shrunk = source;
+        shrunk.shrink(c.scale);
+        ASSERT_EQ(shrunk.width(), Image::shrunkSide(c.w, c.scale));
+        ASSERT_EQ(shrunk.height(), Image::shrunkSide(c.h, c.scale));
+        double largest = 0;
+        for (int y = 0; y < shrunk.height(); ++y)
+            for (int x = 0; x < shrunk.width(); ++x) {
+                const std::vector<double> exact = areaAverage(source, shrunk.width(), shrunk.height(), x, y);
+                const uint8_t* p = shrunk.data() + (size_t(y) * shrunk.width() + x) * 4;
+                // A colour under almost no alpha is barely seen: compared where alpha is.
+                for (int ch = 0; ch < 4; ++ch)
+                    if (ch == 3 || exact[3] >= 8) largest = std::max(largest, std::abs(p[ch] - exact[ch]));
+            }
+        EXPECT_LE(largest, 3.0) << c.w << "x" << c.h << " at " << c.scale;
+    }
+}

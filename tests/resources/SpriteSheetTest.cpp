@@ -399,3 +399,54 @@ TEST_F(SpriteSheetTest, ASheetReadInTheBackgroundIsTakenByItsLoading) {
     cache->removeSpriteFrames();
     EXPECT_EQ(cache->getPendingCount(), 0u);
 }
+
+TEST_F(SpriteSheetTest, PicturesDecodedAtATextureScaleKeepTheFilesSizeAndAreDecodedAgainWhenItRises) {
+    TextureCache* textures = TextureCache::getInstance();
+    const Image sheet = textures->addImage("res/sheet.png")->getImage();
+    fx.writeImage("res/small.png", sheet);
+    fx.write("res/small.plist",
+             sheetXml("small.png", 64, 64, frameXml("small_up.png", 0, 0, 10, 20, false, 0, 0, 10, 20)));
+    fx.writeImage("res/alone.png", sheet);
+    textures->setTextureScale(0.5f);
+
+    // Loaded at once, prefetched, and as a deferred sheet's picture: 64 x 64 as in the file,
+    // with 32 x 32 pixels stored, and the frames' texture coordinates as at full size.
+    textures->prefetch({"res/alone.png"});
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFileDeferred("res/small.plist"));
+    Texture2D* alone = textures->addImage("res/alone.png");
+    Sprite* up = Sprite::createWithSpriteFrameName("small_up.png");
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(up, nullptr);
+    Texture2D* small = up->getTexture();
+    for (Texture2D* t : {alone, small}) {
+        const Image& stored = t->getImage();
+        EXPECT_EQ(t->getPixelsWide(), 64);
+        EXPECT_EQ(t->getPixelsHigh(), 64);
+        EXPECT_EQ(stored.width(), 32);
+        EXPECT_EQ(stored.height(), 32);
+        EXPECT_FLOAT_EQ(t->getStoredScale(), 0.5f);
+    }
+    const Vertex* q = up->getQuads().quad(0);
+    EXPECT_FLOAT_EQ(q[2].u, 0.0f);
+    EXPECT_FLOAT_EQ(q[1].u, 10.0f / 64);
+    // The red pixel at (0, 0) is a quarter of the stored pixel that holds it.
+    EXPECT_EQ(restest::pixelAt(small->getImage(), 0.001f, 0.001f), Color4B(255, 0, 0, 64));
+
+    // A little sharper is not worth decoding again; whole is.
+    textures->setTextureScale(0.55f);
+    EXPECT_FALSE(alone->isDeferred());
+    textures->setTextureScale(1.0f);
+    for (Texture2D* t : {alone, small}) {
+        EXPECT_TRUE(t->isDeferred());
+        EXPECT_TRUE(t->dirty);
+        EXPECT_EQ(t->getImage().width(), 64);
+        EXPECT_FLOAT_EQ(t->getStoredScale(), 1.0f);
+        EXPECT_EQ(restest::pixelAt(t->getImage(), 0.001f, 0.001f), kRed);
+    }
+    // Textures made from pictures decoded elsewhere are never shrunk or decoded again.
+    textures->setTextureScale(0.25f);
+    Texture2D* made = textures->addImage(sheet, "made");
+    textures->setTextureScale(1.0f);
+    EXPECT_FALSE(made->isDeferred());
+    EXPECT_EQ(made->getImage().width(), 64);
+}
