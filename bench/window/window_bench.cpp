@@ -21,6 +21,8 @@
 // settled (where the title's resident memory lies, mapping by mapping).
 // WINDOW_BENCH_COMPILE_PROGRAMS=1: the game children compile their GL programs from source
 // instead of loading them from the desktop program's cache (GlProgramCache), for comparison.
+// WINDOW_BENCH_WHOLE_PICTURES=1: the game children keep every picture at its file's size
+// instead of at the window's scale (TextureCache::setTextureScale), for comparison.
 // Without DISPLAY the children use SDL's offscreen driver; LIBGL_ALWAYS_SOFTWARE=1 unless set.
 #include <malloc.h>
 #include <sys/wait.h>
@@ -153,14 +155,17 @@ int gameChild(int frames, int level, bool draws) {
         config.programCacheFolder = DesktopOptions::defaultProgramCacheDir();
     // As the desktop program does: the title's pictures decode while the window is made.
     config.videoStarted = [&app] { app.prefetchFirstScene(); };
-    // As the desktop program does: pictures kept at the window's scale.
-    pf::TextureCache::getInstance()->setTextureScale(AppDelegate::pictureScaleFor(450, 800));
+    // As the desktop program does (unless WINDOW_BENCH_WHOLE_PICTURES): pictures kept at the
+    // window's scale.
+    const bool wholePictures = std::getenv("WINDOW_BENCH_WHOLE_PICTURES") != nullptr;
+    if (!wholePictures)
+        pf::TextureCache::getInstance()->setTextureScale(AppDelegate::pictureScaleFor(450, 800));
     if (!backend.open(config)) {
         std::fprintf(stderr, "window_bench: no window\n");
         return 1;
     }
     if (std::getenv("WINDOW_BENCH_KEEP_FREED")) pf::ImageReleaser::setKeepFreedMemory(true);
-    backend.view().setSharpPictures(true);
+    backend.view().setSharpPictures(!wholePictures);
     pf::installBackend(backend);
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "window_bench: the game did not launch\n");
