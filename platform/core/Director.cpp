@@ -256,7 +256,7 @@ void Director::reset() {
     TextureCache::getInstance()->waitForPrefetches();
     SpriteFrameCache::getInstance()->waitForPrefetches();
     // Pictures are whole again without the view that kept them at its scale.
-    TextureCache::getInstance()->setTextureScale(1);
+    TextureCache::resetTextureScale();
     scheduler_->discardFunctionsFromOtherThreads();
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);

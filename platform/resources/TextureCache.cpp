@@ -49,6 +49,10 @@ void TextureCache::setTextureScale(float scale) {
     }
 }
 
+void TextureCache::resetTextureScale() {
+    gTextureScale.store(1.0f);
+}
+
 float TextureCache::getTextureScale() {
     return gTextureScale.load();
 }

@@ -75,6 +75,9 @@ public:
     // The scale at which pictures from files are kept, clamped to (0, 1]; see above.
     void setTextureScale(float scale);
     static float getTextureScale();
+    // Back to whole pictures for what decodes from now on; textures keep what they have (the
+    // platform's reset: no decoding started while it shuts down).
+    static void resetTextureScale();
     // Decodes a picture file's bytes and shrinks it to the texture scale; any thread. False
     // (logged by Image) when the bytes do not decode.
     static bool decodeForTexture(const std::string& bytes, Image& out);

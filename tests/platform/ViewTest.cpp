@@ -131,7 +131,6 @@ TEST(View, TextScaleFollowsDenseFramesOnlyWhenAsked) {
 }
 
 TEST(ViewTest, SharpPicturesKeepTheTextureScaleAtTheViewsScaleUpToWhole) {
-    pf::TextureCache* textures = pf::TextureCache::getInstance();
     {
         pf::HeadlessView view(pf::Size(450, 800));
         view.setDesignResolutionSize(750, 1330, pf::ResolutionPolicy::Cover);
@@ -143,7 +142,7 @@ TEST(ViewTest, SharpPicturesKeepTheTextureScaleAtTheViewsScaleUpToWhole) {
         view.setFrameSize(pf::Size(1500, 2660));
         EXPECT_FLOAT_EQ(pf::TextureCache::getTextureScale(), 1.0f);
     }
-    textures->setTextureScale(1);
+    pf::TextureCache::resetTextureScale();
 }
 
 class ViewportFrameTest : public ::testing::Test {
