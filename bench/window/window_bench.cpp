@@ -122,7 +122,9 @@ int gameChild(int frames, int level, bool draws) {
     const char* t0 = std::getenv("BENCH_T0_NS");
     const double start = t0 ? std::atof(t0) : selfStart;
 
-    // As the desktop program does: the GL driver loads on a worker while the game starts.
+    // As the desktop program does: large allocations mapped on their own, and the GL driver
+    // loaded on a worker while the game starts.
+    pf::ImageReleaser::mapLargeAllocations();
     pf::GlDriverPreload::start();
 
     char dir[] = "/tmp/window-bench-XXXXXX";

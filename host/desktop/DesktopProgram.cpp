@@ -26,6 +26,7 @@
 #include "platform/core/SceneDump.h"
 #include "platform/io/FileUtils.h"
 #include "platform/resources/Image.h"
+#include "platform/resources/ImageReleaser.h"
 #include "platform/resources/TextureCache.h"
 #include "platform/scene/Scene.h"
 #include "qa/Autoplay.h"
@@ -382,7 +383,10 @@ int DesktopProgram::run(int argc, char** argv) {
     }
     // The GL driver loads on a worker while SDL and the game start; the window's context then
     // finds it loaded.
-    if (!options_.headless) pf::GlDriverPreload::start();
+    if (!options_.headless) {
+        pf::ImageReleaser::mapLargeAllocations();
+        pf::GlDriverPreload::start();
+    }
     if (!options_.script.empty()) {
         if (!script_.loadFile(options_.script, error)) {
             std::fprintf(stderr, "lumo: script %s: %s\n", options_.script.c_str(), error.c_str());

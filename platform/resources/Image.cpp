@@ -387,8 +387,9 @@ bool Image::saveToFile(const std::string& fullPath, Format format, int quality) 
 
 int Image::shrunkSide(int side, float scale) {
     if (!(scale < 1)) return side;
-    // A hair below the exact product first, so that 0.5 of 100 is 50, not 51.
-    return std::max(1, static_cast<int>(std::ceil(double(side) * scale - 1e-6)));
+    // A thousandth below the product first: a float scale is off in its seventh digit, and
+    // 0.6 of 1000 is 600, not 601.
+    return std::max(1, static_cast<int>(std::ceil(double(side) * scale - 1e-3)));
 }
 
 namespace {

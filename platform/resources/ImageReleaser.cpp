@@ -101,4 +101,10 @@ void ImageReleaser::setKeepFreedMemory(bool keep) {
     gKeepFreedMemory = keep;
 }
 
+void ImageReleaser::mapLargeAllocations() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 }  // namespace pf

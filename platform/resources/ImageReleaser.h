@@ -26,6 +26,13 @@ public:
     // Keeps malloc's freed memory instead of giving it back after freeing (benchmarks compare
     // the two).
     static void setKeepFreedMemory(bool keep);
+    // Gives every allocation of 128 KiB or more its own mapping for good (malloc's mmap
+    // threshold fixed), so that freeing one gives its memory back at once. Left to itself,
+    // glibc raises that threshold to the size of each mapped block freed; large pictures and a
+    // software GL's textures are then carved from the heap and leave holes there that stay
+    // resident. Once, early, by a program that shows pictures in a window; nothing where malloc
+    // has no such setting.
+    static void mapLargeAllocations();
 };
 
 }  // namespace pf

@@ -548,6 +548,11 @@ TEST(ImageShrink, NewPixelsAverageTheAreaTheyCoverAndTheSourceSizeStays) {
     Image empty;
     empty.shrink(0.5f);
     EXPECT_TRUE(empty.empty());
+    // Sides round up, but not for the error of a float scale.
+    EXPECT_EQ(Image::shrunkSide(1000, 0.6f), 600);
+    EXPECT_EQ(Image::shrunkSide(1000, 0.6015f), 602);
+    EXPECT_EQ(Image::shrunkSide(1624, 800.0f / 1330), 977);
+    EXPECT_EQ(Image::shrunkSide(7, 2.0f), 7);
 }
 
 TEST(ImageShrink, LargePicturesAreShrunkInBandsToTheExactAreaAverage) {
