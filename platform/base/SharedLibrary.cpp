@@ -6,15 +6,13 @@
 
 namespace pf {
 
-SharedLibrary* SharedLibrary::open(const char* file, const char* topic) {
+SharedLibrary SharedLibrary::open(const char* file, const char* topic) {
     void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         log("%s: cannot load %s (%s)", topic, file, why ? why : "unknown error");
-        return nullptr;
     }
-    // Never freed, like the library itself.
-    return new SharedLibrary(handle, file, topic);
+    return SharedLibrary(handle, file, topic);
 }
 
 void* SharedLibrary::symbol(const char* name) const {

@@ -4,15 +4,17 @@
 // brings load only when first needed, and not before main).
 //
 // open() loads it with its symbols kept local to these look-ups; it is never closed (the
-// process keeps it, and whatever threads or callbacks it left). Each failure is logged once
-// under `topic` ("Audio", "HTTP", ...), with the library's file name.
+// process keeps it, and whatever threads or callbacks it left), so the small value open()
+// gives may be dropped once the table is filled. Each failure is logged once under `topic`
+// ("Audio", "HTTP", ...), with the library's file name.
 
 namespace pf {
 
 class SharedLibrary {
 public:
-    // Null (logged) when the library cannot be loaded.
-    static SharedLibrary* open(const char* file, const char* topic);
+    // isOpen() false (logged) when the library cannot be loaded.
+    static SharedLibrary open(const char* file, const char* topic);
+    bool isOpen() const { return handle_ != nullptr; }
 
     // Sets `function` to the symbol `name`; false (logged) when the library has none.
     template <typename Function>

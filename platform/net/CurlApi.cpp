@@ -24,10 +24,10 @@ PF_CURL_FUNCTIONS(PF_CURL_CHECK)
 // Fills the table from the library and sets libcurl up; false (logged) when it cannot.
 bool load(CurlApi& api) {
     // libcurl's symbols serve this table only.
-    const SharedLibrary* library = SharedLibrary::open(PF_CURL_LIBRARY, "HTTP");
-    if (!library) return false;
+    const SharedLibrary library = SharedLibrary::open(PF_CURL_LIBRARY, "HTTP");
+    if (!library.isOpen()) return false;
 #define PF_CURL_LOAD(type, name) \
-    if (!library->find("curl_" #name, api.name)) return false;
+    if (!library.find("curl_" #name, api.name)) return false;
     PF_CURL_FUNCTIONS(PF_CURL_LOAD)
 #undef PF_CURL_LOAD
     if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {

@@ -23,10 +23,10 @@ PF_MIXER_FUNCTIONS(PF_MIXER_CHECK)
 bool load(MixerApi& api) {
     // The mixer's symbols serve this table only; it stays loaded, as its decoders may keep
     // threads and callbacks of their own until the process ends.
-    const SharedLibrary* library = SharedLibrary::open(PF_SDL_MIXER_LIBRARY, "Audio");
-    if (!library) return false;
+    const SharedLibrary library = SharedLibrary::open(PF_SDL_MIXER_LIBRARY, "Audio");
+    if (!library.isOpen()) return false;
 #define PF_MIXER_LOAD(type, name) \
-    if (!library->find("Mix_" #name, api.name)) return false;
+    if (!library.find("Mix_" #name, api.name)) return false;
     PF_MIXER_FUNCTIONS(PF_MIXER_LOAD)
 #undef PF_MIXER_LOAD
     return true;
