@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/base/RefPtr.h"
 #include "platform/nodes/CoverList.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/RenderTexture.h"
@@ -107,7 +108,7 @@ protected:
     // A sprite of the disc picture's frame, with or without its pieces, and its opaque
     // rectangle (a square inside the opaque disc) when asked.
     Sprite* discSprite(bool pieces, bool opaque = false) {
-        SpriteFrame* frame = SpriteFrame::createWithTexture(disc_, Rect(0, 0, 96, 80));
+        SpriteFrame* frame = SpriteFrame::createWithTexture(disc_.get(), Rect(0, 0, 96, 80));
         frame->setShape(pieces ? discPieces() : std::vector<Rect>{},
                         opaque ? std::vector<Rect>{Rect(30, 22, 36, 36)} : std::vector<Rect>{});
         Sprite* sprite = Sprite::createWithSpriteFrame(frame);
@@ -127,7 +128,8 @@ protected:
 
     restest::Fixture fx_{Size(kSize, kSize)};
     Scene* scene_ = nullptr;
-    Texture2D* disc_ = nullptr;
+    // Held here: a test that steps the frame empties the autorelease pool.
+    RefPtr<Texture2D> disc_;
 };
 
 TEST_F(CoverTest, PiecesDrawThePictureOfTheWholeFrame) {
@@ -227,7 +229,7 @@ TEST_F(CoverTest, APictureOfOneTreeIgnoresCoversOutsideIt) {
 
 TEST_F(CoverTest, CoverListsHoldTheirSpritesWeaklyBothWays) {
     Sprite* under = background();
-    RefPtr<Sprite> cover(Sprite::createWithTexture(disc_));
+    RefPtr<Sprite> cover(Sprite::createWithTexture(disc_.get()));
     under->getCovers().add(cover.get());
     under->getCovers().add(cover.get());
     EXPECT_EQ(under->getCovers().covers().size(), 1u);
@@ -235,11 +237,11 @@ TEST_F(CoverTest, CoverListsHoldTheirSpritesWeaklyBothWays) {
     fx_.harness().step();  // the autorelease pool lets go: destroyed, it leaves the list
     EXPECT_TRUE(under->getCovers().empty());
 
-    RefPtr<Sprite> lasting(Sprite::createWithTexture(disc_));
+    RefPtr<Sprite> lasting(Sprite::createWithTexture(disc_.get()));
     {
         CoverList list;
         list.add(lasting.get());
-        RefPtr<Sprite> covered(Sprite::createWithTexture(disc_));
+        RefPtr<Sprite> covered(Sprite::createWithTexture(disc_.get()));
         covered->getCovers().add(lasting.get());
     }  // both lists are gone before the cover: destroying it later touches neither
     lasting = nullptr;
