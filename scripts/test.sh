@@ -19,17 +19,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # The tests that start threads of ours: the scheduler's queue of functions handed over by
 # other threads, the render texture's background save (headless and SDL, and the share picture
 # saved through it), the texture cache's prefetch and the sprite sheets read in the background
-# (alone and through the title screen), the freeing of uploaded pictures' pixels, the
-# level generator and verifier with several jobs, the HTTP client's and the downloader's worker
-# threads against local servers (the platform's and the game's network tests) and the worker
-# that loads libcurl, the maker's
+# (alone, through the title screen and at a texture scale), large pictures shrunk in bands,
+# the freeing of uploaded pictures' pixels, the level generator and verifier with several
+# jobs, the HTTP client's and the downloader's worker threads against local servers (the
+# platform's and the game's network tests) and the worker that loads libcurl, the maker's
 # server (its handlers and stores on many request threads in process, and the lumo-server
 # program, itself built with ThreadSanitizer, under the endpoint, game and PostgreSQL tests),
 # and the JNI host on a thread the JVM has not seen yet. The asset generator's worker threads
-# run under ThreadSanitizer while the build makes the assets. A plain `ctest` in build-tsan runs
-# every test under it; the replays of the shipped level packs then take minutes each, near
-# their 300 s limit on a busy machine.
-LUMO_TSAN_TESTS='^(SchedulerTest|CurlWorker|ImageReleaser|RenderTextureTest|SdlRenderTextureTest|ShareTest|SplashLayerTest|Generator|PackVerifier|HttpClientTest|DownloaderTest|ConfigLoadTest|KovAdTest|NetworkUtilsTest|ServerFlowTest|UrlImageLoaderTest|AccountsTest|ConfigFileTest|HouseAdsTest|SqliteFileTest|ServerEndpointsTest|ServerStopTest)\.|^(Peers/HttpClientFaultTest|Peers/DownloaderFailureTest|Cases/SqliteStoreTest)\.|^ServerPostgres$|^SpriteSheetTest\.(AddImageTakesThePrefetchedPictureOnce|AddImageWaitsForTheBackgroundDecodingOfItsFile|ADeferredSheetDecodesItsPictureOnlyWhenAFrameIsUsed|ASheetReadInTheBackgroundIsTakenByItsLoading)$|^JniHostTest\.AThreadNotYetAttachedIsAttached$'
+# run under ThreadSanitizer while the build makes the assets. A plain `ctest` in build-tsan
+# runs every test under it; the replays of the shipped level packs then take minutes each (the
+# sanitized builds give the slow tests four times their limits: lumo_time_limit).
+LUMO_TSAN_TESTS='^(SchedulerTest|CurlWorker|ImageReleaser|RenderTextureTest|SdlRenderTextureTest|ShareTest|SplashLayerTest|Generator|PackVerifier|HttpClientTest|DownloaderTest|ConfigLoadTest|KovAdTest|NetworkUtilsTest|ServerFlowTest|UrlImageLoaderTest|AccountsTest|ConfigFileTest|HouseAdsTest|SqliteFileTest|ServerEndpointsTest|ServerStopTest|ImageShrink)\.|^(Peers/HttpClientFaultTest|Peers/DownloaderFailureTest|Cases/SqliteStoreTest)\.|^ServerPostgres$|^SpriteSheetTest\.(AddImageTakesThePrefetchedPictureOnce|AddImageWaitsForTheBackgroundDecodingOfItsFile|ADeferredSheetDecodesItsPictureOnlyWhenAFrameIsUsed|ASheetReadInTheBackgroundIsTakenByItsLoading|PicturesDecodedAtATextureScaleKeepTheFilesSizeAndAreDecodedAgainWhenItRises)$|^JniHostTest\.AThreadNotYetAttachedIsAttached$'
 
 sanitize=""
 case "${1:-}" in

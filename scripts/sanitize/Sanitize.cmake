@@ -23,6 +23,9 @@ elseif(LUMO_SANITIZE STREQUAL "thread")
 else()
   message(FATAL_ERROR "LUMO_SANITIZE is '${LUMO_SANITIZE}'; it takes OFF, address or thread")
 endif()
+# The instrumented programs run three to five times slower (the shipped packs' replays and
+# the monkey take minutes): the slow tests' limits are four times theirs.
+set(LUMO_TEST_TIME_SCALE 4)
 add_compile_options(${lumo_sanitize_flags})
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12's flow analysis over the instrumented code reports std::regex's own std::function
