@@ -246,11 +246,11 @@ bool RippleSprite::drawCut(pf::Renderer& renderer, const pf::AffineTransform& tr
     // The pieces depend on the grid's positions and the hidden rectangles only: while neither
     // changes (the covers stand still), a frame recomputes only their texture coordinates, and
     // when a cover moves, only the rows it left or reached are cut again.
-    if (!cutValid_ || cutSize_ != n || cutStrip_ != strip) {
+    if (!cutValid_) {
         rows_.clear();
-        cutAssembled_ = false;
-        cutSize_ = n;
-        cutStrip_ = strip;
+        cutIndices_.clear();
+        cutPoints_.clear();
+        cutTooLarge_ = false;
         cutValid_ = true;
     }
     cutGeometry(n, strip);
@@ -314,7 +314,7 @@ void RippleSprite::cutGeometry(size_t n, size_t strip) {
         cutRow(first, strip, row);
         changed = true;
     }
-    if (!changed && cutAssembled_) return;
+    if (!changed) return;
 
     // The rows' triangles in order, their pieces' corners numbered after the grid's vertices.
     cutIndices_.clear();
@@ -330,7 +330,6 @@ void RippleSprite::cutGeometry(size_t n, size_t strip) {
             cutIndices_.push_back(static_cast<uint16_t>(i < kPieceIndex ? i : base + (i - kPieceIndex)));
         cutPoints_.insert(cutPoints_.end(), row.points.begin(), row.points.end());
     }
-    cutAssembled_ = true;
 }
 
 void RippleSprite::cutRow(size_t first, size_t strip, CutRow& row) {

@@ -107,9 +107,15 @@ public:
     int getQuadCountY() const { return quadCountY_; }
     void setQuadCountY(int n) { quadCountY_ = n; }
     int getVerticesPrStrip() const { return verticesPrStrip_; }
-    void setVerticesPrStrip(int n) { verticesPrStrip_ = n; }
+    void setVerticesPrStrip(int n) {
+        verticesPrStrip_ = n;
+        cutValid_ = false;
+    }
     int getBuffSize() const { return buffSize_; }
-    void setBuffSize(int n) { buffSize_ = n; }
+    void setBuffSize(int n) {
+        buffSize_ = n;
+        cutValid_ = false;
+    }
 
     // Rest positions of the vertices (points, own space), rest texture coordinates, and the
     // displaced texture coordinates of the last update with live ripples.
@@ -192,9 +198,7 @@ private:
     std::vector<CutRow> rows_;
     std::vector<CutPoint> cutPoints_;  // the rows' pieces put together, and their triangles
     std::vector<uint16_t> cutIndices_;
-    size_t cutSize_ = 0, cutStrip_ = 0;
-    bool cutValid_ = false;  // rows_ fit the grid
-    bool cutAssembled_ = false;
+    bool cutValid_ = false;  // rows_ fit the grid (its size and positions)
     bool cutTooLarge_ = false;
     std::vector<pf::Vertex> cutVertices_;
     // Scratch of cutGeometry.

@@ -1,7 +1,8 @@
 #pragma once
 // What a benchmark process reads of itself: a monotonic clock, its CPU clocks, the memory
-// figures of /proc/self/status and, on request, its memory map. Header-only, plain C and POSIX, so that the
-// bare SDL program and the game's benchmark measure with the very same code.
+// figures of /proc/self/status and, on request, its memory map. Header-only, plain C and
+// POSIX, so that the bare SDL program and the game's benchmark measure with the very same
+// code.
 
 #include <time.h>
 

@@ -4,9 +4,10 @@
 // Sources are written once in the common subset of GLSL ES 1.00 and GLSL 1.20; build()
 // prefixes the version line (and default precision on ES). With a program cache, a program
 // linked once is loaded from its stored binary in later runs, no shader compiled
-// (GlProgramCache says why); one the driver refuses is compiled and stored anew. Attribute slots are fixed
-// for every program so that the vertex layout is set up the same way whichever is bound: 0 position (x, y), 1
-// texture coordinate (u, v), 2 colour (normalised bytes).
+// (GlProgramCache says why); one the driver refuses is compiled and stored anew. Attribute
+// slots are fixed for every program so that the vertex layout is set up the same way
+// whichever is bound: 0 position (x, y), 1 texture coordinate (u, v), 2 colour (normalised
+// bytes).
 //
 // Owned by the renderer, which destroys it while the context is current. Game thread only.
 

@@ -93,8 +93,7 @@ void GlProgramCache::keep(const std::string& vertex, const std::string& fragment
 
 void GlProgramCache::forget(const std::string& vertex, const std::string& fragment) const {
     if (!enabled()) return;
-    const std::string path = fileFor(vertex, fragment);
-    if (FileUtils::getInstance()->isFileExist(path)) FileUtils::getInstance()->removeFile(path);
+    FileUtils::getInstance()->removeFile(fileFor(vertex, fragment));  // quiet when it is gone
 }
 
 }  // namespace pf
