@@ -1,16 +1,16 @@
 // Benchmark of the real game in a window, each figure beside the bare SDL2 + GLES2 program's
 // (window_bare, next to this program) measured in the same run, as separate processes.
 //
-// Without arguments it is the parent: it starts window_bare and itself with --game, each
-// --runs times (default 3), and prints the median of every figure with the ratio to the
-// bare program's. A game child mirrors the desktop program's start-up (files, host, the
-// application object, the SDL window, the launch) in a 450 × 800 window, reports the time
-// from the parent's start of the process to the first presented frame and the memory on the
-// title (peak while loading, and resident once settled), then runs a play scene of the
-// classic pack for --frames frames (no vsync, fixed 1/60 s steps, glFinish each frame) and
-// reports frames per second, CPU per frame of the game thread and of the whole process (which
-// includes the software rasteriser's threads) and fragments per window pixel. It also times
-// what opening the sound output costs when it fails (the silent path).
+// Without arguments it is the parent: it starts window_bare, window_bare --picture (the bare
+// program drawing one picture a frame) and itself with --game, each --runs times (default 3),
+// and prints the median of every figure with the ratios to both bare programs'. A game child mirrors the
+// desktop program's start-up (files, host, the application object, the SDL window, the launch) in a 450 × 800
+// window, reports the time from the parent's start of the process to the first presented frame and the memory
+// on the title (peak while loading, and resident once settled), then runs a play scene of the classic pack
+// for --frames frames (no vsync, fixed 1/60 s steps, glFinish each frame) and reports frames per second, CPU
+// per frame of the game thread and of the whole process (which includes the software rasteriser's threads)
+// and fragments per window pixel. It also times what opening the sound output costs when it fails (the silent
+// path).
 //
 // With --draws it runs one game child only and prints, for one frame of the title, the play
 // scene and the level chooser, every submission with its texture, blending, fragments and
@@ -301,11 +301,12 @@ int parent(int frames, int runs, int level) {
     const std::string self = selfPath();
     const std::string bare = self.substr(0, self.rfind('/') + 1) + "window_bare";
     setChildEnvironment();
-    std::map<std::string, std::vector<double>> game, base;
+    std::map<std::string, std::vector<double>> game, base, picture;
     const std::string framesArg = std::to_string(frames);
     for (int r = 0; r < runs; ++r) {
-        Figures b, g;
-        if (!runChild({bare, "--frames", framesArg}, b)) {
+        Figures b, p, g;
+        if (!runChild({bare, "--frames", framesArg}, b) ||
+            !runChild({bare, "--frames", framesArg, "--picture"}, p)) {
             std::fprintf(stderr, "window_bench: %s failed\n", bare.c_str());
             return 1;
         }
@@ -314,29 +315,38 @@ int parent(int frames, int runs, int level) {
             return 1;
         }
         for (auto& kv : b) base[kv.first].push_back(kv.second);
+        for (auto& kv : p) picture[kv.first].push_back(kv.second);
         for (auto& kv : g) game[kv.first].push_back(kv.second);
     }
     auto G = [&](const char* k) { return median(game[k]); };
     auto B = [&](const char* k) { return median(base[k]); };
+    auto P = [&](const char* k) { return median(picture[k]); };
     std::printf("window_bench: 450x800 window (%s), classic level %d, %d frames, median of %d runs\n",
                 std::getenv("DISPLAY") ? "X display" : "SDL offscreen", level, frames, runs);
-    std::printf("  %-44s %10s %10s %8s\n", "measure", "game", "bare", "ratio");
-    auto row = [](const char* what, double g, double b) {
-        if (b > 0)
-            std::printf("  %-44s %10.2f %10.2f %7.2fx\n", what, g, b, g / b);
-        else
-            std::printf("  %-44s %10.2f %10s %8s\n", what, g, "-", "-");
+    std::printf("  %-44s %10s %10s %8s %10s %8s\n", "measure", "game", "bare", "ratio", "picture", "ratio");
+    // One row: the game's figure, then each bare program's with the game's ratio to it (a
+    // dash where a program has no such figure).
+    auto row = [](const char* what, double g, double b, double p) {
+        std::printf("  %-44s %10.2f", what, g);
+        for (double base : {b, p}) {
+            if (base > 0)
+                std::printf(" %10.2f %7.2fx", base, g / base);
+            else
+                std::printf(" %10s %8s", "-", "-");
+        }
+        std::printf("\n");
     };
-    row("process start -> first presented frame, ms", G("startup_ms"), B("startup_ms"));
-    row("peak resident memory on the title, MB", G("title_hwm_kb") / 1024, B("hwm_kb") / 1024);
-    row("resident memory, title settled, MB", G("title_rss_kb") / 1024, B("rss_kb") / 1024);
-    row("resident memory in play, MB", G("play_rss_kb") / 1024, B("rss_kb") / 1024);
-    row("peak resident memory after play, MB", G("play_hwm_kb") / 1024, B("hwm_kb") / 1024);
-    row("frames per second in play", 1000 / G("frame_ms"), 1000 / B("frame_ms"));
-    row("game-thread CPU ms per frame", G("thread_ms"), B("thread_ms"));
-    row("process CPU ms per frame", G("process_ms"), B("process_ms"));
-    row("fragments shaded per window pixel", G("fragments_per_pixel"), 0);
-    row("draw calls per frame", G("draw_calls"), 0);
+    const auto mb = [](double kb) { return kb / 1024; };
+    row("process start -> first presented frame, ms", G("startup_ms"), B("startup_ms"), P("startup_ms"));
+    row("peak resident memory on the title, MB", mb(G("title_hwm_kb")), mb(B("hwm_kb")), mb(P("hwm_kb")));
+    row("resident memory, title settled, MB", mb(G("title_rss_kb")), mb(B("rss_kb")), mb(P("rss_kb")));
+    row("resident memory in play, MB", mb(G("play_rss_kb")), mb(B("rss_kb")), mb(P("rss_kb")));
+    row("peak resident memory after play, MB", mb(G("play_hwm_kb")), mb(B("hwm_kb")), mb(P("hwm_kb")));
+    row("frames per second in play", 1000 / G("frame_ms"), 1000 / B("frame_ms"), 1000 / P("frame_ms"));
+    row("game-thread CPU ms per frame", G("thread_ms"), B("thread_ms"), P("thread_ms"));
+    row("process CPU ms per frame", G("process_ms"), B("process_ms"), P("process_ms"));
+    row("fragments shaded per window pixel", G("fragments_per_pixel"), 0, 0);
+    row("draw calls per frame", G("draw_calls"), 0, 0);
     std::printf("  opening the sound output: %.2f ms (%s)\n", G("audio_open_ms"),
                 G("audible") > 0 ? "a device opened" : "no device: silent");
     return 0;
