@@ -31,9 +31,12 @@ using windowbench::statusKb;
 
 namespace {
 
-// The GL entry points the picture needs, taken through SDL (SDL's GL ES header gives their
+// The GL entry points the program uses, taken through SDL (SDL's GL ES header gives their
 // types and constants; nothing links GL).
-struct PictureGl {
+struct BareGl {
+    PFNGLCLEARCOLORPROC clearColor;
+    PFNGLCLEARPROC clear;
+    PFNGLFINISHPROC finish;
     PFNGLCREATESHADERPROC createShader;
     PFNGLSHADERSOURCEPROC shaderSource;
     PFNGLCOMPILESHADERPROC compileShader;
@@ -59,7 +62,8 @@ struct PictureGl {
         return f != nullptr;
     }
     bool load() {
-        return take(createShader, "glCreateShader") && take(shaderSource, "glShaderSource") &&
+        return take(clearColor, "glClearColor") && take(clear, "glClear") && take(finish, "glFinish") &&
+               take(createShader, "glCreateShader") && take(shaderSource, "glShaderSource") &&
                take(compileShader, "glCompileShader") && take(createProgram, "glCreateProgram") &&
                take(attachShader, "glAttachShader") && take(bindAttribLocation, "glBindAttribLocation") &&
                take(linkProgram, "glLinkProgram") && take(getProgramiv, "glGetProgramiv") &&
@@ -78,8 +82,7 @@ const float kPictureCorners[] = {-0.57f, -0.32f, 0, 1, 0.57f, -0.32f, 1, 1,
 
 // Compiles the program, uploads a 256 × 256 picture with soft alpha (premultiplied) and sets
 // both up for drawArrays; false when any step fails.
-bool setUpPicture(PictureGl& gl) {
-    if (!gl.load()) return false;
+bool setUpPicture(const BareGl& gl) {
     const char* vertex =
         "attribute vec2 a_position; attribute vec2 a_texCoord; varying vec2 v_texCoord;\n"
         "void main() { v_texCoord = a_texCoord; gl_Position = vec4(a_position, 0.0, 1.0); }\n";
@@ -171,24 +174,22 @@ int main(int argc, char** argv) {
     }
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0);
-    using ClearColor = void (*)(float, float, float, float);
-    using Clear = void (*)(unsigned);
-    using Finish = void (*)();
-    auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
-    auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
-    auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
-    const GLbitfield kClearBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    PictureGl gl{};
+    BareGl gl{};
+    if (!gl.load()) {
+        std::fprintf(stderr, "window_bare: the GL lacks an entry point it needs\n");
+        return 1;
+    }
     if (picture && !setUpPicture(gl)) {
         std::fprintf(stderr, "window_bare: the picture could not be set up\n");
         return 1;
     }
+    const GLbitfield kClearBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     auto drawFrame = [&] {
-        clear(kClearBits);
+        gl.clear(kClearBits);
         if (picture) gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window);
     };
-    clearColor(0.1f, 0.3f, 0.5f, 1);
+    gl.clearColor(0.1f, 0.3f, 0.5f, 1);
     drawFrame();
     const double startupMs = (monotonicNs() - start) * 1e-6;
 
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
         while (SDL_PollEvent(&event)) {
         }
         drawFrame();
-        finish();
+        gl.finish();
     }
     const double n = frames > 0 ? frames : 1;
     windowbench::copySmapsIfAsked();  // as the game child does

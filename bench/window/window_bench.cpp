@@ -3,14 +3,15 @@
 //
 // Without arguments it is the parent: it starts window_bare, window_bare --picture (the bare
 // program drawing one picture a frame) and itself with --game, each --runs times (default 3),
-// and prints the median of every figure with the ratios to both bare programs'. A game child mirrors the
-// desktop program's start-up (files, host, the application object, the SDL window, the launch) in a 450 × 800
-// window, reports the time from the parent's start of the process to the first presented frame and the memory
-// on the title (peak while loading, and resident once settled), then runs a play scene of the classic pack
-// for --frames frames (no vsync, fixed 1/60 s steps, glFinish each frame) and reports frames per second, CPU
-// per frame of the game thread and of the whole process (which includes the software rasteriser's threads)
-// and fragments per window pixel. It also times what opening the sound output costs when it fails (the silent
-// path).
+// and prints the median of every figure with the ratios to both bare programs'. A game child
+// mirrors the desktop program's start-up (files, host, the application object, the SDL window,
+// the launch) in a 450 × 800 window, reports the time from the parent's start of the process
+// to the first presented frame and the memory on the title (peak while loading, and resident
+// once settled), then runs a play scene of the classic pack for --frames frames (no vsync,
+// fixed 1/60 s steps, glFinish each frame) and reports frames per second, CPU per frame of the
+// game thread and of the whole process (which includes the software rasteriser's threads) and
+// fragments per window pixel. It also times what opening the sound output costs when it fails
+// (the silent path).
 //
 // With --draws it runs one game child only and prints, for one frame of the title, the play
 // scene and the level chooser, every submission with its texture, blending, fragments and
